@@ -1,0 +1,48 @@
+// The application's state and the ports it works through. One instance per
+// run; every test makes its own.
+#ifndef TABULON_APP_APP_H_
+#define TABULON_APP_APP_H_
+
+#include <cstdint>
+
+#include "listing/listing_generator.h"
+#include "options/options_dialog.h"
+#include "output/save_listing.h"
+#include "output/text_styles.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "platform/key_store.h"
+#include "platform/rich_text.h"
+#include "platform/tree_view.h"
+#include "tree/folder_tree.h"
+
+namespace tabulon {
+
+struct App {
+  App(TreeView& tree_view, RichText& listing_pane, FileSystem& file_system,
+      KeyStore& key_store, Dialogs& platform_dialogs)
+      : tree(tree_view),
+        listing(listing_pane),
+        fs(file_system),
+        store(key_store),
+        dialogs(platform_dialogs) {}
+
+  TreeView& tree;
+  RichText& listing;
+  FileSystem& fs;
+  KeyStore& store;
+  Dialogs& dialogs;
+
+  TreeState tree_state;
+  ListingOptions options;
+  CHARFORMAT FolderStyle = DefaultFolderStyle();
+  CHARFORMAT ItemStyle = DefaultItemStyle();
+  FontState fonts;
+  std::int32_t SelectionGate = 1;
+  OptionsDialogState options_dialog;
+  SaveState save;
+};
+
+}  // namespace tabulon
+
+#endif  // TABULON_APP_APP_H_

@@ -1,0 +1,6 @@
+#include "app/app.h"
+#include "app/commands.h"
+#include "app/window_layout.h"
+#include "tree/listed_marks.h"
+#include "tree/tree_interaction.h"
+#include "output/print_listing.h"

@@ -1,0 +1,44 @@
+// Rebuilds the listing from the listed nodes of the tree.
+#ifndef TABULON_LISTING_LISTING_GENERATOR_H_
+#define TABULON_LISTING_LISTING_GENERATOR_H_
+
+#include <cstdint>
+#include <string>
+
+#include "platform/rich_text.h"
+#include "platform/tree_view.h"
+
+namespace tabulon {
+
+struct App;
+
+struct ListingOptions {
+  std::int32_t ListItemNames = 1;
+  std::int32_t ListFolderNames = 1;
+  std::int32_t IncludeExtensions = 0;
+  std::int32_t IncludeEmptyFolders = 0;
+  std::int32_t CompletePathForFolderNames = 0;
+  std::int32_t ItemsLowerCase = 0;
+  std::int32_t FoldersLowerCase = 0;
+  std::int32_t ItemsUpperCase = 0;
+  std::int32_t FoldersUpperCase = 0;
+  std::string CurrentPattern = "*.mp3";
+  std::int32_t SavedIndex = 0;
+};
+
+// FolderStyle and ItemStyle before any font is chosen.
+CHARFORMAT DefaultFolderStyle();
+CHARFORMAT DefaultItemStyle();
+
+inline constexpr char kLineBreak[] = "\r";
+inline constexpr char kHeaderIndent[] = "    ";
+
+void GenerateListing(App& app);
+void ListOneFolder(App& app, TreeItem node, std::string& text);
+
+// PathRemoveExtensionA: cut at the last '.', unless a space follows it.
+std::string RemoveExtension(const std::string& name);
+
+}  // namespace tabulon
+
+#endif  // TABULON_LISTING_LISTING_GENERATOR_H_

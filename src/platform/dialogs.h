@@ -1,0 +1,91 @@
+// The modal platform dialogs, message boxes and menus the logic opens.
+#ifndef TABULON_PLATFORM_DIALOGS_H_
+#define TABULON_PLATFORM_DIALOGS_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/print_surface.h"
+#include "platform/rich_text.h"
+
+namespace tabulon {
+
+inline constexpr std::int32_t FW_NORMAL = 400;
+inline constexpr std::int32_t FW_BOLD = 700;
+
+struct LOGFONT {
+  std::int32_t lfHeight = 0;
+  std::int32_t lfWidth = 0;
+  std::int32_t lfEscapement = 0;
+  std::int32_t lfOrientation = 0;
+  std::int32_t lfWeight = 0;
+  std::uint8_t lfItalic = 0;
+  std::uint8_t lfUnderline = 0;
+  std::uint8_t lfStrikeOut = 0;
+  std::uint8_t lfCharSet = 0;
+  std::uint8_t lfOutPrecision = 0;
+  std::uint8_t lfClipPrecision = 0;
+  std::uint8_t lfQuality = 0;
+  std::uint8_t lfPitchAndFamily = 0;
+  std::string lfFaceName;  // UTF-8
+
+  friend bool operator==(const LOGFONT&, const LOGFONT&) = default;
+};
+
+struct SaveFileRequest {
+  std::string initial_dir;
+  // Display text and pattern, in order.
+  std::vector<std::pair<std::string, std::string>> filters;
+  int filter_index = 1;  // 1-based, as the platform counts
+  std::string default_extension;
+};
+
+struct PrintChoice {
+  std::unique_ptr<PrintSurface> surface;
+  bool selection = false;  // PD_SELECTION
+};
+
+class DialogProcedure;
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // ChooseFontA: true when confirmed, and then font and colour hold the
+  // choice; false leaves both as they were.
+  virtual bool ChooseFont(LOGFONT& font, COLORREF& color) = 0;
+
+  // GetSaveFileNameA: the full path chosen, or nothing when cancelled.
+  virtual std::optional<std::string> GetSaveFileName(
+      const SaveFileRequest& request) = 0;
+
+  // PrintDlgA with PD_RETURNDC: nothing when cancelled or failed.
+  virtual std::optional<PrintChoice> PrintDlg() = 0;
+
+  // MessageBoxA with MB_YESNO and no icon: true for Yes.
+  virtual bool AskYesNo(std::string_view caption, std::string_view text) = 0;
+  // Reports a failure the user must know about.
+  virtual void ShowError(std::string_view caption, std::string_view text) = 0;
+
+  // Runs a dialog resource modally with its procedure; the EndDialog result.
+  virtual std::intptr_t DialogBox(int resource_id,
+                                  DialogProcedure& procedure) = 0;
+
+  // Shows the node menu at the cursor; the chosen command, or nothing.
+  virtual std::optional<std::uint32_t> TrackNodeMenu() = 0;
+  // Queues a command to be dispatched once the present handler is done.
+  virtual void PostCommand(std::uint32_t command) = 0;
+
+  // Help and About.
+  virtual void ShowHelp() = 0;
+  virtual void ShowAbout() = 0;
+};
+
+}  // namespace tabulon
+
+#endif  // TABULON_PLATFORM_DIALOGS_H_

@@ -1,0 +1,77 @@
+// Drives, the current directory and directory search, as the logic needs
+// them of the platform.
+#ifndef TABULON_PLATFORM_FILE_SYSTEM_H_
+#define TABULON_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabulon {
+
+// GetDriveTypeA values.
+enum DriveType : std::uint32_t {
+  DRIVE_UNKNOWN = 0,
+  DRIVE_NO_ROOT_DIR = 1,
+  DRIVE_REMOVABLE = 2,
+  DRIVE_FIXED = 3,
+  DRIVE_REMOTE = 4,
+  DRIVE_CDROM = 5,
+  DRIVE_RAMDISK = 6,
+};
+
+struct FindEntry {
+  std::string name;  // bytes as the directory holds them
+  bool is_directory = false;
+};
+
+// One open directory search; closed when destroyed.
+class DirectorySearch {
+ public:
+  virtual ~DirectorySearch() = default;
+  // The current entry (valid after a successful FindFirst or Next).
+  virtual const FindEntry& Entry() const = 0;
+  // Moves to the next entry; false when there is none.
+  virtual bool Next() = 0;
+};
+
+// Identity of a directory on disk, to recognise a folder seen twice.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Root paths of the present drives in drive order; each ends in exactly
+  // one separator.
+  virtual std::vector<std::string> LogicalDriveStrings() const = 0;
+  virtual std::uint32_t GetDriveType(const std::string& root) const = 0;
+
+  virtual bool SetCurrentDirectory(const std::string& path) = 0;
+
+  // Opens a search of `pattern` in the current directory, positioned on its
+  // first entry; null when the search finds nothing or fails.
+  virtual std::unique_ptr<DirectorySearch> FindFirst(
+      std::string_view pattern) = 0;
+
+  // The identity of a directory, or nothing when it cannot be read.
+  virtual std::optional<FileIdentity> Identify(const std::string& path) const = 0;
+
+  // The path separator that ends every drive text and folder path.
+  virtual char Separator() const = 0;
+
+  // CharUpperA / CharLowerA over a whole text.
+  virtual std::string ToUpper(std::string_view text) const = 0;
+  virtual std::string ToLower(std::string_view text) const = 0;
+};
+
+}  // namespace tabulon
+
+#endif  // TABULON_PLATFORM_FILE_SYSTEM_H_

@@ -1,0 +1,21 @@
+// How the tree answers selection changes, clicks and right clicks.
+#ifndef TABULON_TREE_TREE_INTERACTION_H_
+#define TABULON_TREE_TREE_INTERACTION_H_
+
+#include <cstdint>
+
+#include "platform/tree_view.h"
+
+namespace tabulon {
+
+struct App;
+
+// Node menu commands, in menu order; a separator stands before Cancel.
+inline constexpr std::uint32_t kNodeMenuCommands[] = {10, 11, 13, 14, 12};
+
+int HandleTreeNotification(App& app, const TreeNotification& notification);
+void ShowNodeMenu(App& app);
+
+}  // namespace tabulon
+
+#endif  // TABULON_TREE_TREE_INTERACTION_H_
