@@ -45,6 +45,18 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// A file being written; it replaces its target only when committed, so a
+// failed or abandoned write leaves what was there before.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual bool Write(std::string_view data) = 0;
+  // Makes the written content the target's. False on failure, with Error().
+  virtual bool Commit() = 0;
+  // Why the last operation failed, for the user.
+  virtual std::string Error() const = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -63,6 +75,11 @@ class FileSystem {
 
   // The identity of a directory, or nothing when it cannot be read.
   virtual std::optional<FileIdentity> Identify(const std::string& path) const = 0;
+
+  // Starts writing a file that replaces `path` when committed; null when it
+  // cannot be created, with the reason in `error`.
+  virtual std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
+                                                       std::string& error) = 0;
 
   // The path separator that ends every drive text and folder path.
   virtual char Separator() const = 0;

@@ -1,0 +1,113 @@
+#include "platform/posix/atomic_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace tabulon {
+namespace {
+
+std::string Describe(int error_number) { return strerror(error_number); }
+
+mode_t DefaultMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path,
+                                               std::string& error) {
+  mode_t mode = DefaultMode();
+  struct stat existing;
+  if (stat(path.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) {
+      error = Describe(EISDIR);
+      return nullptr;
+    }
+    // A file nobody may write stays as it is, as the user expects of a
+    // read-only file, even for a user who could rename over it.
+    if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      error = Describe(EACCES);
+      return nullptr;
+    }
+    mode = existing.st_mode & 07777;
+  }
+  std::string::size_type slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp = folder + "." + name + ".XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = Describe(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<AtomicFile>(
+      new AtomicFile(path, std::move(temp), fd, static_cast<int>(mode)));
+}
+
+AtomicFile::AtomicFile(std::string target, std::string temp, int fd, int mode)
+    : target_(std::move(target)), temp_(std::move(temp)), fd_(fd), mode_(mode) {}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!committed_) unlink(temp_.c_str());
+}
+
+bool AtomicFile::Write(std::string_view data) {
+  if (fd_ < 0) return false;
+  while (!data.empty()) {
+    ssize_t written = ::write(fd_, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error_ = Describe(errno);
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool AtomicFile::Commit() {
+  if (fd_ < 0 || committed_) return committed_;
+  bool ok = fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && fsync(fd_) == 0;
+  if (!ok) error_ = Describe(errno);
+  if (close(fd_) != 0 && ok) {
+    ok = false;
+    error_ = Describe(errno);
+  }
+  fd_ = -1;
+  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) {
+    ok = false;
+    error_ = Describe(errno);
+  }
+  committed_ = ok;
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  content.clear();
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return true;
+}
+
+}  // namespace tabulon

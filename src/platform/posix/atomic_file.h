@@ -1,0 +1,43 @@
+// Writes a file beside its target and renames it over the target on commit,
+// so a crash, a full disk or a failed write never leaves the target half
+// written.
+#ifndef TABULON_PLATFORM_POSIX_ATOMIC_FILE_H_
+#define TABULON_PLATFORM_POSIX_ATOMIC_FILE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace tabulon {
+
+class AtomicFile : public OutputFile {
+ public:
+  // Null when the temporary file cannot be made or the target is a
+  // read-only file; `error` then says why.
+  static std::unique_ptr<AtomicFile> Create(const std::string& path,
+                                            std::string& error);
+  ~AtomicFile() override;
+
+  bool Write(std::string_view data) override;
+  bool Commit() override;
+  std::string Error() const override { return error_; }
+
+ private:
+  AtomicFile(std::string target, std::string temp, int fd, int mode);
+
+  std::string target_;
+  std::string temp_;
+  int fd_;
+  int mode_;
+  bool committed_ = false;
+  std::string error_;
+};
+
+// Reads a whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& content);
+
+}  // namespace tabulon
+
+#endif  // TABULON_PLATFORM_POSIX_ATOMIC_FILE_H_

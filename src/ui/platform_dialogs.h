@@ -1,0 +1,31 @@
+// The Qt forms of the platform dialogs, one file each.
+#ifndef TABULON_UI_PLATFORM_DIALOGS_H_
+#define TABULON_UI_PLATFORM_DIALOGS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace tabulon::ui {
+
+// dialog_resource.cc: the dialog templates (1001, the Options dialog).
+std::intptr_t RunDialogResource(QWidget* owner, int resource_id,
+                                DialogProcedure& procedure);
+
+// font_dialog.cc
+bool RunFontDialog(QWidget* owner, LOGFONT& font, COLORREF& color);
+
+// save_dialog.cc
+std::optional<std::string> RunSaveDialog(QWidget* owner,
+                                         const SaveFileRequest& request);
+
+// print_dialog.cc
+std::optional<PrintChoice> RunPrintDialog(QWidget* owner);
+
+}  // namespace tabulon::ui
+
+#endif  // TABULON_UI_PLATFORM_DIALOGS_H_
