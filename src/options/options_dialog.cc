@@ -1,1 +1,197 @@
-// placeholder
+#include "options/options_dialog.h"
+
+#include <optional>
+#include <utility>
+
+#include "app/app.h"
+#include "listing/listing_generator.h"
+#include "options/extension_store.h"
+
+namespace tabulon {
+namespace {
+
+// Cuts a text to at most `limit` bytes without splitting a UTF-8 character.
+std::string_view CapBytes(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  return text.substr(0, end);
+}
+
+struct CaseFlag {
+  int box;
+  std::int32_t ListingOptions::*flag;
+  int opposite_box;
+  std::int32_t ListingOptions::*opposite_flag;
+};
+
+constexpr CaseFlag kCaseFlags[] = {
+    {kItemsLowerCaseBox, &ListingOptions::ItemsLowerCase, kItemsUpperCaseBox,
+     &ListingOptions::ItemsUpperCase},
+    {kItemsUpperCaseBox, &ListingOptions::ItemsUpperCase, kItemsLowerCaseBox,
+     &ListingOptions::ItemsLowerCase},
+    {kFoldersLowerCaseBox, &ListingOptions::FoldersLowerCase,
+     kFoldersUpperCaseBox, &ListingOptions::FoldersUpperCase},
+    {kFoldersUpperCaseBox, &ListingOptions::FoldersUpperCase,
+     kFoldersLowerCaseBox, &ListingOptions::FoldersLowerCase},
+};
+
+// The boxes and their flags, in the order the dialog sets them on opening.
+constexpr std::pair<int, std::int32_t ListingOptions::*> kBoxes[] = {
+    {kListItemNamesBox, &ListingOptions::ListItemNames},
+    {kListFolderNamesBox, &ListingOptions::ListFolderNames},
+    {kIncludeExtensionsBox, &ListingOptions::IncludeExtensions},
+    {kIncludeEmptyFoldersBox, &ListingOptions::IncludeEmptyFolders},
+    {kCompletePathBox, &ListingOptions::CompletePathForFolderNames},
+    {kItemsLowerCaseBox, &ListingOptions::ItemsLowerCase},
+    {kFoldersLowerCaseBox, &ListingOptions::FoldersLowerCase},
+    {kItemsUpperCaseBox, &ListingOptions::ItemsUpperCase},
+    {kFoldersUpperCaseBox, &ListingOptions::FoldersUpperCase},
+};
+// The first five are read back only on OK.
+constexpr std::size_t kBoxesReadOnOk = 5;
+
+}  // namespace
+
+void OptionsDialog::OnInitDialog(DialogControls& controls) {
+  controls.RegisterHotKey(kCloseHotKey, VK_ESCAPE);
+  controls.RegisterHotKey(kOkHotKey, VK_RETURN);
+  for (const auto& [box, flag] : kBoxes) {
+    controls.SetCheck(box, app_.options.*flag ? BST_CHECKED : BST_UNCHECKED);
+  }
+  LoadExtensions(app_.store, controls, kExtensionBox);
+  std::int32_t saved = app_.options.SavedIndex;
+  controls.SetCurSel(kExtensionBox, saved);
+  if (std::optional<std::string> entry =
+          controls.GetLBText(kExtensionBox, saved)) {
+    SetCurrentPattern(*entry);
+  }
+}
+
+void OptionsDialog::OnCommand(DialogControls& controls, int control_id,
+                              int notification_code) {
+  if (notification_code == CBN_SELCHANGE) {
+    ChooseEntry(controls);
+    return;
+  }
+  if (notification_code == CBN_EDITCHANGE) {
+    app_.options_dialog.TypedEntryPending = 1;
+    return;
+  }
+  if (notification_code != BN_CLICKED) return;
+  switch (control_id) {
+    case kOkButton:
+      Ok(controls);
+      break;
+    case kCancelButton:
+      Cancel(controls);
+      break;
+    case kRemoveButton:
+      Remove(controls);
+      break;
+    case kItemsLowerCaseBox:
+    case kFoldersLowerCaseBox:
+    case kItemsUpperCaseBox:
+    case kFoldersUpperCaseBox:
+      LetterCase(controls, control_id);
+      break;
+    default:
+      break;
+  }
+}
+
+void OptionsDialog::OnClose(DialogControls& controls) { Cancel(controls); }
+
+void OptionsDialog::OnHotKey(DialogControls& controls, int hot_key_id) {
+  if (hot_key_id == kCloseHotKey) {
+    OnClose(controls);
+  } else if (hot_key_id == kOkHotKey) {
+    OnCommand(controls, kOkButton, BN_CLICKED);
+  }
+}
+
+void OptionsDialog::ChooseEntry(DialogControls& controls) {
+  int selection = controls.GetCurSel(kExtensionBox);
+  app_.options.SavedIndex = selection;
+  if (std::optional<std::string> entry =
+          controls.GetLBText(kExtensionBox, selection)) {
+    SetCurrentPattern(*entry);
+  }
+  app_.options_dialog.TypedEntryPending = 0;
+}
+
+void OptionsDialog::LetterCase(DialogControls& controls, int box) {
+  for (const CaseFlag& pair : kCaseFlags) {
+    if (pair.box != box) continue;
+    int state = controls.GetCheck(box);
+    app_.options.*pair.flag = state;
+    if (state == BST_CHECKED) {
+      controls.SetCheck(pair.opposite_box, BST_UNCHECKED);
+      app_.options.*pair.opposite_flag = 0;
+    }
+    return;
+  }
+}
+
+void OptionsDialog::Ok(DialogControls& controls) {
+  if (app_.options_dialog.TypedEntryPending == 1) {
+    std::string name = NameFromEditText(ReadEditText(controls));
+    std::string pattern = kPatternPrefix + name;
+    if (app_.dialogs.AskYesNo(kAddQuestion, pattern)) {
+      AddExtension(app_.store, name);
+      SetCurrentPattern(pattern);
+    }
+    app_.options_dialog.TypedEntryPending = 0;
+    int position = controls.AddString(kExtensionBox, pattern);
+    app_.options.SavedIndex = position;
+    controls.SetCurSel(kExtensionBox, position);
+  }
+  for (std::size_t i = 0; i < kBoxesReadOnOk; ++i) {
+    app_.options.*kBoxes[i].second = controls.GetCheck(kBoxes[i].first);
+  }
+  controls.UnregisterHotKey(kCloseHotKey);
+  controls.UnregisterHotKey(kOkHotKey);
+  controls.EndDialog(1);
+  GenerateListing(app_);
+}
+
+void OptionsDialog::Cancel(DialogControls& controls) {
+  app_.options_dialog.TypedEntryPending = 0;
+  controls.UnregisterHotKey(kCloseHotKey);
+  controls.UnregisterHotKey(kOkHotKey);
+  controls.EndDialog(0);
+}
+
+void OptionsDialog::Remove(DialogControls& controls) {
+  std::string text = ReadEditText(controls);
+  if (!app_.dialogs.AskYesNo(kRemoveQuestion, text)) return;
+  // The list loses the entry the store loses, whatever is selected.
+  std::string pattern = kPatternPrefix + NameFromEditText(text);
+  for (int index = controls.GetCount(kExtensionBox) - 1; index >= 0; --index) {
+    if (controls.GetLBText(kExtensionBox, index) == pattern) {
+      controls.DeleteString(kExtensionBox, index);
+    }
+  }
+  RemoveExtension(app_.store, text);
+}
+
+std::string OptionsDialog::ReadEditText(DialogControls& controls) const {
+  controls.SetEditSel(kExtensionBox, 0, -1);
+  std::string text = controls.GetText(kExtensionBox);
+  text.resize(CapBytes(text, kEditTextLimit).size());
+  return text;
+}
+
+void OptionsDialog::SetCurrentPattern(std::string_view pattern) {
+  // A pattern CurrentPattern cannot hold leaves the one in force.
+  if (pattern.size() <= kPatternLimit) app_.options.CurrentPattern = pattern;
+}
+
+void RunOptionsDialog(App& app) {
+  OptionsDialog dialog(app);
+  app.dialogs.DialogBox(kOptionsDialogResource, dialog);
+}
+
+}  // namespace tabulon

@@ -2,7 +2,12 @@
 #ifndef TABULON_OPTIONS_OPTIONS_DIALOG_H_
 #define TABULON_OPTIONS_OPTIONS_DIALOG_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dialog.h"
 
 namespace tabulon {
 
@@ -10,8 +15,59 @@ struct App;
 
 inline constexpr int kOptionsDialogResource = 1001;
 
+// Controls of dialog 1001.
+enum OptionsControl : int {
+  kListFolderNamesBox = 1002,
+  kListItemNamesBox = 1003,
+  kExtensionBox = 1004,
+  kIncludeExtensionsBox = 1005,
+  kOkButton = 1006,
+  kCancelButton = 1007,
+  kIncludeEmptyFoldersBox = 1008,
+  kRemoveButton = 1009,
+  kCompletePathBox = 1010,
+  kItemsLowerCaseBox = 1011,
+  kFoldersLowerCaseBox = 1012,
+  kItemsUpperCaseBox = 1013,
+  kFoldersUpperCaseBox = 1014,
+};
+
+// Hot keys of the dialog: Esc closes it, Enter acts as OK.
+inline constexpr int kCloseHotKey = 52992;
+inline constexpr int kOkHotKey = 52993;
+
+inline constexpr char kAddQuestion[] = "Add String To List?";
+inline constexpr char kRemoveQuestion[] = "Remove String From List?";
+
+// The most of the edit field's text that the dialog reads, in bytes.
+inline constexpr std::size_t kEditTextLimit = 999;
+// The longest pattern that CurrentPattern holds, in bytes.
+inline constexpr std::size_t kPatternLimit = 260;
+
 struct OptionsDialogState {
   std::int32_t TypedEntryPending = 0;
+};
+
+class OptionsDialog : public DialogProcedure {
+ public:
+  explicit OptionsDialog(App& app) : app_(app) {}
+
+  void OnInitDialog(DialogControls& controls) override;
+  void OnCommand(DialogControls& controls, int control_id,
+                 int notification_code) override;
+  void OnClose(DialogControls& controls) override;
+  void OnHotKey(DialogControls& controls, int hot_key_id) override;
+
+ private:
+  void ChooseEntry(DialogControls& controls);
+  void LetterCase(DialogControls& controls, int box);
+  void Ok(DialogControls& controls);
+  void Cancel(DialogControls& controls);
+  void Remove(DialogControls& controls);
+  std::string ReadEditText(DialogControls& controls) const;
+  void SetCurrentPattern(std::string_view pattern);
+
+  App& app_;
 };
 
 // Runs the Options dialog modally (command 3).

@@ -1,0 +1,167 @@
+#include "platform/posix/posix_key_store.h"
+
+#include <errno.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/posix/atomic_file.h"
+
+namespace tabulon {
+namespace {
+
+std::string HomeFolder() {
+  const char* home = getenv("HOME");
+  if (home && *home) return home;
+  std::vector<char> buffer(16384);
+  passwd entry;
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found && found->pw_dir) {
+    return found->pw_dir;
+  }
+  return "/";
+}
+
+bool ValidName(std::string_view name) {
+  return name.find('\n') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+// mkdir -p for the folders above `path`, new ones private to the user. A
+// component that is not a folder shows when the file is written.
+bool MakeParents(const std::string& path) {
+  for (std::string::size_type slash = path.find('/', 1);
+       slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultKeyStorePath() {
+  const char* config = getenv("XDG_CONFIG_HOME");
+  std::string base = config && config[0] == '/' ? std::string(config)
+                                                : HomeFolder() + "/.config";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base == "/") base.clear();
+  return base + "/Velmont/qzl";
+}
+
+PosixKeyStore::PosixKeyStore(std::string path) : path_(std::move(path)) {}
+
+PosixKeyStore::ReadResult PosixKeyStore::Read(
+    std::vector<std::string>& names) const {
+  struct stat info;
+  if (stat(path_.c_str(), &info) != 0) {
+    return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  }
+  std::string content;
+  if (!S_ISREG(info.st_mode) || !ReadWholeFile(path_, content)) {
+    return ReadResult::kFailed;
+  }
+  names.clear();
+  std::string::size_type start = 0;
+  while (start < content.size()) {
+    std::string::size_type end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string name = content.substr(start, end - start);
+    // A hand-edited file may hold blank lines or repeats; each name is one
+    // entry, as in a registry key.
+    if (!name.empty() && ValidName(name) &&
+        std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(std::move(name));
+    }
+    start = end + 1;
+  }
+  return ReadResult::kRead;
+}
+
+bool PosixKeyStore::Write(const std::vector<std::string>& names) const {
+  std::string content;
+  for (const std::string& name : names) content += name + "\n";
+  std::string error;
+  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path_, error);
+  return file && file->Write(content) && file->Commit();
+}
+
+bool PosixKeyStore::Fresh(std::vector<std::string>& names) const {
+  switch (Read(names)) {
+    case ReadResult::kRead:
+      return true;
+    case ReadResult::kMissing:
+      // Removed behind our back: what we opened is all we know of.
+      names = names_;
+      return true;
+    case ReadResult::kFailed:
+      break;
+  }
+  return false;
+}
+
+bool PosixKeyStore::OpenStore() {
+  std::vector<std::string> names;
+  open_ = Read(names) == ReadResult::kRead;
+  names_ = open_ ? std::move(names) : std::vector<std::string>();
+  return open_;
+}
+
+bool PosixKeyStore::CreateStore() {
+  std::vector<std::string> names;
+  switch (Read(names)) {
+    case ReadResult::kRead:
+      break;
+    case ReadResult::kMissing:
+      if (!MakeParents(path_) || !Write(names)) return open_ = false;
+      break;
+    case ReadResult::kFailed:
+      return open_ = false;
+  }
+  names_ = std::move(names);
+  return open_ = true;
+}
+
+bool PosixKeyStore::CreateEntry(std::string_view name) {
+  if (!open_ || !ValidName(name)) return false;
+  if (name.empty()) return true;
+  std::vector<std::string> names;
+  if (!Fresh(names)) return false;
+  if (std::find(names.begin(), names.end(), name) == names.end()) {
+    names.emplace_back(name);
+    if (!Write(names)) return false;
+  }
+  names_ = std::move(names);
+  return true;
+}
+
+std::optional<std::string> PosixKeyStore::EnumEntry(int index) {
+  if (!open_ || index < 0 || static_cast<std::size_t>(index) >= names_.size()) {
+    return std::nullopt;
+  }
+  return names_[static_cast<std::size_t>(index)];
+}
+
+bool PosixKeyStore::DeleteEntry(std::string_view name) {
+  if (!open_ || name.empty()) return false;
+  std::vector<std::string> names;
+  if (!Fresh(names)) return false;
+  auto found = std::find(names.begin(), names.end(), name);
+  if (found == names.end()) return false;
+  names.erase(found);
+  if (!Write(names)) return false;
+  names_ = std::move(names);
+  return true;
+}
+
+void PosixKeyStore::CloseStore() {
+  open_ = false;
+  names_.clear();
+}
+
+}  // namespace tabulon
