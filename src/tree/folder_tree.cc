@@ -1,1 +1,115 @@
-// placeholder
+#include "tree/folder_tree.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/file_system.h"
+
+namespace tabulon {
+namespace {
+
+constexpr std::uint32_t kLoaded = 1;
+
+void AddSeparator(std::string& text, char separator) {
+  if (text.empty() || text.back() != separator) text += separator;
+}
+
+// True when the folder in FolderPath is one of its own ancestors on disk, as
+// with a link pointing back up; loading it would repeat the tree forever.
+bool LoopsBackUp(App& app, TreeItem node) {
+  std::optional<FileIdentity> self = app.fs.Identify(app.tree_state.FolderPath);
+  if (!self) return false;
+  std::vector<std::string> texts;
+  for (TreeItem up = app.tree.GetNextItem(node, Relation::kParent);
+       up != kNullItem && up != app.tree_state.RootNode;
+       up = app.tree.GetNextItem(up, Relation::kParent)) {
+    texts.push_back(app.tree.GetText(up));
+  }
+  std::string path;
+  for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+    path += *it;
+    AddSeparator(path, app.fs.Separator());
+    if (app.fs.Identify(path) == self) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int PartnerImage(int image) {
+  switch (image) {
+    case kImageFolder:
+      return kImageFolderOpen;
+    case kImageListedFolder:
+      return kImageListedFolderOpen;
+    default:
+      return image;
+  }
+}
+
+void InsertDrives(App& app) {
+  TreeState& state = app.tree_state;
+  state.RootNode = app.tree.InsertItem(kNullItem, InsertPosition::kLast,
+                                       kRootText, kImageComputer,
+                                       kImageComputer);
+  struct Kept {
+    std::string root;
+    std::uint32_t type;
+  };
+  std::vector<Kept> kept;
+  for (const std::string& root : app.fs.LogicalDriveStrings()) {
+    std::uint32_t type = app.fs.GetDriveType(root);
+    // Odd types are the ones shown: no-root, fixed and CD-ROM.
+    if (type % 2 == 1) kept.push_back({root, type});
+  }
+  for (const Kept& drive : kept) {
+    int image = drive.type == DRIVE_FIXED ? kImageFixedDrive : kImageOtherDrive;
+    app.tree.InsertItem(state.RootNode, InsertPosition::kLast, drive.root,
+                        image, image);
+  }
+}
+
+bool BuildFolderPath(App& app, TreeItem node) {
+  std::string path;
+  const char separator = app.fs.Separator();
+  while (node != app.tree_state.RootNode && node != kNullItem) {
+    std::string text = app.tree.GetText(node);
+    AddSeparator(text, separator);
+    path.insert(0, text);
+    node = app.tree.GetNextItem(node, Relation::kParent);
+  }
+  app.tree_state.FolderPath = std::move(path);
+  return app.fs.SetCurrentDirectory(app.tree_state.FolderPath);
+}
+
+void PopulateFolder(App& app, TreeItem node) {
+  TreeView& tree = app.tree;
+  if (node == app.tree_state.RootNode) {
+    if (tree.GetParam(node) == kLoaded) return;
+    tree.SetParam(node, kLoaded);
+    tree.Expand(node, ExpandAction::kExpand);
+    return;
+  }
+  if (!app.fs.SetCurrentDirectory(app.tree_state.FolderPath)) return;
+  if (tree.GetParam(node) == kLoaded) return;
+  tree.SetParam(node, kLoaded);
+  // Shown as a folder, but never given children, so no walk is endless.
+  if (LoopsBackUp(app, node)) return;
+  std::unique_ptr<DirectorySearch> search = app.fs.FindFirst("*.*");
+  if (!search) return;
+  do {
+    const FindEntry& entry = search->Entry();
+    if (!entry.is_directory) continue;
+    // Also drops the entries for the folder itself and its parent.
+    if (!entry.name.empty() && entry.name.front() == '.') continue;
+    tree.InsertItem(node, InsertPosition::kSort, entry.name, kImageFolder,
+                    kImageFolderOpen);
+  } while (search->Next());
+  search.reset();
+  tree.Expand(node, ExpandAction::kExpand);
+}
+
+}  // namespace tabulon

@@ -1,0 +1,51 @@
+// The file system of a Linux machine: mount points stand for drives.
+#ifndef TABULON_PLATFORM_POSIX_POSIX_FILE_SYSTEM_H_
+#define TABULON_PLATFORM_POSIX_POSIX_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tabulon {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  // Tests hand in a mount table and a sysfs tree of their own.
+  explicit PosixFileSystem(std::string mountinfo_path = "/proc/self/mountinfo",
+                           std::string sysfs_root = "/sys");
+
+  // Mount points that are directories, in path order, each once (the last
+  // of stacked mounts decides its type), each ending in one '/'.
+  std::vector<std::string> LogicalDriveStrings() const override;
+  // DRIVE_NO_ROOT_DIR for a path that is not a mount point.
+  std::uint32_t GetDriveType(const std::string& root) const override;
+
+  bool SetCurrentDirectory(const std::string& path) override;
+  // Lists "." and ".." too, as the original platform does.
+  std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
+  std::optional<FileIdentity> Identify(const std::string& path) const override;
+  std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
+                                               std::string& error) override;
+  char Separator() const override { return '/'; }
+  std::string ToUpper(std::string_view text) const override;
+  std::string ToLower(std::string_view text) const override;
+
+ private:
+  struct Drive {
+    std::string root;
+    std::uint32_t type;
+  };
+  std::vector<Drive> ReadDrives() const;
+
+  std::string mountinfo_path_;
+  std::string sysfs_root_;
+};
+
+}  // namespace tabulon
+
+#endif  // TABULON_PLATFORM_POSIX_POSIX_FILE_SYSTEM_H_
