@@ -33,8 +33,8 @@ std::string NameFromEditText(std::string_view text) {
 
 bool IsStorableName(std::string_view name) {
   return !name.empty() && name.size() < kStoredNameLimit &&
-         name.find('\n') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
+         name.find_first_of(std::string_view("\n\r\0", 3)) ==
+             std::string_view::npos;
 }
 
 void LoadExtensions(KeyStore& store, DialogControls& controls, int box_id) {

@@ -27,9 +27,10 @@ std::string HomeFolder() {
   return "/";
 }
 
+// Line ends and nulls would not read back as the same name.
 bool ValidName(std::string_view name) {
-  return name.find('\n') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
+  return name.find_first_of(std::string_view("\n\r\0", 3)) ==
+         std::string_view::npos;
 }
 
 // mkdir -p for the folders above `path`, new ones private to the user. A
@@ -72,6 +73,7 @@ PosixKeyStore::ReadResult PosixKeyStore::Read(
     std::string::size_type end = content.find('\n', start);
     if (end == std::string::npos) end = content.size();
     std::string name = content.substr(start, end - start);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
     // A hand-edited file may hold blank lines or repeats; each name is one
     // entry, as in a registry key.
     if (!name.empty() && ValidName(name) &&

@@ -26,7 +26,7 @@ class PosixKeyStore : public KeyStore {
   // that exists but cannot be read is never replaced.
   bool CreateStore() override;
   // The empty name stands for the store itself and adds nothing; a name
-  // holding a newline or a null cannot be kept and is refused.
+  // holding a line end or a null cannot be kept and is refused.
   bool CreateEntry(std::string_view name) override;
   std::optional<std::string> EnumEntry(int index) override;
   bool DeleteEntry(std::string_view name) override;

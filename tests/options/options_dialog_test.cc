@@ -1,0 +1,406 @@
+#include "options/options_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "options/extension_store.h"
+#include "options/memory_dialog_controls.h"
+#include "platform/memory/memory_rich_text.h"
+#include "platform/memory/memory_tree_view.h"
+#include "platform/memory/scripted_dialogs.h"
+#include "platform/native_file_system.h"
+#include "platform/posix/posix_key_store.h"
+#include "support/temp_tree.h"
+
+namespace tabulon {
+namespace {
+
+using testing::MemoryDialogControls;
+using Entries = std::vector<std::string>;
+using Asked = std::vector<std::pair<std::string, std::string>>;
+
+constexpr char kDefaults[] = "mp3\ntxt\njpg\nbmp\n";
+
+// A listed folder holding a.mp3, b.txt and c.dat, reached in the tree
+// from the root drive, and the real store in a temporary config folder.
+class OptionsDialogTest : public ::testing::Test {
+ protected:
+  OptionsDialogTest() {
+    files_.Make({"a.mp3", "b.txt", "c.dat"});
+    app_.tree_state.RootNode =
+        tree_.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
+                         kImageComputer, kImageComputer);
+    TreeItem node = tree_.InsertItem(app_.tree_state.RootNode,
+                                     InsertPosition::kLast, "/",
+                                     kImageFixedDrive, kImageFixedDrive);
+    for (const auto& part : files_.Path("").relative_path()) {
+      if (part.empty()) continue;
+      node = tree_.InsertItem(node, InsertPosition::kLast, part.string(),
+                              kImageFolder, kImageFolderOpen);
+      folder_ = part.string();
+    }
+    tree_.SetImages(node, kImageListedFolder, kImageListedFolderOpen);
+    Reset(kDefaults);
+  }
+
+  // The store as given, the options and the listing as at start, no
+  // questions yet.
+  void Reset(const std::string& store) {
+    config_.MakeFile("Velmont/qzl", store);
+    app_.options = ListingOptions();
+    app_.options_dialog = OptionsDialogState();
+    dialogs_.questions.clear();
+    dialogs_.answers.clear();
+    listing_.Clear();
+    listing_.Insert("stale");
+  }
+
+  MemoryDialogControls Open() {
+    MemoryDialogControls dialog(procedure_);
+    dialog.Open();
+    return dialog;
+  }
+
+  std::string StoreContent() const {
+    std::ifstream in(config_.Path("Velmont/qzl"), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  // The listing of the folder with these file names.
+  std::string ListingOf(const std::string& names) const {
+    return "\r    " + folder_ + (names.empty() ? "" : "\r" + names);
+  }
+
+  // The questions asked, caption and text.
+  Asked Questions() const {
+    Asked asked;
+    for (const auto& q : dialogs_.questions) asked.emplace_back(q.caption, q.text);
+    return asked;
+  }
+
+  static Entries EntriesOf(MemoryDialogControls& dialog) {
+    return dialog.combos[kExtensionBox].entries;
+  }
+
+  testing::TempTree config_;
+  testing::TempTree files_;
+  std::string folder_;
+  PosixKeyStore store_{config_.Root() + "Velmont/qzl"};
+  MemoryTreeView tree_;
+  MemoryRichText listing_;
+  std::unique_ptr<FileSystem> fs_ = MakeNativeFileSystem();
+  ScriptedDialogs dialogs_;
+  App app_{tree_, listing_, *fs_, store_, dialogs_};
+  OptionsDialog procedure_{app_};
+};
+
+TEST_F(OptionsDialogTest, OpeningShowsTheOptionsAndTakesEntryZeroEvenIfCancelled) {
+  Reset("txt\nmp3\n");
+  MemoryDialogControls dialog = Open();
+  const std::pair<int, int> boxes[] = {
+      {kListItemNamesBox, 1},    {kListFolderNamesBox, 1},
+      {kIncludeExtensionsBox, 0}, {kIncludeEmptyFoldersBox, 0},
+      {kCompletePathBox, 0},     {kItemsLowerCaseBox, 0},
+      {kFoldersLowerCaseBox, 0}, {kItemsUpperCaseBox, 0},
+      {kFoldersUpperCaseBox, 0},
+  };
+  for (const auto& [box, state] : boxes) {
+    EXPECT_EQ(dialog.GetCheck(box), state) << "box " << box;
+  }
+  EXPECT_EQ(EntriesOf(dialog), (Entries{"*.txt", "*.mp3"}));
+  EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 0);
+  EXPECT_EQ(dialog.GetText(kExtensionBox), "*.txt");
+  EXPECT_EQ(app_.options.CurrentPattern, "*.txt");
+  EXPECT_EQ(dialog.hot_keys,
+            (std::map<int, int>{{kCloseHotKey, VK_ESCAPE}, {kOkHotKey, VK_RETURN}}));
+
+  dialog.ClickButton(kCancelButton);
+  EXPECT_EQ(dialog.result, 0);
+  EXPECT_TRUE(dialog.hot_keys.empty());
+  EXPECT_EQ(app_.options.CurrentPattern, "*.txt");
+  EXPECT_EQ(listing_.PlainText(), "stale") << "Cancel rebuilt the listing";
+  EXPECT_TRUE(dialogs_.questions.empty());
+}
+
+TEST_F(OptionsDialogTest, SavedIndexSelectsByPosition) {
+  const struct {
+    std::string store;
+    std::int32_t saved;
+    int selection;
+    std::string pattern;
+  } cases[] = {
+      {"jpg\nogg\nmp3\n", 1, 1, "*.ogg"},
+      {"jpg\nogg\n", 2, CB_ERR, "*.zzz"},
+      {"jpg\nogg\n", -1, CB_ERR, "*.zzz"},
+      {"", 0, CB_ERR, "*.zzz"},
+  };
+  for (const auto& c : cases) {
+    Reset(c.store);
+    app_.options.SavedIndex = c.saved;
+    app_.options.CurrentPattern = "*.zzz";
+    MemoryDialogControls dialog = Open();
+    EXPECT_EQ(dialog.GetCurSel(kExtensionBox), c.selection) << c.saved;
+    EXPECT_EQ(app_.options.CurrentPattern, c.pattern) << c.saved;
+  }
+}
+
+TEST_F(OptionsDialogTest, EscAfterTypingLeavesNothingPendingForTheNextOk) {
+  MemoryDialogControls first = Open();
+  first.Type(kExtensionBox, "*.dat");
+  EXPECT_EQ(app_.options_dialog.TypedEntryPending, 1);
+  first.PressKey(VK_ESCAPE);
+  EXPECT_EQ(first.result, 0);
+  EXPECT_EQ(app_.options_dialog.TypedEntryPending, 0);
+  EXPECT_EQ(listing_.PlainText(), "stale");
+
+  MemoryDialogControls second = Open();
+  second.PressKey(VK_RETURN);
+  EXPECT_EQ(second.result, 1);
+  EXPECT_TRUE(dialogs_.questions.empty());
+  EXPECT_EQ(listing_.PlainText(), ListingOf("a"));
+  EXPECT_EQ(StoreContent(), kDefaults);
+}
+
+TEST_F(OptionsDialogTest, ChoosingAnEntryAfterTypingAsksNothing) {
+  MemoryDialogControls dialog = Open();
+  dialog.Type(kExtensionBox, "*.dat");
+  dialog.Choose(kExtensionBox, 1);
+  EXPECT_EQ(app_.options_dialog.TypedEntryPending, 0);
+  EXPECT_EQ(app_.options.SavedIndex, 1);
+  EXPECT_EQ(app_.options.CurrentPattern, "*.txt");
+  dialog.ClickButton(kOkButton);
+  EXPECT_TRUE(dialogs_.questions.empty());
+  EXPECT_EQ(listing_.PlainText(), ListingOf("b"));
+}
+
+TEST_F(OptionsDialogTest, TypedTextGivesTheNameAndPatternOnYes) {
+  const struct {
+    std::string typed;
+    std::string name;
+    std::string pattern;
+    std::string listed;
+  } cases[] = {
+      {"*.dat", "dat", "*.dat", "c"},
+      {"*xdat", "dat", "*.dat", "c"},  // any second character goes
+      {"dat", "dat", "*.dat", "c"},
+      {"*\xC3\xA9" "dat", "dat", "*.dat", "c"},  // a whole character goes
+      {"*.txt", "", "*.txt", "b"},               // stored already
+      {"", "", "*.", ""},
+      {"*", "", "*.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    Reset(kDefaults);
+    dialogs_.answers = {true};
+    MemoryDialogControls dialog = Open();
+    dialog.Type(kExtensionBox, c.typed);
+    dialog.ClickButton(kOkButton);
+    EXPECT_EQ(Questions(), (Asked{{kAddQuestion, c.pattern}}));
+    EXPECT_EQ(StoreContent(), kDefaults + (c.name.empty() ? "" : c.name + "\n"));
+    EXPECT_EQ(app_.options.CurrentPattern, c.pattern);
+    EXPECT_EQ(EntriesOf(dialog).back(), c.pattern);
+    EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 4);
+    EXPECT_EQ(app_.options.SavedIndex, 4);
+    EXPECT_EQ(app_.options_dialog.TypedEntryPending, 0);
+    EXPECT_EQ(dialog.result, 1);
+    EXPECT_TRUE(dialog.hot_keys.empty());
+    EXPECT_EQ(listing_.PlainText(), c.listed.empty() ? "" : ListingOf(c.listed));
+  }
+}
+
+TEST_F(OptionsDialogTest, NoStillListsAndSelectsThePatternForThisOpeningOnly) {
+  dialogs_.answers = {false};
+  MemoryDialogControls dialog = Open();
+  dialog.Type(kExtensionBox, "*.dat");
+  dialog.ClickButton(kOkButton);
+  EXPECT_EQ(dialogs_.questions.size(), 1u);
+  EXPECT_EQ(app_.options.CurrentPattern, "*.mp3");
+  EXPECT_EQ(StoreContent(), kDefaults);
+  EXPECT_EQ(EntriesOf(dialog).back(), "*.dat");
+  EXPECT_EQ(app_.options.SavedIndex, 4);
+  EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 4);
+  EXPECT_EQ(listing_.PlainText(), ListingOf("a"));
+
+  MemoryDialogControls again = Open();
+  EXPECT_EQ(EntriesOf(again).size(), 4u);
+  EXPECT_EQ(again.GetCurSel(kExtensionBox), CB_ERR);
+  EXPECT_EQ(app_.options.CurrentPattern, "*.mp3");
+}
+
+TEST_F(OptionsDialogTest, LetterCaseBoxesActAtTheClickAndOutlastCancel) {
+  const struct {
+    int box;
+    std::int32_t ListingOptions::*flag;
+    int opposite;
+    std::int32_t ListingOptions::*opposite_flag;
+  } pairs[] = {
+      {kItemsLowerCaseBox, &ListingOptions::ItemsLowerCase, kItemsUpperCaseBox,
+       &ListingOptions::ItemsUpperCase},
+      {kItemsUpperCaseBox, &ListingOptions::ItemsUpperCase, kItemsLowerCaseBox,
+       &ListingOptions::ItemsLowerCase},
+      {kFoldersLowerCaseBox, &ListingOptions::FoldersLowerCase,
+       kFoldersUpperCaseBox, &ListingOptions::FoldersUpperCase},
+      {kFoldersUpperCaseBox, &ListingOptions::FoldersUpperCase,
+       kFoldersLowerCaseBox, &ListingOptions::FoldersLowerCase},
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.box);
+    Reset(kDefaults);
+    app_.options.*p.opposite_flag = 1;
+    MemoryDialogControls dialog = Open();
+    EXPECT_EQ(dialog.GetCheck(p.opposite), BST_CHECKED);
+
+    dialog.ClickCheck(p.box);
+    EXPECT_EQ(app_.options.*p.flag, 1);
+    EXPECT_EQ(dialog.GetCheck(p.opposite), BST_UNCHECKED);
+    EXPECT_EQ(app_.options.*p.opposite_flag, 0);
+
+    // Unchecking touches only the box's own flag.
+    dialog.ClickCheck(p.opposite);
+    dialog.ClickCheck(p.opposite);
+    EXPECT_EQ(app_.options.*p.opposite_flag, 0);
+    EXPECT_EQ(app_.options.*p.flag, 0);
+
+    dialog.ClickCheck(p.box);
+    dialog.ClickButton(kCancelButton);
+    EXPECT_EQ(app_.options.*p.flag, 1);
+    EXPECT_EQ(app_.options.*p.opposite_flag, 0);
+  }
+}
+
+TEST_F(OptionsDialogTest, TheOtherFiveBoxesTakeEffectOnlyOnOk) {
+  const std::pair<int, std::int32_t ListingOptions::*> boxes[] = {
+      {kListItemNamesBox, &ListingOptions::ListItemNames},
+      {kListFolderNamesBox, &ListingOptions::ListFolderNames},
+      {kIncludeExtensionsBox, &ListingOptions::IncludeExtensions},
+      {kIncludeEmptyFoldersBox, &ListingOptions::IncludeEmptyFolders},
+      {kCompletePathBox, &ListingOptions::CompletePathForFolderNames},
+  };
+  const ListingOptions defaults;
+  MemoryDialogControls cancelled = Open();
+  for (const auto& [box, flag] : boxes) cancelled.ClickCheck(box);
+  cancelled.PressKey(VK_ESCAPE);
+  for (const auto& [box, flag] : boxes) {
+    EXPECT_EQ(app_.options.*flag, defaults.*flag) << "box " << box;
+  }
+
+  MemoryDialogControls confirmed = Open();
+  for (const auto& [box, flag] : boxes) confirmed.ClickCheck(box);
+  confirmed.ClickButton(kOkButton);
+  for (const auto& [box, flag] : boxes) {
+    EXPECT_EQ(app_.options.*flag, defaults.*flag ? 0 : 1) << "box " << box;
+  }
+  // Neither kind of line is listed now.
+  EXPECT_EQ(listing_.PlainText(), "");
+}
+
+TEST_F(OptionsDialogTest, RemoveDeletesTheConfirmedNameFromListAndStore) {
+  Reset("mp3\ntxt\nt\njpg\n");
+  MemoryDialogControls dialog = Open();
+  dialog.Choose(kExtensionBox, 3);
+  dialog.Type(kExtensionBox, "txt");
+
+  dialogs_.answers = {true};
+  dialog.ClickButton(kRemoveButton);
+  EXPECT_EQ(Questions(), (Asked{{kRemoveQuestion, "txt"}}));
+  EXPECT_EQ(StoreContent(), "mp3\nt\njpg\n");
+  EXPECT_EQ(EntriesOf(dialog), (Entries{"*.mp3", "*.t", "*.jpg"}));
+  EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 2) << "still *.jpg";
+  EXPECT_FALSE(dialog.Ended());
+  EXPECT_EQ(app_.options.CurrentPattern, "*.jpg");
+  EXPECT_EQ(app_.options.SavedIndex, 3);
+  EXPECT_EQ(app_.options_dialog.TypedEntryPending, 1);
+
+  dialogs_.answers = {false};
+  dialog.Type(kExtensionBox, "*.mp3");
+  dialog.ClickButton(kRemoveButton);
+  EXPECT_EQ(StoreContent(), "mp3\nt\njpg\n");
+  EXPECT_EQ(EntriesOf(dialog).size(), 3u);
+
+  // The pattern in force stays in force once removed.
+  dialogs_.answers = {true};
+  dialog.Choose(kExtensionBox, 2);
+  dialog.ClickButton(kRemoveButton);
+  EXPECT_EQ(dialogs_.questions.back().text, "*.jpg");
+  EXPECT_EQ(EntriesOf(dialog), (Entries{"*.mp3", "*.t"}));
+  EXPECT_EQ(dialog.GetCurSel(kExtensionBox), CB_ERR);
+  EXPECT_EQ(StoreContent(), "mp3\nt\n");
+  EXPECT_EQ(app_.options.CurrentPattern, "*.jpg");
+
+  dialog.ClickButton(kCancelButton);
+  EXPECT_EQ(StoreContent(), "mp3\nt\n") << "a removal outlasts Cancel";
+}
+
+TEST_F(OptionsDialogTest, OverlongTextsStayWithinTheirLimits) {
+  const std::string name49(49, 'n');
+  const std::string x996(996, 'x');
+  const struct {
+    std::string typed;
+    std::string asked;
+    bool stored;
+    bool in_force;
+  } cases[] = {
+      {"*." + name49, "*." + name49, true, true},
+      {"*." + name49 + "n", "*." + name49 + "n", false, true},
+      {std::string(300, 'y'), "*." + std::string(300, 'y'), false, false},
+      // Read as its first 999 bytes, never splitting a character.
+      {std::string(1500, 'z'), "*." + std::string(999, 'z'), false, false},
+      {"*." + x996 + "\xC3\xA9", "*." + x996, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.size());
+    Reset(kDefaults);
+    dialogs_.answers = {true};
+    MemoryDialogControls dialog = Open();
+    dialog.Type(kExtensionBox, c.typed);
+    dialog.ClickButton(kOkButton);
+    ASSERT_EQ(dialogs_.questions.size(), 1u);
+    EXPECT_EQ(dialogs_.questions[0].text, c.asked);
+    EXPECT_EQ(StoreContent() != kDefaults, c.stored);
+    EXPECT_EQ(app_.options.CurrentPattern, c.in_force ? c.asked : "*.mp3");
+    EXPECT_EQ(dialog.result, 1);
+  }
+}
+
+TEST_F(OptionsDialogTest, OnlyItsOwnCommandsAct) {
+  MemoryDialogControls dialog = Open();
+  // IDOK and IDCANCEL, as the platform may send them, and unknown codes.
+  procedure_.OnCommand(dialog, 1, BN_CLICKED);
+  procedure_.OnCommand(dialog, 2, BN_CLICKED);
+  procedure_.OnCommand(dialog, kOkButton, 3);
+  procedure_.OnHotKey(dialog, 7);
+  EXPECT_FALSE(dialog.Ended());
+  // The notification code decides, whichever control sends it.
+  procedure_.OnCommand(dialog, kOkButton, CBN_EDITCHANGE);
+  EXPECT_FALSE(dialog.Ended());
+  EXPECT_EQ(app_.options_dialog.TypedEntryPending, 1);
+  procedure_.OnClose(dialog);
+  EXPECT_EQ(dialog.result, 0);
+  EXPECT_EQ(app_.options_dialog.TypedEntryPending, 0);
+}
+
+TEST_F(OptionsDialogTest, RunOpensResource1001) {
+  int resource = 0;
+  dialogs_.dialog_box = [&](int id, DialogProcedure& procedure) {
+    resource = id;
+    MemoryDialogControls dialog(procedure);
+    dialog.Open();
+    dialog.ClickButton(kOkButton);
+    return *dialog.result;
+  };
+  RunOptionsDialog(app_);
+  EXPECT_EQ(resource, kOptionsDialogResource);
+  EXPECT_EQ(listing_.PlainText(), ListingOf("a"));
+}
+
+}  // namespace
+}  // namespace tabulon
