@@ -1,0 +1,178 @@
+#include "tree/listed_marks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tree/core_harness.h"
+
+namespace tabulon::testing {
+namespace {
+
+// The memory tree, noting the order in which the walk touches nodes.
+class RecordingTreeView : public MemoryTreeView {
+ public:
+  std::vector<std::string> first_expanded;  // each node once
+  std::vector<std::string> marked;          // every SetImages
+
+  void Expand(TreeItem item, ExpandAction action) override {
+    std::string text = GetText(item);
+    if (std::find(first_expanded.begin(), first_expanded.end(), text) ==
+        first_expanded.end()) {
+      first_expanded.push_back(text);
+    }
+    MemoryTreeView::Expand(item, action);
+  }
+  void SetImages(TreeItem item, int image, int selected_image) override {
+    marked.push_back(GetText(item));
+    MemoryTreeView::SetImages(item, image, selected_image);
+  }
+};
+
+struct MarkCase {
+  int before;
+  int after_list;    // -1: ListFolder leaves it
+  int after_unlist;  // -1: UnListFolder leaves it
+};
+
+TEST(ListFolderTest, ChangesThePairByTheTableAndRebuildsOnlyAfterAChange) {
+  const MarkCase cases[] = {
+      {kImageFolder, kImageListedFolder, -1},
+      {kImageFixedDrive, kImageListedFixedDrive, -1},
+      {kImageOtherDrive, kImageListedOtherDrive, -1},
+      {kImageListedFolder, -1, kImageFolder},
+      {kImageListedFixedDrive, -1, kImageFixedDrive},
+      {kImageListedOtherDrive, -1, kImageOtherDrive},
+      {kImageComputer, -1, -1},
+  };
+  for (const MarkCase& c : cases) {
+    for (bool list : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "image " << c.before
+                                      << (list ? " list" : " unlist"));
+      CoreHarness h;
+      h.tree.SetImages(h.drive, c.before, PartnerImage(c.before));
+      h.app.tree_state.CurrentNode = h.drive;
+      int clears = h.listing.ClearCalls();
+
+      list ? ListFolder(h.app) : UnListFolder(h.app);
+
+      int expected = list ? c.after_list : c.after_unlist;
+      int image = expected < 0 ? c.before : expected;
+      EXPECT_EQ(h.tree.GetImage(h.drive), image);
+      EXPECT_EQ(h.tree.GetSelectedImage(h.drive), PartnerImage(image));
+      EXPECT_EQ(h.listing.ClearCalls() - clears, expected < 0 ? 0 : 1);
+    }
+  }
+}
+
+TEST(ListFolderTest, ListingTwiceRebuildsOnce) {
+  CoreHarness h;
+  h.disk.Make({"Rock/a.mp3"});
+  h.app.tree_state.CurrentNode = h.Open("Rock");
+  ListFolder(h.app);
+  ListFolder(h.app);
+  EXPECT_EQ(h.listing.ClearCalls(), 1);
+  EXPECT_EQ(h.listing.PlainText(), "\r    Rock\ra");
+}
+
+class MarkSubFoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.disk.Make({"top/a/a1/", "top/a/a2/x/", "top/b/", "top/song.mp3"});
+    top = h.Open("top");
+  }
+  std::vector<TreeItem> Descendants() {
+    std::vector<TreeItem> all;
+    std::vector<TreeItem> pending = h.tree.Children(top);
+    while (!pending.empty()) {
+      TreeItem item = pending.back();
+      pending.pop_back();
+      all.push_back(item);
+      for (TreeItem child : h.tree.Children(item)) pending.push_back(child);
+    }
+    return all;
+  }
+
+  BasicCoreHarness<RecordingTreeView> h;
+  TreeItem top = kNullItem;
+};
+
+TEST_F(MarkSubFoldersTest, EntersInPreOrderAndMarksInPostOrderToFullDepth) {
+  h.tree.Expand(top, ExpandAction::kCollapse);  // a loaded node, closed
+  h.app.tree_state.CurrentNode = top;
+  h.tree.first_expanded.clear();
+  h.tree.marked.clear();
+
+  MarkSubFolders(h.app, true);
+
+  EXPECT_EQ(h.tree.first_expanded,
+            (std::vector<std::string>{"a", "a1", "a2", "x", "b"}));
+  EXPECT_EQ(h.tree.marked,
+            (std::vector<std::string>{"a1", "x", "a2", "a", "b"}));
+  auto all = Descendants();
+  EXPECT_EQ(all.size(), 5u);
+  for (TreeItem node : all) {
+    EXPECT_EQ(h.tree.GetParam(node), 1u) << h.tree.GetText(node);
+    EXPECT_EQ(h.tree.GetImage(node), kImageListedFolder);
+    EXPECT_EQ(h.tree.GetSelectedImage(node), kImageListedFolderOpen);
+  }
+  EXPECT_TRUE(h.tree.IsExpanded(h.Child(top, "a")));
+  EXPECT_TRUE(h.tree.IsExpanded(h.Child(h.Child(top, "a"), "a2")));
+  // The node itself keeps its mark and stays closed.
+  EXPECT_EQ(h.tree.GetImage(top), kImageFolder);
+  EXPECT_FALSE(h.tree.IsExpanded(top));
+  EXPECT_EQ(h.app.tree_state.CurrentNode, top);
+}
+
+TEST_F(MarkSubFoldersTest, UnlistingClearsEveryMarkBelowButNotTheNode) {
+  h.app.tree_state.CurrentNode = top;
+  MarkSubFolders(h.app, true);
+  h.tree.SetImages(top, kImageListedFolder, kImageListedFolderOpen);
+
+  MarkSubFolders(h.app, false);
+
+  for (TreeItem node : Descendants()) {
+    EXPECT_EQ(h.tree.GetImage(node), kImageFolder) << h.tree.GetText(node);
+    EXPECT_EQ(h.tree.GetSelectedImage(node), kImageFolderOpen);
+  }
+  EXPECT_EQ(h.tree.GetImage(top), kImageListedFolder);
+}
+
+TEST_F(MarkSubFoldersTest, DoesNothingBelowANodeWithoutChildren) {
+  TreeItem b = h.Child(top, "b");
+  h.Visit(b);
+  h.app.tree_state.CurrentNode = b;
+  h.tree.marked.clear();
+  int clears = h.listing.ClearCalls();
+  MarkSubFolders(h.app, true);
+  EXPECT_TRUE(h.tree.marked.empty());
+  EXPECT_EQ(h.listing.ClearCalls(), clears) << "the caller rebuilds";
+}
+
+TEST(MarkSubFoldersDeepTest, WalksATreeTwoHundredFoldersDeep) {
+  CoreHarness h;
+  std::string relative;
+  for (int i = 0; i < 200; ++i) relative += "d/";
+  h.disk.MakeDir(relative);
+  h.Visit(h.drive);
+  h.app.tree_state.CurrentNode = h.drive;
+
+  MarkSubFolders(h.app, true);
+
+  int depth = 0;
+  for (TreeItem node = h.Child(h.drive, "d"); node != kNullItem;
+       node = h.Child(node, "d")) {
+    EXPECT_EQ(h.tree.GetImage(node), kImageListedFolder);
+    ++depth;
+  }
+#if !defined(_WIN32)  // Windows paths stop at MAX_PATH unless long paths are on
+  EXPECT_EQ(depth, 200);
+#else
+  EXPECT_GT(depth, 0);
+#endif
+}
+
+}  // namespace
+}  // namespace tabulon::testing
