@@ -1,0 +1,79 @@
+#include "tree/tree_interaction.h"
+
+#include "app/app.h"
+#include "tree/folder_tree.h"
+
+namespace tabulon {
+namespace {
+
+// Holds SelectionGate at 0 for the life of a handler, so that selection
+// changes the handler causes itself are ignored.
+class GateClosed {
+ public:
+  explicit GateClosed(App& app) : app_(app) { --app_.SelectionGate; }
+  ~GateClosed() { ++app_.SelectionGate; }
+  GateClosed(const GateClosed&) = delete;
+  GateClosed& operator=(const GateClosed&) = delete;
+
+ private:
+  App& app_;
+};
+
+TreeItem NodeUnderCursor(const App& app) {
+  return app.tree.HitTest(app.tree.CursorPosition());
+}
+
+void OnSelectionChanged(App& app, TreeItem item_new) {
+  if (app.SelectionGate == 0) return;
+  GateClosed gate(app);
+  if (item_new == app.tree_state.RootNode) return;
+  app.tree_state.CurrentNode = item_new;
+  BuildFolderPath(app, item_new);
+  PopulateFolder(app, item_new);
+}
+
+void OnClick(App& app) {
+  GateClosed gate(app);
+  const TreeItem hit = NodeUnderCursor(app);
+  app.tree_state.CurrentNode = hit;
+  app.tree.Expand(hit, ExpandAction::kToggle);
+}
+
+void OnRightClick(App& app) {
+  GateClosed gate(app);
+  const TreeItem hit = NodeUnderCursor(app);
+  if (hit == kNullItem || hit == app.tree_state.RootNode) return;
+  app.tree_state.CurrentNode = hit;
+  app.tree.SelectItem(hit);
+  BuildFolderPath(app, hit);
+  PopulateFolder(app, hit);
+  ShowNodeMenu(app);
+}
+
+}  // namespace
+
+int HandleTreeNotification(App& app, const TreeNotification& notification) {
+  switch (notification.code) {
+    case kTvnSelChanged:
+      OnSelectionChanged(app, notification.item_new);
+      break;
+    case kNmClick:
+      OnClick(app);
+      break;
+    case kNmRClick:
+      OnRightClick(app);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void ShowNodeMenu(App& app) {
+  // The choice runs once this handler is over, with the gate open again.
+  if (auto command = app.dialogs.TrackNodeMenu()) {
+    app.dialogs.PostCommand(*command);
+  }
+}
+
+}  // namespace tabulon

@@ -1,0 +1,301 @@
+#include "ui/listing_pane.h"
+
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <cmath>
+
+namespace tabulon::ui {
+namespace {
+
+// Char format properties that carry what Qt has no field for.
+constexpr int kCharSetProperty = QTextFormat::UserProperty + 1;
+constexpr int kPitchProperty = QTextFormat::UserProperty + 2;
+constexpr int kOffsetProperty = QTextFormat::UserProperty + 3;
+constexpr int kFaceProperty = QTextFormat::UserProperty + 4;
+// A byte that is not text (not UTF-8, or a line feed inside a name): shown
+// as a replacement character, given back as the byte itself.
+constexpr int kRawByteProperty = QTextFormat::UserProperty + 5;
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+QColor FromColorRef(COLORREF color) {
+  return QColor(static_cast<int>(color & 0xFF),
+                static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+COLORREF ToColorRef(const QColor& color) {
+  return static_cast<COLORREF>(color.red()) |
+         (static_cast<COLORREF>(color.green()) << 8) |
+         (static_cast<COLORREF>(color.blue()) << 16);
+}
+
+// Length of the well-formed UTF-8 sequence at `at`, or 0.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+  };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+ListingPane::ListingPane(QWidget* parent) : QTextEdit(parent) {
+  setLineWrapMode(QTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setUndoRedoEnabled(true);
+  // The selection stays in view, in the same colours, without the focus.
+  QPalette colours = palette();
+  for (auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    colours.setBrush(QPalette::Inactive, role,
+                     colours.brush(QPalette::Active, role));
+  }
+  setPalette(colours);
+}
+
+ListingPane::~ListingPane() = default;
+
+template <typename Edit>
+void ListingPane::Modify(Edit edit) {
+  if (rebuild_cursor_) {
+    edit(*rebuild_cursor_);
+    return;
+  }
+  QTextCursor cursor = textCursor();
+  edit(cursor);
+  setTextCursor(cursor);
+}
+
+void ListingPane::BeginRebuild() {
+  if (rebuild_depth_++ > 0) return;
+  rebuild_cursor_ = textCursor();
+  // One undo step, and one layout at the end.
+  rebuild_cursor_->beginEditBlock();
+}
+
+void ListingPane::EndRebuild() {
+  if (rebuild_depth_ == 0 || --rebuild_depth_ > 0) return;
+  QTextCursor cursor = *rebuild_cursor_;
+  rebuild_cursor_.reset();
+  cursor.endEditBlock();
+  hidden_selection_.reset();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void ListingPane::Clear() {
+  Modify([this](QTextCursor& cursor) {
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(insertion_format_);
+  });
+}
+
+void ListingPane::SetInsertionFormat(const CHARFORMAT& format) {
+  insertion_format_ = ToQtFormat(format, insertion_format_);
+}
+
+void ListingPane::Insert(std::string_view text) {
+  Modify([this, text](QTextCursor& cursor) {
+    QString pending;
+    const auto flush = [&] {
+      if (pending.isEmpty()) return;
+      if (cursor.block().length() == 1) {
+        cursor.setBlockCharFormat(insertion_format_);
+      }
+      cursor.insertText(pending, insertion_format_);
+      pending.clear();
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const char c = text[at];
+      if (c == '\r') {
+        flush();
+        if (cursor.block().length() == 1) {
+          cursor.setBlockCharFormat(insertion_format_);
+        }
+        cursor.insertBlock(QTextBlockFormat(), insertion_format_);
+        ++at;
+        continue;
+      }
+      const std::size_t length = c == '\n' ? 0 : Utf8SequenceLength(text, at);
+      if (length == 0) {
+        flush();
+        QTextCharFormat raw = insertion_format_;
+        raw.setProperty(kRawByteProperty, static_cast<unsigned char>(c));
+        cursor.insertText(QString(QChar(kReplacement)), raw);
+        ++at;
+        continue;
+      }
+      pending +=
+          QString::fromUtf8(text.data() + at, static_cast<qsizetype>(length));
+      at += length;
+    }
+    flush();
+  });
+}
+
+QTextCursor ListingPane::VisibleOrHiddenCursor() const {
+  return hidden_selection_ ? *hidden_selection_ : textCursor();
+}
+
+CHARRANGE ListingPane::GetSelection() const {
+  const QTextCursor cursor = VisibleOrHiddenCursor();
+  return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+void ListingPane::SetSelection(CHARRANGE range) {
+  QTextCursor cursor = VisibleOrHiddenCursor();
+  const int end = document()->characterCount() - 1;
+  if (range.cpMin < 0) {
+    // Deselects, leaving the caret where the selection ended.
+    cursor.setPosition(cursor.selectionEnd());
+  } else {
+    const int anchor = std::min<int>(range.cpMin, end);
+    const int position =
+        range.cpMax < 0 ? end : std::min<int>(range.cpMax, end);
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+  }
+  if (hidden_selection_) {
+    hidden_selection_ = cursor;
+  } else {
+    setTextCursor(cursor);
+  }
+}
+
+void ListingPane::HideSelection(bool hide) {
+  if (hide == hidden_selection_.has_value()) return;
+  if (hide) {
+    hidden_selection_ = textCursor();
+    QTextCursor caret = textCursor();
+    caret.clearSelection();
+    setTextCursor(caret);
+  } else {
+    QTextCursor selection = *hidden_selection_;
+    hidden_selection_.reset();
+    setTextCursor(selection);
+  }
+}
+
+QTextCharFormat ListingPane::ToQtFormat(const CHARFORMAT& format,
+                                        const QTextCharFormat& base) {
+  QTextCharFormat result = base;
+  result.clearProperty(kRawByteProperty);
+  const std::uint32_t mask = format.dwMask;
+  const std::uint32_t effects = format.dwEffects;
+  if (mask & CFM_BOLD) {
+    result.setFontWeight((effects & CFE_BOLD) ? QFont::Bold : QFont::Normal);
+  }
+  if (mask & CFM_ITALIC) result.setFontItalic(effects & CFE_ITALIC);
+  if (mask & CFM_UNDERLINE) result.setFontUnderline(effects & CFE_UNDERLINE);
+  if (mask & CFM_STRIKEOUT) result.setFontStrikeOut(effects & CFE_STRIKEOUT);
+  if ((mask & CFM_SIZE) && format.yHeight > 0) {
+    result.setFontPointSize(format.yHeight / 20.0);
+  }
+  if (mask & CFM_OFFSET) result.setProperty(kOffsetProperty, format.yOffset);
+  if (mask & CFM_COLOR) result.setForeground(FromColorRef(format.crTextColor));
+  if (mask & CFM_CHARSET) {
+    result.setProperty(kCharSetProperty, format.bCharSet);
+  }
+  if (mask & CFM_FACE) {
+    // Pitch and family travel with the face, as in a LOGFONT.
+    result.setProperty(kPitchProperty, format.bPitchAndFamily);
+    const QString face = QString::fromStdString(format.szFaceName);
+    // The name stays even when the face is not installed and Qt shows
+    // another in its place.
+    result.setProperty(kFaceProperty, face);
+    if (!face.isEmpty()) result.setFontFamilies(QStringList{face});
+  }
+  return result;
+}
+
+CHARFORMAT ListingPane::FromQtFormat(const QTextCharFormat& format) const {
+  const QFont default_font = document()->defaultFont();
+  CHARFORMAT result;
+  result.dwMask = kStyleMask;
+  if (format.fontWeight() >= QFont::DemiBold) result.dwEffects |= CFE_BOLD;
+  if (format.fontItalic()) result.dwEffects |= CFE_ITALIC;
+  if (format.fontUnderline()) result.dwEffects |= CFE_UNDERLINE;
+  if (format.fontStrikeOut()) result.dwEffects |= CFE_STRIKEOUT;
+  double points = format.hasProperty(QTextFormat::FontPointSize)
+                      ? format.fontPointSize()
+                      : default_font.pointSizeF();
+  if (points <= 0) points = 10;
+  result.yHeight = static_cast<std::int32_t>(std::lround(points * 20));
+  result.yOffset = format.intProperty(kOffsetProperty);
+  const QBrush foreground = format.foreground();
+  result.crTextColor = ToColorRef(foreground.style() != Qt::NoBrush
+                                      ? foreground.color()
+                                      : palette().color(QPalette::Text));
+  result.bCharSet =
+      static_cast<std::uint8_t>(format.intProperty(kCharSetProperty));
+  result.bPitchAndFamily =
+      static_cast<std::uint8_t>(format.intProperty(kPitchProperty));
+  QString face = format.stringProperty(kFaceProperty);
+  if (face.isEmpty()) {
+    const QStringList families = format.fontFamilies().toStringList();
+    face = families.isEmpty() ? default_font.family() : families.first();
+  }
+  result.szFaceName = face.toStdString();
+  return result;
+}
+
+RichDocument ListingPane::Content() const {
+  RichDocument content;
+  content.default_format = FromQtFormat(insertion_format_);
+  for (QTextBlock block = document()->begin(); block.isValid();
+       block = block.next()) {
+    Paragraph paragraph;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const QTextCharFormat format = fragment.charFormat();
+      std::string text;
+      if (format.hasProperty(kRawByteProperty)) {
+        text.assign(static_cast<std::size_t>(fragment.length()),
+                    static_cast<char>(format.intProperty(kRawByteProperty)));
+      } else {
+        text = fragment.text().toStdString();
+      }
+      CHARFORMAT run_format = FromQtFormat(format);
+      if (!paragraph.runs.empty() &&
+          paragraph.runs.back().format == run_format) {
+        paragraph.runs.back().text += text;
+      } else {
+        paragraph.runs.push_back({std::move(text), std::move(run_format)});
+      }
+    }
+    content.paragraphs.push_back(std::move(paragraph));
+  }
+  if (content.paragraphs.empty()) content.paragraphs.emplace_back();
+  return content;
+}
+
+}  // namespace tabulon::ui

@@ -1,0 +1,63 @@
+// The listing pane: the listing document in an editable QTextEdit.
+#ifndef TABULON_UI_LISTING_PANE_H_
+#define TABULON_UI_LISTING_PANE_H_
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <memory>
+#include <optional>
+
+#include "platform/rich_text.h"
+
+namespace tabulon::ui {
+
+class ListingPane : public QTextEdit, public RichText {
+  Q_OBJECT
+
+ public:
+  explicit ListingPane(QWidget* parent = nullptr);
+  ~ListingPane() override;
+
+  void Clear() override;
+  void SetInsertionFormat(const CHARFORMAT& format) override;
+  void Insert(std::string_view text) override;
+  void BeginRebuild() override;
+  void EndRebuild() override;
+
+  CHARRANGE GetSelection() const override;
+  void SetSelection(CHARRANGE range) override;
+  void HideSelection(bool hide) override;
+
+  RichDocument Content() const override;
+
+  // Defined with the printing code (listing_pane_render.cc).
+  std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,
+                           const Rect& page, CHARRANGE range) override;
+  void FreeRenderCache() override;
+
+  // The Qt form of a character format, applied over `base` as far as the
+  // format's mask reaches, and back.
+  static QTextCharFormat ToQtFormat(const CHARFORMAT& format,
+                                    const QTextCharFormat& base);
+  CHARFORMAT FromQtFormat(const QTextCharFormat& format) const;
+
+ private:
+  // The cursor an edit works with: the rebuild's own while one runs (so the
+  // view is not updated per insertion), else a copy of the caret.
+  template <typename Edit>
+  void Modify(Edit edit);
+  QTextCursor VisibleOrHiddenCursor() const;
+
+  QTextCharFormat insertion_format_;
+  int rebuild_depth_ = 0;
+  std::optional<QTextCursor> rebuild_cursor_;
+  // The selection while its highlight is hidden; the caret shows none.
+  std::optional<QTextCursor> hidden_selection_;
+  // Kept by the printing code between renders.
+  std::shared_ptr<void> render_cache_;
+};
+
+}  // namespace tabulon::ui
+
+#endif  // TABULON_UI_LISTING_PANE_H_

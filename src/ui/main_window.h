@@ -1,0 +1,57 @@
+// The main window: menus, the tree pane and the listing pane either side of
+// a splitter gap, and the wiring of their events to the logic.
+#ifndef TABULON_UI_MAIN_WINDOW_H_
+#define TABULON_UI_MAIN_WINDOW_H_
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+
+#include "app/app.h"
+#include "app/window_layout.h"
+#include "ui/listing_pane.h"
+#include "ui/qt_dialogs.h"
+#include "ui/tree_pane.h"
+
+namespace tabulon::ui {
+
+class ClientArea;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow(FileSystem& file_system, KeyStore& key_store,
+             QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  App& app() { return *app_; }
+  TreePane* tree_pane() const { return tree_pane_; }
+  ListingPane* listing_pane() const { return listing_pane_; }
+  // The client area, whose only uncovered part is the splitter gap.
+  QWidget* client_area() const;
+  const SplitterState& splitter() const { return splitter_; }
+
+  // WM_COMMAND: runs a command of the menus.
+  void Dispatch(std::uint32_t command);
+
+ private:
+  friend class ClientArea;
+  void BuildMenus();
+  void ApplyPaneRects(const PaneRects& rects);
+  void OnClientResized(int width, int height);
+  void OnGapPressed();
+  void OnPointerMoved(int x);
+  void OnButtonReleased();
+
+  ClientArea* client_ = nullptr;
+  TreePane* tree_pane_ = nullptr;
+  ListingPane* listing_pane_ = nullptr;
+  std::unique_ptr<QtDialogs> dialogs_;
+  std::unique_ptr<App> app_;
+  SplitterState splitter_;
+};
+
+}  // namespace tabulon::ui
+
+#endif  // TABULON_UI_MAIN_WINDOW_H_

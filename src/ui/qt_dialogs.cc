@@ -1,0 +1,139 @@
+#include "ui/qt_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/commands.h"
+#include "tree/tree_interaction.h"
+#include "ui/platform_dialogs.h"
+
+namespace tabulon::ui {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct NodeMenuItem {
+  std::uint32_t command;
+  const char* text;
+  int picture;  // 0: none
+};
+
+constexpr NodeMenuItem kNodeMenuItems[] = {
+    {kCmdListFolder, "&List Folder", 3004},
+    {kCmdUnListFolder, "&UnList Folder", 3005},
+    {kCmdListSubFolders, "List &Sub-Folders", 3006},
+    {kCmdUnListSubFolders, "UnList Sub-&Folders", 3007},
+    {kCmdCancel, "&Cancel", 0},
+};
+
+constexpr char kCommandProperty[] = "tabulonCommand";
+
+}  // namespace
+
+QIcon MenuPicture(int resource) {
+  return QIcon(QStringLiteral(":/menu/bitmap_%1.png").arg(resource));
+}
+
+QtDialogs::QtDialogs(QWidget* owner, CommandSink sink)
+    : owner_(owner), sink_(std::move(sink)) {}
+
+bool QtDialogs::ChooseFont(LOGFONT& font, COLORREF& color) {
+  return RunFontDialog(owner_, font, color);
+}
+
+std::optional<std::string> QtDialogs::GetSaveFileName(
+    const SaveFileRequest& request) {
+  return RunSaveDialog(owner_, request);
+}
+
+std::optional<PrintChoice> QtDialogs::PrintDlg() {
+  return RunPrintDialog(owner_);
+}
+
+bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
+                  QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void QtDialogs::ShowError(std::string_view caption, std::string_view text) {
+  QMessageBox::warning(owner_, FromUtf8(caption), FromUtf8(text));
+}
+
+std::intptr_t QtDialogs::DialogBox(int resource_id,
+                                   DialogProcedure& procedure) {
+  return RunDialogResource(owner_, resource_id, procedure);
+}
+
+QMenu* QtDialogs::BuildNodeMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  for (const NodeMenuItem& item : kNodeMenuItems) {
+    if (item.command == kCmdCancel) menu->addSeparator();
+    QAction* action = menu->addAction(QString::fromUtf8(item.text));
+    if (item.picture != 0) action->setIcon(MenuPicture(item.picture));
+    action->setIconVisibleInMenu(true);
+    action->setProperty(kCommandProperty, item.command);
+  }
+  return menu;
+}
+
+std::optional<std::uint32_t> QtDialogs::TrackNodeMenu() {
+  std::unique_ptr<QMenu> menu(BuildNodeMenu(owner_));
+  // Where the pointer is now, after any loading the right click did.
+  QAction* chosen = menu->exec(QCursor::pos());
+  if (!chosen) return std::nullopt;
+  return chosen->property(kCommandProperty).toUInt();
+}
+
+void QtDialogs::PostCommand(std::uint32_t command) {
+  if (!owner_) return;
+  // Queued, so the command runs after the handler that chose it is over.
+  QTimer::singleShot(0, owner_.data(), [this, command] {
+    if (sink_) sink_(command);
+  });
+}
+
+void QtDialogs::ShowHelp() {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tabulon Help"),
+                  QStringLiteral("<b>Making a listing</b>"), QMessageBox::Ok,
+                  owner_);
+  box.setInformativeText(QStringLiteral(
+      "<p>Click a drive or folder in the tree to open it; click it again "
+      "to close it.</p>"
+      "<p>Right-click a folder and choose <i>List Folder</i> to add it to "
+      "the listing, or <i>List Sub-Folders</i> to add every folder below "
+      "it. The <i>UnList</i> commands take them out again.</p>"
+      "<p>The listing on the right shows, for each listed folder, its name "
+      "and the files that match the pattern chosen in "
+      "<i>View, Options...</i>. <i>Item Font</i> and <i>Folder Font</i> "
+      "set how the two kinds of line look.</p>"
+      "<p>You can edit the listing by hand, save it with <i>File, Save "
+      "As</i> or print it with <i>File, Print</i>. Any change of marks, "
+      "fonts or options rebuilds the listing and discards hand edits.</p>"));
+  box.setIconPixmap(MenuPicture(3008).pixmap(32, 32));
+  box.exec();
+}
+
+void QtDialogs::ShowAbout() {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Tabulon"),
+                  QStringLiteral("<b>Tabulon</b>"), QMessageBox::Ok, owner_);
+  box.setInformativeText(
+      QStringLiteral("Version %1<br><br>Printable listings of folders.")
+          .arg(QApplication::applicationVersion().isEmpty()
+                   ? QStringLiteral("1.0.0")
+                   : QApplication::applicationVersion()));
+  box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+  box.exec();
+}
+
+}  // namespace tabulon::ui

@@ -1,0 +1,53 @@
+// The platform dialogs, message boxes and node menu, in Qt.
+#ifndef TABULON_UI_QT_DIALOGS_H_
+#define TABULON_UI_QT_DIALOGS_H_
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "platform/dialogs.h"
+
+class QMenu;
+
+namespace tabulon::ui {
+
+class QtDialogs : public Dialogs {
+ public:
+  using CommandSink = std::function<void(std::uint32_t)>;
+
+  // The dialogs are owned by `owner`; posted commands go to `sink` once
+  // the present event is handled, unless `owner` is gone by then.
+  explicit QtDialogs(QWidget* owner, CommandSink sink = {});
+
+  void SetCommandSink(CommandSink sink) { sink_ = std::move(sink); }
+
+  bool ChooseFont(LOGFONT& font, COLORREF& color) override;
+  std::optional<std::string> GetSaveFileName(
+      const SaveFileRequest& request) override;
+  std::optional<PrintChoice> PrintDlg() override;
+  bool AskYesNo(std::string_view caption, std::string_view text) override;
+  void ShowError(std::string_view caption, std::string_view text) override;
+  std::intptr_t DialogBox(int resource_id, DialogProcedure& procedure) override;
+  std::optional<std::uint32_t> TrackNodeMenu() override;
+  void PostCommand(std::uint32_t command) override;
+  void ShowHelp() override;
+  void ShowAbout() override;
+
+  // The node menu as TrackNodeMenu shows it; the caller owns it.
+  static QMenu* BuildNodeMenu(QWidget* parent);
+
+ private:
+  QPointer<QWidget> owner_;
+  CommandSink sink_;
+};
+
+// The picture of a menu resource (3000 to 3009).
+QIcon MenuPicture(int resource);
+
+inline constexpr char kProgramName[] = "Tabulon";
+
+}  // namespace tabulon::ui
+
+#endif  // TABULON_UI_QT_DIALOGS_H_

@@ -1,0 +1,357 @@
+#include "ui/tree_pane.h"
+
+#include <QCursor>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace tabulon::ui {
+namespace {
+
+// Item roles: the text's bytes as the directory gave them, the image pair
+// and the 32-bit parameter.
+constexpr int kBytesRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kSelectedImageRole = Qt::UserRole + 2;
+constexpr int kParamRole = Qt::UserRole + 3;
+
+constexpr int kIconSize = 16;
+constexpr int kIndentation = 19;
+
+QString PicturePath(int image) {
+  return QStringLiteral(":/tree/node_%1.png").arg(image);
+}
+
+// Rows of even height, so the dotted lines of neighbouring rows join up.
+class EvenRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), kIconSize + 2));
+    if (size.height() % 2 != 0) size.setHeight(size.height() + 1);
+    return size;
+  }
+};
+
+void DottedVertical(QPainter& painter, int x, int top, int bottom) {
+  for (int y = top; y <= bottom; ++y) {
+    if (y % 2 == 0) painter.fillRect(x, y, 1, 1, painter.pen().color());
+  }
+}
+
+void DottedHorizontal(QPainter& painter, int y, int left, int right) {
+  for (int x = left; x <= right; ++x) {
+    if ((x + y) % 2 == 0) painter.fillRect(x, y, 1, 1, painter.pen().color());
+  }
+}
+
+// Lines between nodes and no expand buttons: the tree opens by clicks.
+class LinedTree {
+ public:
+  static void Draw(const QTreeWidget& tree, QPainter* painter,
+                   const QRect& rect, QTreeWidgetItem* item) {
+    const int indent = tree.indentation();
+    if (rect.width() < indent) return;
+    painter->save();
+    painter->setPen(QColor(128, 128, 128));
+    const int top = rect.top();
+    const int bottom = rect.bottom();
+    // Row-relative parity keeps the dots aligned across rows and scrolling.
+    const int mid_y = top + rect.height() / 2;
+    int column_right = rect.right();
+    // The item's own elbow, then one column for each ancestor whose line
+    // goes on below it.
+    QTreeWidgetItem* node = item;
+    bool own = true;
+    while (node && node->parent() && column_right - indent + 1 >= rect.left()) {
+      const int x = column_right - indent + 1 + indent / 2;
+      QTreeWidgetItem* parent = node->parent();
+      const bool has_next =
+          parent->indexOfChild(node) < parent->childCount() - 1;
+      if (own) {
+        DottedVertical(*painter, x, top, has_next ? bottom : mid_y);
+        DottedHorizontal(*painter, mid_y, x, column_right);
+        own = false;
+      } else if (has_next) {
+        DottedVertical(*painter, x, top, bottom);
+      }
+      node = parent;
+      column_right -= indent;
+    }
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+TreePane::TreePane(QWidget* parent) : QTreeWidget(parent) {
+  setColumnCount(1);
+  setHeaderHidden(true);
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  setRootIsDecorated(false);
+  setItemsExpandable(true);  // for the keyboard; the mouse is ours
+  setExpandsOnDoubleClick(false);
+  setAnimated(false);
+  setIndentation(kIndentation);
+  setIconSize(QSize(kIconSize, kIconSize));
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setItemDelegate(new EvenRowDelegate(this));
+
+  collator_.setCaseSensitivity(Qt::CaseInsensitive);
+
+  connect(this, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+            if (current) Notify({kTvnSelChanged, Handle(current)});
+          });
+}
+
+TreeItem TreePane::Handle(const QTreeWidgetItem* item) {
+  return reinterpret_cast<TreeItem>(item);
+}
+
+QTreeWidgetItem* TreePane::Item(TreeItem handle) {
+  return reinterpret_cast<QTreeWidgetItem*>(handle);
+}
+
+const QIcon& TreePane::IconFor(int image, int selected_image) {
+  auto [it, added] = icons_.try_emplace({image, selected_image});
+  if (added) {
+    // The selected picture shows while the node is the selection.
+    it->second.addFile(PicturePath(image), QSize(), QIcon::Normal);
+    it->second.addFile(PicturePath(selected_image), QSize(), QIcon::Selected);
+  }
+  return it->second;
+}
+
+int TreePane::SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
+                                const QByteArray& bytes) const {
+  // Siblings inserted this way are in order, so a binary search finds the
+  // place after every sibling that does not sort after the new text.
+  int low = 0;
+  int high = parent ? parent->childCount() : topLevelItemCount();
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    QTreeWidgetItem* sibling = parent ? parent->child(mid) : topLevelItem(mid);
+    int order = collator_.compare(sibling->text(0), text);
+    // Names that differ only in case keep a fixed order.
+    if (order == 0) {
+      order = sibling->data(0, kBytesRole).toByteArray().compare(bytes);
+    }
+    if (order <= 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
+TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
+                              std::string_view text, int image,
+                              int selected_image) {
+  const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+  const QString shown = QString::fromUtf8(bytes);
+  auto* item = new QTreeWidgetItem();
+  item->setText(0, shown);
+  item->setData(0, kBytesRole, bytes);
+  item->setData(0, kImageRole, image);
+  item->setData(0, kSelectedImageRole, selected_image);
+  item->setData(0, kParamRole, 0u);
+  item->setIcon(0, IconFor(image, selected_image));
+  QTreeWidgetItem* parent_item = Item(parent);
+  const int count =
+      parent_item ? parent_item->childCount() : topLevelItemCount();
+  const int index = position == InsertPosition::kSort
+                        ? SortedInsertIndex(parent_item, shown, bytes)
+                        : count;
+  if (parent_item) {
+    parent_item->insertChild(index, item);
+  } else {
+    insertTopLevelItem(index, item);
+  }
+  return Handle(item);
+}
+
+std::string TreePane::GetText(TreeItem item) const {
+  if (item == kNullItem) return {};
+  return Item(item)->data(0, kBytesRole).toByteArray().toStdString();
+}
+
+int TreePane::GetImage(TreeItem item) const {
+  return item == kNullItem ? 0 : Item(item)->data(0, kImageRole).toInt();
+}
+
+int TreePane::GetSelectedImage(TreeItem item) const {
+  return item == kNullItem ? 0
+                           : Item(item)->data(0, kSelectedImageRole).toInt();
+}
+
+void TreePane::SetImages(TreeItem item, int image, int selected_image) {
+  if (item == kNullItem) return;
+  QTreeWidgetItem* node = Item(item);
+  node->setData(0, kImageRole, image);
+  node->setData(0, kSelectedImageRole, selected_image);
+  node->setIcon(0, IconFor(image, selected_image));
+}
+
+std::uint32_t TreePane::GetParam(TreeItem item) const {
+  return item == kNullItem ? 0 : Item(item)->data(0, kParamRole).toUInt();
+}
+
+void TreePane::SetParam(TreeItem item, std::uint32_t param) {
+  if (item == kNullItem) return;
+  Item(item)->setData(0, kParamRole, param);
+}
+
+TreeItem TreePane::GetNextItem(TreeItem item, Relation relation) const {
+  QTreeWidgetItem* node = Item(item);
+  switch (relation) {
+    case Relation::kChild:
+      if (!node) return Handle(topLevelItem(0));
+      return node->childCount() > 0 ? Handle(node->child(0)) : kNullItem;
+    case Relation::kParent:
+      return node ? Handle(node->parent()) : kNullItem;
+    case Relation::kNext: {
+      if (!node) return kNullItem;
+      if (QTreeWidgetItem* parent = node->parent()) {
+        const int index = parent->indexOfChild(node);
+        return index + 1 < parent->childCount()
+                   ? Handle(parent->child(index + 1))
+                   : kNullItem;
+      }
+      const int index = indexOfTopLevelItem(node);
+      return index + 1 < topLevelItemCount() ? Handle(topLevelItem(index + 1))
+                                             : kNullItem;
+    }
+  }
+  return kNullItem;
+}
+
+void TreePane::Expand(TreeItem item, ExpandAction action) {
+  QTreeWidgetItem* node = Item(item);
+  if (!node || node->childCount() == 0) return;
+  bool expand = action == ExpandAction::kExpand;
+  if (action == ExpandAction::kToggle) expand = !node->isExpanded();
+  if (expand) {
+    node->setExpanded(true);
+    return;
+  }
+  if (!node->isExpanded()) return;
+  node->setExpanded(false);
+  // The selection may not stay hidden inside a closed node.
+  for (QTreeWidgetItem* up = currentItem() ? currentItem()->parent() : nullptr;
+       up; up = up->parent()) {
+    if (up == node) {
+      setCurrentItem(node);
+      break;
+    }
+  }
+}
+
+bool TreePane::IsExpanded(TreeItem item) const {
+  return item != kNullItem && Item(item)->isExpanded();
+}
+
+void TreePane::SelectItem(TreeItem item) {
+  if (item == kNullItem) {
+    clearSelection();
+    return;
+  }
+  // Reported synchronously through currentItemChanged.
+  setCurrentItem(Item(item));
+}
+
+TreeItem TreePane::GetSelection() const { return Handle(currentItem()); }
+
+TreeItem TreePane::HitTest(Point client_point) const {
+  const QPoint point(client_point.x, client_point.y);
+  if (!viewport()->rect().contains(point)) return kNullItem;
+  // The whole width of a row belongs to its node.
+  return Handle(
+      itemAt(QPoint(header()->sectionViewportPosition(0), point.y())));
+}
+
+Point TreePane::CursorPosition() const {
+  const QPoint point = event_position_
+                           ? *event_position_
+                           : viewport()->mapFromGlobal(QCursor::pos());
+  return {point.x(), point.y()};
+}
+
+QRect TreePane::RowRect(TreeItem item) const {
+  return visualItemRect(Item(item));
+}
+
+void TreePane::drawBranches(QPainter* painter, const QRect& rect,
+                            const QModelIndex& index) const {
+  LinedTree::Draw(*this, painter, rect, itemFromIndex(index));
+}
+
+namespace {
+
+// Restores the previous event position when a handler returns.
+class EventPosition {
+ public:
+  EventPosition(std::optional<QPoint>& slot, QPoint point)
+      : slot_(slot), saved_(slot) {
+    slot_ = point;
+  }
+  ~EventPosition() { slot_ = saved_; }
+
+ private:
+  std::optional<QPoint>& slot_;
+  std::optional<QPoint> saved_;
+};
+
+}  // namespace
+
+void TreePane::mousePressEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  EventPosition position(event_position_, point);
+  event->accept();
+  if (event->button() == Qt::LeftButton) {
+    QTreeWidgetItem* hit = Item(HitTest({point.x(), point.y()}));
+    Notify({kNmClick, kNullItem});
+    // Then the tree's own handling: the clicked row becomes the selection.
+    if (hit) setCurrentItem(hit);
+  } else if (event->button() == Qt::RightButton) {
+    // Selecting on a right click is the handler's affair.
+    Notify({kNmRClick, kNullItem});
+  }
+}
+
+void TreePane::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void TreePane::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The first click already toggled; a double click adds nothing.
+  event->accept();
+}
+
+void TreePane::mouseMoveEvent(QMouseEvent* event) {
+  // No drag selection; plain moves keep the hover highlight.
+  if (event->buttons() == Qt::NoButton) {
+    QTreeWidget::mouseMoveEvent(event);
+  } else {
+    event->accept();
+  }
+}
+
+QItemSelectionModel::SelectionFlags TreePane::selectionCommand(
+    const QModelIndex& index, const QEvent*) const {
+  // Exactly one node is selected at any time, as in a folder tree.
+  return index.isValid() ? QItemSelectionModel::ClearAndSelect
+                         : QItemSelectionModel::NoUpdate;
+}
+
+}  // namespace tabulon::ui

@@ -1,0 +1,69 @@
+// The tree pane: the folder tree drawn by a QTreeWidget.
+#ifndef TABULON_UI_TREE_PANE_H_
+#define TABULON_UI_TREE_PANE_H_
+
+#include <QCollator>
+#include <QIcon>
+#include <QTreeWidget>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "platform/tree_view.h"
+
+namespace tabulon::ui {
+
+class TreePane : public QTreeWidget, public TreeView {
+  Q_OBJECT
+
+ public:
+  explicit TreePane(QWidget* parent = nullptr);
+
+  TreeItem InsertItem(TreeItem parent, InsertPosition position,
+                      std::string_view text, int image,
+                      int selected_image) override;
+  std::string GetText(TreeItem item) const override;
+  int GetImage(TreeItem item) const override;
+  int GetSelectedImage(TreeItem item) const override;
+  void SetImages(TreeItem item, int image, int selected_image) override;
+  std::uint32_t GetParam(TreeItem item) const override;
+  void SetParam(TreeItem item, std::uint32_t param) override;
+  TreeItem GetNextItem(TreeItem item, Relation relation) const override;
+  void Expand(TreeItem item, ExpandAction action) override;
+  bool IsExpanded(TreeItem item) const override;
+  void SelectItem(TreeItem item) override;
+  TreeItem GetSelection() const override;
+  TreeItem HitTest(Point client_point) const override;
+  Point CursorPosition() const override;
+
+  // For callers that hold the widget item.
+  static TreeItem Handle(const QTreeWidgetItem* item);
+  static QTreeWidgetItem* Item(TreeItem handle);
+  // The visible row of an item, in viewport coordinates.
+  QRect RowRect(TreeItem item) const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(
+      const QModelIndex& index, const QEvent* event) const override;
+  void drawBranches(QPainter* painter, const QRect& rect,
+                    const QModelIndex& index) const override;
+
+ private:
+  const QIcon& IconFor(int image, int selected_image);
+  int SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
+                        const QByteArray& bytes) const;
+
+  QCollator collator_;
+  std::map<std::pair<int, int>, QIcon> icons_;
+  // Where the mouse event being handled happened; the pointer's position
+  // for the handlers while it runs.
+  std::optional<QPoint> event_position_;
+};
+
+}  // namespace tabulon::ui
+
+#endif  // TABULON_UI_TREE_PANE_H_
