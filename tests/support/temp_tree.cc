@@ -1,13 +1,85 @@
 #include "support/temp_tree.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <stdlib.h>
 #include <sys/stat.h>
+#endif
 
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
 namespace tabulon::testing {
+
+#ifdef _WIN32
+
+namespace {
+
+// The long form of a path: the temporary folder may be given in 8.3 names,
+// which tree paths built from directory entries never use.
+std::filesystem::path LongPath(const std::filesystem::path& path) {
+  std::wstring buffer(32768, L'\0');
+  DWORD length = GetLongPathNameW(path.c_str(), buffer.data(),
+                                  static_cast<DWORD>(buffer.size()));
+  if (length == 0 || length >= buffer.size()) return path;
+  buffer.resize(length);
+  return std::filesystem::path(buffer);
+}
+
+}  // namespace
+
+TempTree::TempTree() {
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tabulon-test-%08x",
+                  static_cast<unsigned>(random()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(base / name, ec)) {
+      root_ = LongPath(base / name);
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempTree::~TempTree() {
+  std::error_code ec;
+  // Windows keeps the current directory from being removed.
+  std::wstring current = std::filesystem::current_path(ec).wstring();
+  std::wstring root = root_.wstring();
+  if (!ec && current.size() >= root.size() &&
+      CompareStringOrdinal(current.c_str(), static_cast<int>(root.size()),
+                           root.c_str(), static_cast<int>(root.size()),
+                           TRUE) == CSTR_EQUAL) {
+    std::filesystem::current_path(root_.parent_path(), ec);
+  }
+  // Read-only files would stop the removal.
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           root_, std::filesystem::directory_options::skip_permission_denied, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    DWORD attributes = GetFileAttributesW(it->path().c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY)) {
+      SetFileAttributesW(it->path().c_str(),
+                         attributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+  }
+  std::filesystem::remove_all(root_, ec);
+}
+
+std::string TempTree::Root() const { return root_.string() + "\\"; }
+
+std::filesystem::path TempTree::Path(const std::string& relative) const {
+  return (root_ / relative).make_preferred();
+}
+
+#else
 
 TempTree::TempTree() {
   std::string tmpl =
@@ -35,6 +107,8 @@ std::string TempTree::Root() const { return root_.string() + "/"; }
 std::filesystem::path TempTree::Path(const std::string& relative) const {
   return root_ / relative;
 }
+
+#endif
 
 void TempTree::Make(std::initializer_list<std::string> entries) {
   for (const auto& entry : entries) {

@@ -1,0 +1,260 @@
+#include "platform/win32/win32_file_system.h"
+
+#include <windows.h>
+
+// <windows.h> maps these names to the A/W calls; here they are our methods.
+#undef GetDriveType
+#undef SetCurrentDirectory
+
+#include <cstdio>
+#include <utility>
+
+namespace tabulon {
+namespace {
+
+constexpr std::size_t kDriveEntrySize = 4;
+constexpr DWORD kDriveStringsBufferSize = 1024;
+
+std::string Describe(DWORD error) {
+  char* message = nullptr;
+  DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&message), 0, nullptr);
+  std::string text;
+  if (length != 0 && message != nullptr) text.assign(message, length);
+  if (message != nullptr) LocalFree(message);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' ||
+                           text.back() == ' ' || text.back() == '.')) {
+    text.pop_back();
+  }
+  if (text.empty()) text = "Error " + std::to_string(error);
+  return text;
+}
+
+class Win32Search : public DirectorySearch {
+ public:
+  Win32Search(HANDLE handle, const WIN32_FIND_DATAA& data) : handle_(handle) {
+    Take(data);
+  }
+  ~Win32Search() override { FindClose(handle_); }
+  Win32Search(const Win32Search&) = delete;
+  Win32Search& operator=(const Win32Search&) = delete;
+
+  const FindEntry& Entry() const override { return entry_; }
+
+  bool Next() override {
+    WIN32_FIND_DATAA data;
+    if (!FindNextFileA(handle_, &data)) return false;
+    Take(data);
+    return true;
+  }
+
+ private:
+  void Take(const WIN32_FIND_DATAA& data) {
+    entry_.name = data.cFileName;
+    entry_.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  HANDLE handle_;
+  FindEntry entry_;
+};
+
+// Written beside its target under a hidden name, then moved over the target,
+// so a failed write never leaves the target half written.
+class Win32OutputFile : public OutputFile {
+ public:
+  Win32OutputFile(std::string target, std::string temp, HANDLE handle,
+                  DWORD final_attributes)
+      : target_(std::move(target)),
+        temp_(std::move(temp)),
+        handle_(handle),
+        final_attributes_(final_attributes) {}
+
+  ~Win32OutputFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (!committed_) DeleteFileA(temp_.c_str());
+  }
+  Win32OutputFile(const Win32OutputFile&) = delete;
+  Win32OutputFile& operator=(const Win32OutputFile&) = delete;
+
+  bool Write(std::string_view data) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    while (!data.empty()) {
+      DWORD chunk = data.size() > 0x10000000 ? 0x10000000
+                                             : static_cast<DWORD>(data.size());
+      DWORD written = 0;
+      if (!WriteFile(handle_, data.data(), chunk, &written, nullptr)) {
+        error_ = Describe(GetLastError());
+        return false;
+      }
+      data.remove_prefix(written);
+    }
+    return true;
+  }
+
+  bool Commit() override {
+    if (handle_ == INVALID_HANDLE_VALUE || committed_) return committed_;
+    bool ok = FlushFileBuffers(handle_) != 0;
+    if (!ok) error_ = Describe(GetLastError());
+    if (!CloseHandle(handle_) && ok) {
+      ok = false;
+      error_ = Describe(GetLastError());
+    }
+    handle_ = INVALID_HANDLE_VALUE;
+    if (ok) SetFileAttributesA(temp_.c_str(), final_attributes_);
+    if (ok && !MoveFileExA(temp_.c_str(), target_.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ok = false;
+      error_ = Describe(GetLastError());
+    }
+    committed_ = ok;
+    return ok;
+  }
+
+  std::string Error() const override { return error_; }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  HANDLE handle_;
+  DWORD final_attributes_;
+  bool committed_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+std::vector<std::string> PairDriveStrings(std::uint32_t mask,
+                                          std::string_view strings) {
+  std::vector<std::string> drives;
+  std::size_t position = 0;
+  for (; mask != 0; mask >>= 1) {
+    if ((mask & 1) == 0) continue;
+    // The mask may name more drives than the buffer holds (a drive came or
+    // went between the two calls): nothing lies past the last entry.
+    if (position + kDriveEntrySize > strings.size()) break;
+    std::string_view entry = strings.substr(position, kDriveEntrySize);
+    if (entry[0] == '\0' || entry[kDriveEntrySize - 1] != '\0') break;
+    drives.emplace_back(entry.substr(0, kDriveEntrySize - 1));
+    position += kDriveEntrySize;
+  }
+  return drives;
+}
+
+std::vector<std::string> Win32FileSystem::LogicalDriveStrings() const {
+  DWORD mask = GetLogicalDrives();
+  char buffer[kDriveStringsBufferSize] = {};
+  DWORD length = GetLogicalDriveStringsA(kDriveStringsBufferSize, buffer);
+  // Zero is failure; a larger value is the size the list would need.
+  if (length == 0 || length >= kDriveStringsBufferSize) return {};
+  // The length leaves out the list's final null; each entry keeps its own.
+  return PairDriveStrings(mask, std::string_view(buffer, length));
+}
+
+std::uint32_t Win32FileSystem::GetDriveType(const std::string& root) const {
+  return GetDriveTypeA(root.c_str());
+}
+
+bool Win32FileSystem::SetCurrentDirectory(const std::string& path) {
+  return SetCurrentDirectoryA(path.c_str()) != 0;
+}
+
+std::unique_ptr<DirectorySearch> Win32FileSystem::FindFirst(
+    std::string_view pattern) {
+  WIN32_FIND_DATAA data;
+  HANDLE handle = FindFirstFileA(std::string(pattern).c_str(), &data);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<Win32Search>(handle, data);
+}
+
+std::optional<FileIdentity> Win32FileSystem::Identify(
+    const std::string& path) const {
+  // Backup semantics let CreateFileA open a directory; no access is asked
+  // for, only its identity.
+  HANDLE handle = CreateFileA(
+      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  BOOL ok = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  if (!ok) return std::nullopt;
+  FileIdentity identity;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                   info.nFileIndexLow;
+  return identity;
+}
+
+std::unique_ptr<OutputFile> Win32FileSystem::CreateOutputFile(
+    const std::string& path, std::string& error) {
+  DWORD final_attributes = FILE_ATTRIBUTE_NORMAL;
+  DWORD existing = GetFileAttributesA(path.c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES) {
+    // Windows' own answer when a folder is opened as a file.
+    if (existing & FILE_ATTRIBUTE_DIRECTORY) {
+      error = Describe(ERROR_ACCESS_DENIED);
+      return nullptr;
+    }
+    // A read-only file stays as it is, as the user expects of one.
+    if (existing & FILE_ATTRIBUTE_READONLY) {
+      error = Describe(ERROR_ACCESS_DENIED);
+      return nullptr;
+    }
+    // The new content keeps the old file's hidden, system and archive marks.
+    final_attributes =
+        existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (final_attributes == 0) final_attributes = FILE_ATTRIBUTE_NORMAL;
+  }
+
+  std::string::size_type cut = path.find_last_of("\\/:");
+  std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (name.empty()) {
+    error = Describe(ERROR_INVALID_NAME);
+    return nullptr;
+  }
+  DWORD seed = GetCurrentProcessId() ^ GetTickCount();
+  DWORD last_error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08lx",
+                  static_cast<unsigned long>(seed + attempt * 7919u));
+    std::string temp = folder + "~" + name + suffix;
+    HANDLE handle =
+        CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      return std::make_unique<Win32OutputFile>(path, std::move(temp), handle,
+                                               final_attributes);
+    }
+    last_error = GetLastError();
+    if (last_error != ERROR_FILE_EXISTS && last_error != ERROR_ALREADY_EXISTS) {
+      break;
+    }
+  }
+  error = Describe(last_error);
+  return nullptr;
+}
+
+std::string Win32FileSystem::ToUpper(std::string_view text) const {
+  // CharUpperBuffA maps as CharUpperA does, but takes a length, so it never
+  // takes a low pointer for a single character.
+  std::string result(text);
+  if (!result.empty()) {
+    CharUpperBuffA(result.data(), static_cast<DWORD>(result.size()));
+  }
+  return result;
+}
+
+std::string Win32FileSystem::ToLower(std::string_view text) const {
+  std::string result(text);
+  if (!result.empty()) {
+    CharLowerBuffA(result.data(), static_cast<DWORD>(result.size()));
+  }
+  return result;
+}
+
+}  // namespace tabulon

@@ -1,0 +1,39 @@
+// The file system on Windows: drives, the current directory and directory
+// search through the ANSI Win32 calls.
+#ifndef TABULON_PLATFORM_WIN32_WIN32_FILE_SYSTEM_H_
+#define TABULON_PLATFORM_WIN32_WIN32_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tabulon {
+
+// Pairs the n-th set bit of a GetLogicalDrives mask with the n-th 4-byte
+// entry ("C:\" and its null) of a GetLogicalDriveStringsA buffer, and returns
+// the paired entries. A bit past the last entry pairs with nothing.
+std::vector<std::string> PairDriveStrings(std::uint32_t mask,
+                                          std::string_view strings);
+
+class Win32FileSystem : public FileSystem {
+ public:
+  std::vector<std::string> LogicalDriveStrings() const override;
+  std::uint32_t GetDriveType(const std::string& root) const override;
+  bool SetCurrentDirectory(const std::string& path) override;
+  std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
+  std::optional<FileIdentity> Identify(const std::string& path) const override;
+  std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
+                                               std::string& error) override;
+  char Separator() const override { return '\\'; }
+  std::string ToUpper(std::string_view text) const override;
+  std::string ToLower(std::string_view text) const override;
+};
+
+}  // namespace tabulon
+
+#endif  // TABULON_PLATFORM_WIN32_WIN32_FILE_SYSTEM_H_

@@ -1,0 +1,399 @@
+// The Windows file system layer against the real Win32 API (under Wine here).
+#include "platform/win32/win32_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/memory/memory_rich_text.h"
+#include "platform/memory/memory_tree_view.h"
+#include "platform/memory/scripted_dialogs.h"
+#include "platform/native_file_system.h"
+#include "support/temp_tree.h"
+#include "tree/folder_tree.h"
+
+// Last: its macros would rename the ports' methods and constants above.
+#include <windows.h>
+#undef GetDriveType
+#undef SetCurrentDirectory
+
+namespace tabulon {
+namespace {
+
+using Names = std::set<std::string>;
+using testing::TempTree;
+
+// A key store that is never used here; InsertDrives needs none.
+class NoKeyStore : public KeyStore {
+ public:
+  bool OpenStore() override { return false; }
+  bool CreateStore() override { return false; }
+  bool CreateEntry(std::string_view) override { return false; }
+  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
+  bool DeleteEntry(std::string_view) override { return false; }
+  void CloseStore() override {}
+};
+
+struct Harness {
+  MemoryTreeView tree;
+  MemoryRichText listing;
+  Win32FileSystem fs;
+  NoKeyStore store;
+  ScriptedDialogs dialogs;
+  App app{tree, listing, fs, store, dialogs};
+};
+
+std::string CurrentDirectory() {
+  char buffer[MAX_PATH + 1] = {};
+  GetCurrentDirectoryA(sizeof buffer, buffer);
+  return buffer;
+}
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+Names FolderEntries(const std::filesystem::path& folder) {
+  Names names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(PairDriveStringsTest, PairsTheNthSetBitWithTheNthEntry) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::uint32_t mask;
+    std::string strings;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"floppy, two disks and a CD", 0b11101, "A:\\\0C:\\\0D:\\\0E:\\\0"s,
+       {"A:\\", "C:\\", "D:\\", "E:\\"}},
+      {"gaps in the mask consume no entry", 0b100000100, "C:\\\0I:\\\0"s,
+       {"C:\\", "I:\\"}},
+      {"the text is the entry's, whatever its bit", 0b1, "Q:\\\0"s, {"Q:\\"}},
+      {"a drive gone since the mask was read", 0b1100, "C:\\\0"s, {"C:\\"}},
+      {"a drive come since the mask was read", 0b100, "C:\\\0D:\\\0"s,
+       {"C:\\"}},
+      {"no drives", 0, "C:\\\0"s, {}},
+      {"an empty list", 0b100, ""s, {}},
+      {"an entry that is not a drive root ends the list", 0b1100,
+       "C:\\\0DD:\\\0"s, {"C:\\"}},
+      {"all 26 letters", 0x3FFFFFF, [] {
+         std::string all;
+         for (char letter = 'A'; letter <= 'Z'; ++letter) {
+           all += letter;
+           all += ":\\"s + '\0';
+         }
+         return all;
+       }(),
+       [] {
+         std::vector<std::string> all;
+         for (char letter = 'A'; letter <= 'Z'; ++letter) {
+           all.push_back(std::string(1, letter) + ":\\");
+         }
+         return all;
+       }()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PairDriveStrings(c.mask, c.strings), c.expected) << c.what;
+  }
+}
+
+TEST(Win32DrivesTest, DriveStringsAreTheRootsOfThePresentDrives) {
+  Win32FileSystem fs;
+  DWORD mask = GetLogicalDrives();
+  std::vector<std::string> expected;
+  for (int bit = 0; bit < 26; ++bit) {
+    if (mask & (1u << bit)) expected.push_back(std::string(1, 'A' + bit) + ":\\");
+  }
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(fs.LogicalDriveStrings(), expected);
+  EXPECT_EQ(fs.Separator(), '\\');
+}
+
+TEST(Win32DrivesTest, TypesAreWhatTheSystemReports) {
+  Win32FileSystem fs;
+  // The system drive is a fixed disk, under Wine as on Windows.
+  char windows[MAX_PATH] = {};
+  ASSERT_NE(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+  std::string system_root = std::string(windows, 3);
+  EXPECT_EQ(fs.GetDriveType(system_root), DRIVE_FIXED) << system_root;
+
+  // A letter with no drive has no root directory.
+  DWORD mask = GetLogicalDrives();
+  int absent = 25;
+  while (absent >= 0 && (mask & (1u << absent))) --absent;
+  ASSERT_GE(absent, 0);
+  EXPECT_EQ(fs.GetDriveType(std::string(1, 'A' + absent) + ":\\"),
+            DRIVE_NO_ROOT_DIR);
+}
+
+TEST(Win32DrivesTest, InsertDrivesShowsTheOddTypedDrivesInLetterOrder) {
+  Harness h;
+  InsertDrives(h.app);
+  std::vector<std::string> shown;
+  for (TreeItem drive : h.tree.Children(h.app.tree_state.RootNode)) {
+    std::string text = h.tree.GetText(drive);
+    shown.push_back(text);
+    int expected_image = GetDriveTypeA(text.c_str()) == DRIVE_FIXED
+                             ? kImageFixedDrive
+                             : kImageOtherDrive;
+    EXPECT_EQ(h.tree.GetImage(drive), expected_image) << text;
+    EXPECT_EQ(h.tree.GetSelectedImage(drive), expected_image) << text;
+  }
+  std::vector<std::string> expected;
+  for (const std::string& root : h.fs.LogicalDriveStrings()) {
+    if (GetDriveTypeA(root.c_str()) % 2 == 1) expected.push_back(root);
+  }
+  EXPECT_EQ(shown, expected);
+  EXPECT_FALSE(shown.empty());
+}
+
+TEST(Win32DrivesTest, NativeFileSystemIsTheWin32One) {
+  auto fs = MakeNativeFileSystem();
+  ASSERT_NE(fs, nullptr);
+  EXPECT_NE(dynamic_cast<Win32FileSystem*>(fs.get()), nullptr);
+}
+
+class Win32FolderTest : public ::testing::Test {
+ protected:
+  Names Find(const std::string& pattern, Names* directories = nullptr) {
+    Names names;
+    auto search = fs_.FindFirst(pattern);
+    if (!search) return names;
+    do {
+      names.insert(search->Entry().name);
+      if (directories && search->Entry().is_directory) {
+        directories->insert(search->Entry().name);
+      }
+    } while (search->Next());
+    return names;
+  }
+
+  TempTree tree_;
+  Win32FileSystem fs_;
+};
+
+TEST_F(Win32FolderTest, EntersBackslashPathsWithOrWithoutTheLastBackslash) {
+  tree_.Make({"Music/Live/"});
+  std::string live = tree_.Root() + "Music\\Live";
+  ASSERT_TRUE(fs_.SetCurrentDirectory(live + "\\"));
+  EXPECT_EQ(CurrentDirectory(), live);
+  ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root()));
+  ASSERT_TRUE(fs_.SetCurrentDirectory("Music\\Live"));  // relative
+  EXPECT_EQ(CurrentDirectory(), live);
+
+  EXPECT_FALSE(fs_.SetCurrentDirectory(tree_.Root() + "Missing\\"));
+  EXPECT_EQ(CurrentDirectory(), live);
+  EXPECT_FALSE(fs_.SetCurrentDirectory(std::string(MAX_PATH + 10, 'x')));
+  EXPECT_EQ(CurrentDirectory(), live);
+}
+
+TEST_F(Win32FolderTest, SearchesWithThePlatformsPatternMatching) {
+  tree_.Make({"a.mp3", "B.MP3", "c.txt", "d.mp3/", "noext", "x.tar.gz",
+              "song.mp3.bak", ".dotted/"});
+  ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root()));
+  const struct {
+    const char* pattern;
+    Names expected;  // without "." and ".."
+  } cases[] = {
+      {"*.mp3", {"a.mp3", "B.MP3", "d.mp3"}},
+      {"*.MP3", {"a.mp3", "B.MP3", "d.mp3"}},
+      {"?.txt", {"c.txt"}},
+      {"*.gz", {"x.tar.gz"}},
+      {"no*", {"noext"}},
+      {"*.*",
+       {"a.mp3", "B.MP3", "c.txt", "d.mp3", "noext", "x.tar.gz", "song.mp3.bak",
+        ".dotted"}},
+      {"*.wav", {}},
+  };
+  for (const auto& c : cases) {
+    Names found = Find(c.pattern);
+    found.erase(".");
+    found.erase("..");
+    EXPECT_EQ(found, c.expected) << c.pattern;
+  }
+
+  // The folder's own entries come with "*.*", as directories, which is why
+  // the tree skips names that begin with a full stop.
+  Names directories;
+  Names all = Find("*.*", &directories);
+  EXPECT_TRUE(all.count(".") && all.count("..")) << "no . and .. entries";
+  EXPECT_EQ(directories, (Names{".", "..", "d.mp3", ".dotted"}));
+}
+
+TEST_F(Win32FolderTest, SearchThatFindsNothingIsNull) {
+  tree_.Make({"empty/"});
+  ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root() + "empty\\"));
+  EXPECT_EQ(fs_.FindFirst("*.mp3"), nullptr);
+  EXPECT_EQ(fs_.FindFirst(""), nullptr);
+  ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root()));
+  std::filesystem::remove(tree_.Path("empty"));
+  EXPECT_EQ(fs_.FindFirst("empty\\*.*"), nullptr);
+}
+
+TEST_F(Win32FolderTest, TreeLoadsFoldersByTheirBackslashPaths) {
+  tree_.Make({"Gamma/", "alpha/", "Beta/", ".git/", "Hidden/", "file.mp3"});
+  SetFileAttributesA(tree_.Path("Hidden").string().c_str(),
+                     FILE_ATTRIBUTE_HIDDEN);
+  Harness h;
+  InsertDrives(h.app);
+  PopulateFolder(h.app, h.app.tree_state.RootNode);
+
+  // Walk down from the drive node to the temporary folder, one node a level.
+  std::string root = tree_.Root();
+  std::string drive_text = root.substr(0, 3);
+  TreeItem node = kNullItem;
+  for (TreeItem drive : h.tree.Children(h.app.tree_state.RootNode)) {
+    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE,
+                       h.tree.GetText(drive).c_str(), -1, drive_text.c_str(),
+                       -1) == CSTR_EQUAL) {
+      node = drive;
+    }
+  }
+  ASSERT_NE(node, kNullItem) << "no drive node for " << drive_text;
+  ASSERT_TRUE(BuildFolderPath(h.app, node));
+  EXPECT_EQ(h.app.tree_state.FolderPath, h.tree.GetText(node));
+  std::stringstream rest(root.substr(3));
+  for (std::string part; std::getline(rest, part, '\\');) {
+    if (part.empty()) continue;
+    node = h.tree.InsertItem(node, InsertPosition::kLast, part, kImageFolder,
+                             kImageFolderOpen);
+  }
+  ASSERT_TRUE(BuildFolderPath(h.app, node));
+  EXPECT_EQ(h.app.tree_state.FolderPath.substr(3), root.substr(3));
+  PopulateFolder(h.app, node);
+
+  std::vector<std::string> names;
+  for (TreeItem child : h.tree.Children(node)) {
+    names.push_back(h.tree.GetText(child));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Beta", "Gamma",
+                                             "Hidden"}));
+  ASSERT_FALSE(names.empty());
+  TreeItem alpha = h.tree.Children(node).front();
+  ASSERT_TRUE(BuildFolderPath(h.app, alpha));
+  EXPECT_EQ(h.app.tree_state.FolderPath.substr(3), root.substr(3) + "alpha\\");
+}
+
+TEST_F(Win32FolderTest, IdentifiesAFolderWhateverItsSpelling) {
+  tree_.Make({"Music/Live/", "Other/"});
+  std::string root = tree_.Root();
+  auto live = fs_.Identify(root + "Music\\Live");
+  ASSERT_TRUE(live.has_value());
+  EXPECT_EQ(fs_.Identify(root + "MUSIC\\live\\"), live);
+  EXPECT_EQ(fs_.Identify(root + "Music\\Other\\..\\Live"), live);
+  std::string slashes = root + "Music/Live";
+  std::replace(slashes.begin(), slashes.end(), '\\', '/');
+  EXPECT_EQ(fs_.Identify(slashes), live);
+
+  EXPECT_NE(fs_.Identify(root + "Other"), live);
+  EXPECT_NE(fs_.Identify(root + "Music"), live);
+  EXPECT_EQ(fs_.Identify(root + "Missing"), std::nullopt);
+}
+
+class Win32OutputFileTest : public ::testing::Test {
+ protected:
+  std::string Target() const { return tree_.Root() + "listing.rtf"; }
+
+  TempTree tree_;
+  Win32FileSystem fs_;
+};
+
+TEST_F(Win32OutputFileTest, ReplacesTheTargetOnlyOnCommit) {
+  for (bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "replacing a file" : "a new file");
+    if (existed) tree_.MakeFile("listing.rtf", "old content");
+    std::string error;
+    auto file = fs_.CreateOutputFile(Target(), error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_TRUE(file->Write("{\\rtf1 "));
+    ASSERT_TRUE(file->Write(std::string(100000, 'x')));
+    ASSERT_TRUE(file->Write("}"));
+    if (existed) {
+      EXPECT_EQ(Contents(Target()), "old content");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(Target()));
+    }
+    ASSERT_TRUE(file->Commit()) << file->Error();
+    file.reset();
+    EXPECT_EQ(Contents(Target()), "{\\rtf1 " + std::string(100000, 'x') + "}");
+    EXPECT_EQ(FolderEntries(tree_.Root()), (Names{"listing.rtf"}));
+    DWORD attributes = GetFileAttributesA(Target().c_str());
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY),
+              0u);
+    std::filesystem::remove(Target());
+  }
+}
+
+TEST_F(Win32OutputFileTest, AbandonedWriteLeavesTheOldFileAndNoTrace) {
+  tree_.MakeFile("listing.rtf", "old content");
+  std::string error;
+  auto file = fs_.CreateOutputFile(Target(), error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(file->Write("new"));
+  file.reset();
+  EXPECT_EQ(Contents(Target()), "old content");
+  EXPECT_EQ(FolderEntries(tree_.Root()), (Names{"listing.rtf"}));
+}
+
+TEST_F(Win32OutputFileTest, ReplacedFileKeepsItsHiddenMark) {
+  tree_.MakeFile("listing.rtf", "old");
+  SetFileAttributesA(Target().c_str(), FILE_ATTRIBUTE_HIDDEN);
+  std::string error;
+  auto file = fs_.CreateOutputFile(Target(), error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(file->Write("new"));
+  ASSERT_TRUE(file->Commit()) << file->Error();
+  EXPECT_EQ(Contents(Target()), "new");
+  EXPECT_NE(GetFileAttributesA(Target().c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST_F(Win32OutputFileTest, RefusesWhatCannotBeReplaced) {
+  tree_.Make({"locked.rtf", "folder.rtf/"});
+  ASSERT_TRUE(SetFileAttributesA(tree_.Path("locked.rtf").string().c_str(),
+                                 FILE_ATTRIBUTE_READONLY));
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"a read-only file", tree_.Root() + "locked.rtf"},
+      {"a folder", tree_.Root() + "folder.rtf"},
+      {"a file in a missing folder", tree_.Root() + "missing\\listing.rtf"},
+      {"a path that names no file", tree_.Root()},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(fs_.CreateOutputFile(c.path, error), nullptr) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+  EXPECT_EQ(Contents(tree_.Path("locked.rtf")), "");
+  EXPECT_EQ(FolderEntries(tree_.Root()), (Names{"locked.rtf", "folder.rtf"}));
+}
+
+TEST(Win32CaseTest, ConvertsLettersOfTheAnsiCodePage) {
+  Win32FileSystem fs;
+  EXPECT_EQ(fs.ToUpper("Rock & Roll 1.mp3"), "ROCK & ROLL 1.MP3");
+  EXPECT_EQ(fs.ToLower("Rock & Roll 1.MP3"), "rock & roll 1.mp3");
+  EXPECT_EQ(fs.ToUpper(""), "");
+  if (GetACP() == 1252) {
+    EXPECT_EQ(fs.ToUpper("caf\xE9 \xFC"), "CAF\xC9 \xDC");
+    EXPECT_EQ(fs.ToLower("CAF\xC9 \xDC"), "caf\xE9 \xFC");
+  }
+}
+
+}  // namespace
+}  // namespace tabulon
