@@ -42,6 +42,9 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path,
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The temporary name must fit where the target's name fits.
+  constexpr std::size_t kTempNameRoom = 200;
+  if (name.size() > kTempNameRoom) name.resize(kTempNameRoom);
   std::string temp = folder + "." + name + ".XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -67,6 +70,7 @@ bool AtomicFile::Write(std::string_view data) {
     if (written < 0) {
       if (errno == EINTR) continue;
       error_ = Describe(errno);
+      write_failed_ = true;
       return false;
     }
     data.remove_prefix(static_cast<std::size_t>(written));
@@ -76,6 +80,8 @@ bool AtomicFile::Write(std::string_view data) {
 
 bool AtomicFile::Commit() {
   if (fd_ < 0 || committed_) return committed_;
+  // Part of the content is missing: the target keeps what it had.
+  if (write_failed_) return false;
   bool ok = fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && fsync(fd_) == 0;
   if (!ok) error_ = Describe(errno);
   if (close(fd_) != 0 && ok) {

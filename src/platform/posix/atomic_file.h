@@ -21,6 +21,8 @@ class AtomicFile : public OutputFile {
   ~AtomicFile() override;
 
   bool Write(std::string_view data) override;
+  // Fails once any Write has failed, so a short file never replaces the
+  // target.
   bool Commit() override;
   std::string Error() const override { return error_; }
 
@@ -32,6 +34,7 @@ class AtomicFile : public OutputFile {
   int fd_;
   int mode_;
   bool committed_ = false;
+  bool write_failed_ = false;
   std::string error_;
 };
 

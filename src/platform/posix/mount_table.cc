@@ -1,11 +1,9 @@
 #include "platform/posix/mount_table.h"
 
-#include <limits.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "platform/file_system.h"
@@ -66,16 +64,25 @@ bool ReadsOne(const std::string& path) {
   return ReadWholeFile(path, content) && !content.empty() && content[0] == '1';
 }
 
+std::string RealPath(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return std::string();
+  std::string result = resolved;
+  free(resolved);
+  return result;
+}
+
 // A block device that says it is removable, or hangs off USB.
 bool IsRemovable(const MountEntry& entry, const std::string& sysfs_root) {
   if (entry.major == 0) return false;
   std::string link = sysfs_root + "/dev/block/" + std::to_string(entry.major) +
                      ":" + std::to_string(entry.minor);
-  char* resolved = realpath(link.c_str(), nullptr);
-  if (!resolved) return false;
-  std::string device = resolved;
-  free(resolved);
-  if (device.find("/usb") != std::string::npos) return true;
+  std::string device = RealPath(link);
+  if (device.empty()) return false;
+  // Only the device's own path counts, not where sysfs itself lies.
+  std::string base = RealPath(sysfs_root);
+  std::size_t from = device.compare(0, base.size(), base) == 0 ? base.size() : 0;
+  if (device.find("/usb", from) != std::string::npos) return true;
   // A partition has no flag of its own; its disk, one level up, has.
   if (ReadsOne(device + "/removable")) return true;
   std::string::size_type slash = device.rfind('/');
