@@ -1,1 +1,80 @@
-// placeholder
+#include "output/text_styles.h"
+
+#include <cstdlib>
+
+#include "app/app.h"
+
+namespace tabulon {
+namespace {
+
+constexpr std::uint32_t kChooseFontSize = 60;
+// CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS
+constexpr std::uint32_t kChooseFontFlags = 0x141;
+
+LOGFONT DefaultLogFont(std::int32_t weight) {
+  LOGFONT font;
+  font.lfHeight = -12;
+  font.lfWeight = weight;
+  font.lfCharSet = 0;            // ANSI_CHARSET
+  font.lfOutPrecision = 1;       // OUT_STRING_PRECIS
+  font.lfClipPrecision = 2;      // CLIP_STROKE_PRECIS
+  font.lfQuality = 1;            // DRAFT_QUALITY
+  font.lfPitchAndFamily = 0x22;  // VARIABLE_PITCH | FF_SWISS
+  font.lfFaceName = "MS Sans Serif";
+  return font;
+}
+
+}  // namespace
+
+void InitTextStyles(App& app) {
+  app.FolderStyle.cbSize = 60;
+  app.FolderStyle.dwMask = kStyleMask;
+  app.ItemStyle.cbSize = 60;
+  app.ItemStyle.dwMask = kStyleMask;
+
+  FontState& fonts = app.fonts;
+  fonts.FontDialogSetup = CHOOSEFONT{};
+  fonts.FontDialogSetup.lStructSize = kChooseFontSize;
+  fonts.FontDialogSetup.Flags = kChooseFontFlags;
+  fonts.FolderFont = FontChoice{DefaultLogFont(FW_BOLD), 0};
+  fonts.ItemFont = FontChoice{DefaultLogFont(FW_NORMAL), 0};
+
+  ApplyFontChoice(app, fonts.FolderFont, app.FolderStyle);
+  ApplyFontChoice(app, fonts.ItemFont, app.ItemStyle);
+  fonts.FontsReady = 1;
+}
+
+void ApplyFontChoice(App& app, FontChoice& choice, CHARFORMAT& style) {
+  CHOOSEFONT& setup = app.fonts.FontDialogSetup;
+  setup.rgbColors = choice.color;
+  setup.lpLogFont = &choice.font;
+  if (app.fonts.FontsReady != 0) {
+    // The dialog edits copies, so a cancel cannot leave half a choice.
+    LOGFONT font = *setup.lpLogFont;
+    COLORREF color = setup.rgbColors;
+    if (!app.dialogs.ChooseFont(font, color)) return;
+    *setup.lpLogFont = font;
+    setup.rgbColors = color;
+  }
+  choice.color = setup.rgbColors;
+
+  const LOGFONT& font = choice.font;
+  style.dwMask = kStyleMask;
+  style.dwEffects = 0;
+  if (font.lfItalic != 0) style.dwEffects |= CFE_ITALIC;
+  if (font.lfStrikeOut != 0) style.dwEffects |= CFE_STRIKEOUT;
+  if (font.lfUnderline != 0) style.dwEffects |= CFE_UNDERLINE;
+  // Only exactly FW_BOLD counts as bold; 600 or 900 do not.
+  if (font.lfWeight == FW_BOLD) style.dwEffects |= CFE_BOLD;
+  style.bCharSet = font.lfCharSet;
+  style.bPitchAndFamily = font.lfPitchAndFamily;
+  style.crTextColor = choice.color;
+  // The whole name: families longer than a LOGFONT's 31 bytes exist here,
+  // and a cut name would match no font.
+  style.szFaceName = font.lfFaceName;
+  // 16 twips per unit of height, deliberately not the 15 of a 96 dpi screen.
+  style.yHeight = static_cast<std::int32_t>(
+      std::llabs(static_cast<long long>(font.lfHeight)) * 16);
+}
+
+}  // namespace tabulon

@@ -1,7 +1,227 @@
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
 #include "ui/platform_dialogs.h"
 
 namespace tabulon::ui {
+namespace {
 
-bool RunFontDialog(QWidget*, LOGFONT&, COLORREF&) { return false; }
+// Logical pixels per inch of the screen the heights are measured on.
+constexpr double kLogicalDpi = 96.0;
+
+QColor ToQColor(COLORREF color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+COLORREF ToColorRef(const QColor& color) {
+  return static_cast<COLORREF>(color.red()) |
+         (static_cast<COLORREF>(color.green()) << 8) |
+         (static_cast<COLORREF>(color.blue()) << 16);
+}
+
+// A negative height is the character height in pixels, a positive one the
+// cell height; both are taken as the size here.
+double PointSize(std::int32_t height) {
+  if (height == 0) return 0;
+  return std::abs(static_cast<double>(height)) * 72.0 / kLogicalDpi;
+}
+
+std::int32_t LogHeight(double points) {
+  return -static_cast<std::int32_t>(std::lround(points * kLogicalDpi / 72.0));
+}
+
+QFont ToQFont(const LOGFONT& log_font) {
+  QFont font(QString::fromStdString(log_font.lfFaceName));
+  double points = PointSize(log_font.lfHeight);
+  if (points > 0) font.setPointSizeF(points);
+  int weight = log_font.lfWeight == 0 ? FW_NORMAL : log_font.lfWeight;
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
+  font.setItalic(log_font.lfItalic != 0);
+  font.setUnderline(log_font.lfUnderline != 0);
+  font.setStrikeOut(log_font.lfStrikeOut != 0);
+  return font;
+}
+
+// lfPitchAndFamily of a newly chosen face, as the platform's dialog reports
+// it: the pitch, and the family where the name tells it.
+std::uint8_t PitchAndFamily(const QString& family) {
+  if (QFontDatabase::isFixedPitch(family)) return 0x31;  // FIXED | MODERN
+  if (family.contains("Sans", Qt::CaseInsensitive)) return 0x22;   // SWISS
+  if (family.contains("Serif", Qt::CaseInsensitive)) return 0x12;  // ROMAN
+  return 0x02;  // VARIABLE_PITCH, FF_DONTCARE
+}
+
+struct NamedColor {
+  const char* name;
+  COLORREF value;
+};
+
+// The colours the platform's font dialog offers.
+constexpr NamedColor kColors[] = {
+    {"Black", 0x000000}, {"Maroon", 0x000080},  {"Green", 0x008000},
+    {"Olive", 0x008080}, {"Navy", 0x800000},    {"Purple", 0x800080},
+    {"Teal", 0x808000},  {"Gray", 0x808080},    {"Silver", 0xC0C0C0},
+    {"Red", 0x0000FF},   {"Lime", 0x00FF00},    {"Yellow", 0x00FFFF},
+    {"Blue", 0xFF0000},  {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},
+    {"White", 0xFFFFFF},
+};
+
+QIcon Swatch(COLORREF color) {
+  QPixmap pixmap(16, 12);
+  pixmap.fill(ToQColor(color));
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::gray);
+  painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
+  return QIcon(pixmap);
+}
+
+class FontChooser : public QDialog {
+ public:
+  FontChooser(QWidget* owner, const QFont& font, COLORREF color)
+      : QDialog(owner) {
+    setObjectName("FontChooser");
+    setWindowTitle(tr("Font"));
+    setModal(true);
+
+    fonts_ = new QFontDialog(this);
+    fonts_->setObjectName("FontChooserFonts");
+    fonts_->setWindowFlags(Qt::Widget);
+    fonts_->setOptions(QFontDialog::NoButtons |
+                       QFontDialog::DontUseNativeDialog);
+    fonts_->setCurrentFont(font);
+    shown_font_ = fonts_->currentFont();
+
+    colors_ = new QComboBox(this);
+    colors_->setObjectName("FontChooserColor");
+    for (const NamedColor& named : kColors) {
+      colors_->addItem(Swatch(named.value), tr(named.name),
+                       QVariant::fromValue<uint>(named.value));
+    }
+    int index = colors_->findData(QVariant::fromValue<uint>(color));
+    if (index < 0) {
+      colors_->addItem(Swatch(color), tr("Custom"),
+                       QVariant::fromValue<uint>(color));
+      index = colors_->count() - 1;
+    }
+    colors_->addItem(tr("Other..."));
+    other_index_ = colors_->count() - 1;
+    colors_->setCurrentIndex(index);
+    last_index_ = index;
+    connect(colors_, &QComboBox::activated, this,
+            [this](int chosen) { ColorActivated(chosen); });
+
+    auto* color_label = new QLabel(tr("&Color:"), this);
+    color_label->setBuddy(colors_);
+    auto* color_row = new QHBoxLayout;
+    color_row->addWidget(color_label);
+    color_row->addWidget(colors_);
+    color_row->addStretch(1);
+
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fonts_);
+    layout->addLayout(color_row);
+    layout->addWidget(buttons);
+
+    // The sample shows the colour as well as the font.
+    for (QGroupBox* group : fonts_->findChildren<QGroupBox*>()) {
+      if (QLineEdit* sample = group->findChild<QLineEdit*>()) {
+        if (group->title().contains("Sample", Qt::CaseInsensitive)) {
+          sample_ = sample;
+        }
+      }
+    }
+    ShowColor();
+  }
+
+  QFont ChosenFont() const { return fonts_->currentFont(); }
+  QFont ShownFont() const { return shown_font_; }
+  COLORREF ChosenColor() const {
+    return colors_->itemData(colors_->currentIndex()).toUInt();
+  }
+
+ private:
+  void ColorActivated(int chosen) {
+    if (chosen == other_index_) {
+      QColor picked = QColorDialog::getColor(ToQColor(ChosenColor(last_index_)),
+                                             this, tr("Color"));
+      if (!picked.isValid()) {
+        colors_->setCurrentIndex(last_index_);
+        return;
+      }
+      COLORREF value = ToColorRef(picked);
+      int found = colors_->findData(QVariant::fromValue<uint>(value));
+      if (found < 0) {
+        colors_->insertItem(other_index_, Swatch(value), tr("Custom"),
+                            QVariant::fromValue<uint>(value));
+        found = other_index_++;
+      }
+      colors_->setCurrentIndex(found);
+    }
+    last_index_ = colors_->currentIndex();
+    ShowColor();
+  }
+
+  COLORREF ChosenColor(int index) const {
+    return colors_->itemData(index).toUInt();
+  }
+
+  void ShowColor() {
+    if (sample_ == nullptr) return;
+    QPalette palette = sample_->palette();
+    palette.setColor(QPalette::Text, ToQColor(ChosenColor()));
+    sample_->setPalette(palette);
+  }
+
+  QFontDialog* fonts_ = nullptr;
+  QComboBox* colors_ = nullptr;
+  QLineEdit* sample_ = nullptr;
+  QFont shown_font_;
+  int other_index_ = 0;
+  int last_index_ = 0;
+};
+
+}  // namespace
+
+bool RunFontDialog(QWidget* owner, LOGFONT& font, COLORREF& color) {
+  FontChooser chooser(owner, ToQFont(font), color);
+  if (chooser.exec() != QDialog::Accepted) return false;
+
+  // What the user left alone keeps its exact value: a face this machine
+  // lacks keeps its name, a weight of 600 stays 600, a height stays as it
+  // was, although the dialog shows the nearest it has.
+  const QFont shown = chooser.ShownFont();
+  const QFont chosen = chooser.ChosenFont();
+  if (chosen.family() != shown.family()) {
+    font.lfFaceName = chosen.family().toStdString();
+    font.lfPitchAndFamily = PitchAndFamily(chosen.family());
+  }
+  if (chosen.pointSizeF() != shown.pointSizeF() && chosen.pointSizeF() > 0) {
+    font.lfHeight = LogHeight(chosen.pointSizeF());
+  }
+  if (chosen.weight() != shown.weight()) font.lfWeight = chosen.weight();
+  if (chosen.italic() != shown.italic()) font.lfItalic = chosen.italic();
+  font.lfUnderline = chosen.underline() ? 1 : 0;
+  font.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
+  color = chooser.ChosenColor();
+  return true;
+}
 
 }  // namespace tabulon::ui

@@ -1,9 +1,65 @@
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
 #include "ui/platform_dialogs.h"
 
 namespace tabulon::ui {
+namespace {
 
-std::optional<std::string> RunSaveDialog(QWidget*, const SaveFileRequest&) {
-  return std::nullopt;
+QString FromLocal(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The request's folder when it exists; else the documents folder, else home.
+QString InitialFolder(const std::string& requested) {
+  if (!requested.empty()) {
+    QFileInfo folder(FromLocal(requested));
+    if (folder.isDir()) return folder.absoluteFilePath();
+  }
+  QString documents =
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
+}  // namespace
+
+std::optional<std::string> RunSaveDialog(QWidget* owner,
+                                         const SaveFileRequest& request) {
+  QFileDialog dialog(owner);
+  dialog.setObjectName("SaveListingDialog");
+  // Qt's own dialog: the same on every desktop, and testable.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // An existing file is replaced without a question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setWindowTitle(QObject::tr("Save As"));
+
+  QStringList filters;
+  for (const auto& [text, pattern] : request.filters) {
+    QString display = QString::fromStdString(text);
+    QString glob = QString::fromStdString(pattern);
+    // Qt reads the patterns from the parentheses of the display text.
+    if (!display.contains('(' + glob + ')')) display += " (" + glob + ')';
+    filters << display;
+  }
+  dialog.setNameFilters(filters);
+  if (request.filter_index >= 1 && request.filter_index <= filters.size()) {
+    dialog.selectNameFilter(filters[request.filter_index - 1]);
+  }
+  dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
+  dialog.setDirectory(InitialFolder(request.initial_dir));
+  dialog.selectFile(QString());
+
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+  return QFile::encodeName(QDir::cleanPath(chosen.first())).toStdString();
 }
 
 }  // namespace tabulon::ui

@@ -1,0 +1,293 @@
+#include "output/rtf_writer.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <tuple>
+#include <vector>
+
+namespace tabulon {
+namespace {
+
+// Lines are broken between tokens once this long, preferably after a
+// space; readers ignore the line breaks.
+constexpr std::size_t kSoftLineLength = 160;
+constexpr std::size_t kHardLineLength = 240;
+
+// Unicode code points of Windows-1252 bytes 0x80..0x9F (0 where unused).
+constexpr std::uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0};
+
+// The Windows-1252 byte for a code point, or 0 when it has none.
+unsigned char ToCp1252(std::uint32_t code_point) {
+  if (code_point >= 0xA0 && code_point <= 0xFF) {
+    return static_cast<unsigned char>(code_point);
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kCp1252High[i] != 0 && kCp1252High[i] == code_point) {
+      return static_cast<unsigned char>(0x80 + i);
+    }
+  }
+  return 0;
+}
+
+// Length of the valid UTF-8 sequence at `text[i]` and its code point, or 0
+// when the bytes there are not valid UTF-8 (overlong forms, surrogates and
+// values past U+10FFFF included).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i,
+                       std::uint32_t& code_point) {
+  auto byte = [&](std::size_t k) {
+    return static_cast<unsigned char>(text[k]);
+  };
+  unsigned char lead = byte(i);
+  std::size_t length;
+  std::uint32_t minimum;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, minimum = 0x80, code_point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, minimum = 0x800, code_point = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, minimum = 0x10000, code_point = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    unsigned char next = byte(i + k);
+    if ((next & 0xC0) != 0x80) return 0;
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  if (code_point < minimum || code_point > 0x10FFFF ||
+      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+std::string HexByte(unsigned char value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "\\'%02x", value);
+  return buffer;
+}
+
+std::string UnicodeToken(std::uint32_t unit, char fallback_char,
+                         unsigned char fallback_byte) {
+  // \uN takes a signed 16-bit number.
+  int n =
+      unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
+  std::string token = "\\u" + std::to_string(n);
+  // The fallback as \'hh: some readers skip a whole word after \uN where
+  // the fallback is a plain character.
+  token +=
+      HexByte(fallback_byte != 0 ? fallback_byte
+                                 : static_cast<unsigned char>(fallback_char));
+  return token;
+}
+
+// Collects the output, breaking lines between tokens.
+class Output {
+ public:
+  explicit Output(bool break_lines) : break_lines_(break_lines) {}
+
+  void Token(std::string_view token, bool ends_in_space = false) {
+    if (break_lines_ && line_ > 0 &&
+        (line_ >= kHardLineLength ||
+         (line_ >= kSoftLineLength && after_space_))) {
+      text_ += "\r\n";
+      line_ = 0;
+    }
+    text_ += token;
+    line_ += token.size();
+    after_space_ = ends_in_space;
+  }
+  void NewLine() {
+    text_ += "\r\n";
+    line_ = 0;
+    after_space_ = false;
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  bool break_lines_;
+  std::string text_;
+  std::size_t line_ = 0;
+  bool after_space_ = false;
+};
+
+void AppendEscaped(Output& out, std::string_view text, bool ansi_fallback,
+                   bool in_font_table) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      if (c == '\\' || c == '{' || c == '}') {
+        out.Token(std::string{'\\', static_cast<char>(c)});
+      } else if (c == '\t') {
+        out.Token("\\tab ", true);
+      } else if (c < 0x20 || c == 0x7F || (in_font_table && c == ';')) {
+        out.Token(HexByte(c));
+      } else {
+        out.Token(std::string(1, static_cast<char>(c)), c == ' ');
+      }
+      continue;
+    }
+    std::uint32_t code_point = 0;
+    std::size_t length = DecodeUtf8(text, i, code_point);
+    if (length == 0) {
+      // A name that is not UTF-8: its bytes as they are.
+      out.Token(HexByte(c));
+      ++i;
+      continue;
+    }
+    i += length;
+    if (code_point <= 0xFFFF) {
+      out.Token(UnicodeToken(code_point, '?',
+                             ansi_fallback ? ToCp1252(code_point) : 0));
+    } else {
+      std::uint32_t v = code_point - 0x10000;
+      out.Token(UnicodeToken(0xD800 + (v >> 10), '?', 0) +
+                UnicodeToken(0xDC00 + (v & 0x3FF), '?', 0));
+    }
+  }
+}
+
+struct FontKey {
+  std::string face;
+  std::uint8_t charset;
+  std::uint8_t pitch_and_family;
+  friend bool operator==(const FontKey&, const FontKey&) = default;
+};
+
+const char* FamilyWord(std::uint8_t pitch_and_family) {
+  switch (pitch_and_family & 0xF0) {
+    case 0x10:
+      return "\\froman";
+    case 0x20:
+      return "\\fswiss";
+    case 0x30:
+      return "\\fmodern";
+    case 0x40:
+      return "\\fscript";
+    case 0x50:
+      return "\\fdecor";
+    default:
+      return "\\fnil";
+  }
+}
+
+template <typename T>
+int IndexOf(std::vector<T>& table, const T& value) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i] == value) return static_cast<int>(i);
+  }
+  table.push_back(value);
+  return static_cast<int>(table.size() - 1);
+}
+
+FontKey KeyOf(const CHARFORMAT& format) {
+  return {format.szFaceName, format.bCharSet, format.bPitchAndFamily};
+}
+
+int HalfPoints(std::int32_t twips) {
+  long long half =
+      (static_cast<long long>(twips < 0 ? -twips : twips) + 5) / 10;
+  return half < 1 ? 1 : static_cast<int>(half);
+}
+
+// Windows charsets whose code page is 1252, so a 1252 fallback reads right.
+bool UsesCp1252(std::uint8_t charset) { return charset == 0 || charset == 1; }
+
+}  // namespace
+
+std::string EscapeRtfText(std::string_view text, bool ansi_fallback) {
+  Output out(false);
+  AppendEscaped(out, text, ansi_fallback, false);
+  return out.Take();
+}
+
+std::string WriteRtf(const RichDocument& document) {
+  std::vector<FontKey> fonts;
+  std::vector<COLORREF> colors;
+  const bool use_default = !document.default_format.szFaceName.empty();
+  for (const Paragraph& paragraph : document.paragraphs) {
+    if (paragraph.runs.empty() && use_default) {
+      IndexOf(fonts, KeyOf(document.default_format));
+      IndexOf(colors, document.default_format.crTextColor);
+    }
+    for (const TextRun& run : paragraph.runs) {
+      IndexOf(fonts, KeyOf(run.format));
+      IndexOf(colors, run.format.crTextColor);
+    }
+  }
+  if (fonts.empty()) {
+    IndexOf(fonts, use_default ? KeyOf(document.default_format)
+                               : FontKey{"Arial", 0, 0x22});
+  }
+
+  Output out(true);
+  out.Token("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1");
+  out.NewLine();
+  out.Token("{\\fonttbl");
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    const FontKey& font = fonts[i];
+    out.Token("{\\f" + std::to_string(i) + FamilyWord(font.pitch_and_family) +
+              "\\fprq" + std::to_string(font.pitch_and_family & 0x3) +
+              "\\fcharset" + std::to_string(font.charset) + " ");
+    AppendEscaped(out, font.face, UsesCp1252(font.charset), true);
+    out.Token(";}");
+  }
+  out.Token("}");
+  out.NewLine();
+  out.Token("{\\colortbl;");
+  for (COLORREF color : colors) {
+    out.Token("\\red" + std::to_string(color & 0xFF) + "\\green" +
+              std::to_string((color >> 8) & 0xFF) + "\\blue" +
+              std::to_string((color >> 16) & 0xFF) + ";");
+  }
+  out.Token("}");
+  out.NewLine();
+
+  // The control words of a format, from the state that \plain sets; the
+  // charset of its font decides the fallbacks of its text.
+  auto words = [&](const CHARFORMAT& format, std::uint8_t& charset) {
+    int font = IndexOf(fonts, KeyOf(format));
+    charset = fonts[static_cast<std::size_t>(font)].charset;
+    std::string text = "\\f" + std::to_string(font) + "\\fs" +
+                       std::to_string(HalfPoints(format.yHeight));
+    if (format.dwEffects & CFE_BOLD) text += "\\b";
+    if (format.dwEffects & CFE_ITALIC) text += "\\i";
+    if (format.dwEffects & CFE_UNDERLINE) text += "\\ul";
+    if (format.dwEffects & CFE_STRIKEOUT) text += "\\strike";
+    text += "\\cf" + std::to_string(IndexOf(colors, format.crTextColor) + 1);
+    return text + " ";
+  };
+
+  for (std::size_t p = 0; p < document.paragraphs.size(); ++p) {
+    const Paragraph& paragraph = document.paragraphs[p];
+    if (p > 0) {
+      out.Token("\\par");
+      out.NewLine();
+    }
+    out.Token("\\pard\\plain ", true);
+    std::uint8_t charset = 0;
+    // An empty line keeps the height of its format.
+    if (paragraph.runs.empty() && use_default) {
+      out.Token(words(document.default_format, charset), true);
+    }
+    // Each run in a group of its own, so that no format leaks into the next.
+    for (const TextRun& run : paragraph.runs) {
+      if (run.text.empty()) continue;
+      out.Token("{" + words(run.format, charset), true);
+      AppendEscaped(out, run.text, UsesCp1252(charset), false);
+      out.Token("}");
+    }
+  }
+  out.Token("}");
+  out.NewLine();
+  return out.Take();
+}
+
+}  // namespace tabulon

@@ -1,0 +1,25 @@
+// Our own RTF writer for the listing: a font table, a colour table and one
+// RTF paragraph per paragraph of the document, every run with its face,
+// size, effects and colour.
+#ifndef TABULON_OUTPUT_RTF_WRITER_H_
+#define TABULON_OUTPUT_RTF_WRITER_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/rich_text.h"
+
+namespace tabulon {
+
+// The whole document as RTF, in 7-bit ASCII: one group per run, text
+// outside ASCII as \uN with a fallback, bytes that are not UTF-8 as \'hh,
+// markup characters escaped.
+std::string WriteRtf(const RichDocument& document);
+
+// Text escaped for an RTF text destination; `ansi_fallback` chooses
+// Windows-1252 fallback characters over '?' for the \uN forms.
+std::string EscapeRtfText(std::string_view text, bool ansi_fallback);
+
+}  // namespace tabulon
+
+#endif  // TABULON_OUTPUT_RTF_WRITER_H_

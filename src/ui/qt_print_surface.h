@@ -1,0 +1,49 @@
+// A print job on a QPrinter: a real printer chosen in the print dialog, or a
+// PDF file, drawn through the same QPainter.
+#ifndef TABULON_UI_QT_PRINT_SURFACE_H_
+#define TABULON_UI_QT_PRINT_SURFACE_H_
+
+#include <QPainter>
+#include <QString>
+#include <memory>
+#include <string_view>
+
+#include "platform/print_surface.h"
+
+class QPrinter;
+
+namespace tabulon::ui {
+
+class QtPrintSurface : public PrintSurface {
+ public:
+  // Takes over a printer set up by the print dialog.
+  explicit QtPrintSurface(std::unique_ptr<QPrinter> printer);
+  // Prints into a PDF file on A4 paper.
+  static std::unique_ptr<QtPrintSurface> ForPdf(const QString& path);
+  // Prints on the named printer of the system with its defaults.
+  static std::unique_ptr<QtPrintSurface> ForPrinter(const QString& name);
+  ~QtPrintSurface() override;
+
+  // The printable area in device pixels and the printer's resolution.
+  int GetDeviceCaps(int index) const override;
+  int StartDoc(std::string_view doc_name) override;
+  int StartPage() override;
+  int EndPage() override;
+  int EndDoc() override;
+  int AbortDoc() override;
+  // The QPainter of the job, active between StartDoc and EndDoc.
+  void* NativeHandle() override { return &painter_; }
+
+  QPainter& Painter() { return painter_; }
+  QPrinter& Printer() { return *printer_; }
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+  QPainter painter_;
+  int pages_started_ = 0;
+  bool page_open_ = false;
+};
+
+}  // namespace tabulon::ui
+
+#endif  // TABULON_UI_QT_PRINT_SURFACE_H_

@@ -1,0 +1,317 @@
+#include "output/save_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "output/rtf_writer.h"
+#include "output/text_styles.h"
+#include "output_app.h"
+#include "platform/posix/atomic_file.h"
+#include "support/temp_tree.h"
+#include "support/unrtf_reader.h"
+
+#ifndef _WIN32
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace tabulon {
+namespace {
+
+using testing::OutputApp;
+using testing::TempTree;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void FillListing(OutputApp& o, int items) {
+  InitTextStyles(o.app);
+  o.Add(o.app.FolderStyle, "\r/music/\r");
+  for (int i = 0; i < items; ++i) {
+    o.Add(o.app.ItemStyle,
+          "Song " + std::to_string(i) + " \xC3\xA9t\xC3\xA9\r");
+  }
+}
+
+TEST(SaveListingAs, WritesThePresentContentAndOpensNextInItsFolder) {
+  TempTree tree;
+  tree.Make({"first/", "second/"});
+  OutputApp o;
+  FillListing(o, 3);
+  // A hand edit after the listing was built is saved as it stands.
+  o.listing.SetSelection({0, 0});
+  o.Add(o.app.ItemStyle, "edited by hand");
+
+  std::string next_path = tree.Root() + "first/listing";
+  o.dialogs.save_file = [&](const SaveFileRequest&) {
+    return next_path + ".rtf";
+  };
+  SaveListingAs(o.app);
+
+  ASSERT_EQ(o.dialogs.save_requests.size(), 1u);
+  const SaveFileRequest& request = o.dialogs.save_requests[0];
+  EXPECT_EQ(request.initial_dir, "") << "the documents folder at first";
+  using Filters = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(request.filters, (Filters{{"Rich Text (*.rtf)", "*.rtf"},
+                                      {"Word Doc (*.doc)", "*.doc"},
+                                      {"All Files (*.*)", "*.*"}}));
+  EXPECT_EQ(request.filter_index, 1);
+  EXPECT_EQ(request.default_extension, "rtf");
+
+  const std::string saved = ReadFile(next_path + ".rtf");
+  EXPECT_EQ(saved, WriteRtf(o.listing.Content())) << "exactly the document";
+  EXPECT_TRUE(o.dialogs.errors.empty());
+  EXPECT_EQ(o.app.save.LastSaveFolder, tree.Root() + "first");
+
+  auto read = testing::ReadRtfWithUnrtf(next_path + ".rtf");
+  if (read.available) {
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.PlainText(),
+              "edited by hand\n/music/\nSong 0 \xC3\xA9t\xC3\xA9\n"
+              "Song 1 \xC3\xA9t\xC3\xA9\nSong 2 \xC3\xA9t\xC3\xA9\n");
+  }
+
+  // The Word filter still writes RTF, into the folder of the last save.
+  next_path = tree.Root() + "second/listing.doc";
+  o.dialogs.save_file = [&](const SaveFileRequest&) { return next_path; };
+  SaveListingAs(o.app);
+  EXPECT_EQ(o.dialogs.save_requests[1].initial_dir, tree.Root() + "first");
+  EXPECT_EQ(ReadFile(next_path).rfind("{\\rtf1", 0), 0u);
+  EXPECT_EQ(o.app.save.LastSaveFolder, tree.Root() + "second");
+}
+
+TEST(SaveListingAs, ReplacesAnExistingFileWithoutAQuestion) {
+  TempTree tree;
+  const std::string path = tree.Root() + "listing.rtf";
+  tree.MakeFile("listing.rtf", std::string(100000, 'o'));
+  std::filesystem::permissions(path, std::filesystem::perms(0640));
+  OutputApp o;
+  FillListing(o, 1);
+  o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
+  SaveListingAs(o.app);
+
+  EXPECT_EQ(ReadFile(path), WriteRtf(o.listing.Content()));
+  EXPECT_TRUE(o.dialogs.questions.empty());
+  EXPECT_TRUE(o.dialogs.errors.empty());
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms(0640))
+      << "the replaced file keeps its permissions";
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Root()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(SaveListingAs, CancelTouchesNothing) {
+  OutputApp o;
+  FillListing(o, 1);
+  o.app.save.LastSaveFolder = "/somewhere/";
+  SaveListingAs(o.app);  // the scripted dialog cancels
+  EXPECT_EQ(o.dialogs.save_requests.size(), 1u);
+  EXPECT_EQ(o.app.save.LastSaveFolder, "/somewhere/");
+  EXPECT_TRUE(o.dialogs.errors.empty());
+}
+
+TEST(PathRemoveFileSpec, KeepsTheSeparatorOfADriveRoot) {
+  EXPECT_EQ(PathRemoveFileSpec("/home/me/listing.rtf", '/'), "/home/me");
+  EXPECT_EQ(PathRemoveFileSpec("/listing.rtf", '/'), "/");
+  EXPECT_EQ(PathRemoveFileSpec("C:\\My Documents\\a.rtf", '\\'),
+            "C:\\My Documents");
+  EXPECT_EQ(PathRemoveFileSpec("C:\\a.rtf", '\\'), "C:\\");
+}
+
+TEST(StreamOutToFile, ReportsEachBlockAndStopsOnAFailedWrite) {
+  TempTree tree;
+  std::string error;
+  auto file = AtomicFile::Create(tree.Root() + "out.rtf", error);
+  ASSERT_TRUE(file) << error;
+  std::int32_t written = -1;
+  EXPECT_EQ(StreamOutToFile(file.get(), "abc", 3, written), 0u);
+  EXPECT_EQ(written, 3);
+  ASSERT_TRUE(file->Commit());
+  EXPECT_EQ(ReadFile(tree.Root() + "out.rtf"), "abc");
+  // A committed file takes no more blocks.
+  EXPECT_EQ(StreamOutToFile(file.get(), "def", 3, written), 1u);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(StreamOutToFile(nullptr, "def", 3, written), 1u);
+}
+
+#ifndef _WIN32
+
+// Runs `body` in a child process, so that it may take a private mount
+// namespace or resource limits; its result string comes back.
+std::string RunInChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::string("FAIL pipe: ") + std::strerror(errno);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string result = body();
+    std::size_t done = 0;
+    while (done < result.size()) {
+      ssize_t n = write(fds[1], result.data() + done, result.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string result;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    result.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) return "FAIL the child crashed";
+  return result;
+}
+
+// A small file system of our own in `dir`, seen by this process alone.
+std::string MountTmpfs(const std::string& dir, const char* size) {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tabulon-test", dir.c_str(), "tmpfs", 0, size) != 0) {
+    return std::string("SKIP cannot mount a file system here: ") +
+           std::strerror(errno);
+  }
+  return "";
+}
+
+const char kOld[] = "{\\rtf1 the old listing}";
+
+void WriteOld(const std::string& folder) {
+  std::ofstream(folder + "/listing.rtf", std::ios::binary) << kOld;
+}
+
+struct SaveFailure {
+  const char* name;
+  // Prepares the folder and writes the old file; a result starting with
+  // "SKIP" skips the case.
+  std::function<std::string(const std::string& folder)> prepare;
+  const char* reason;  // in the message
+  bool folder_remembered;
+  std::string old = kOld;  // what the target reads afterwards
+};
+
+class SaveFailureTest : public ::testing::TestWithParam<SaveFailure> {};
+
+TEST_P(SaveFailureTest, LeavesTheOldFileAndTellsTheUser) {
+  const SaveFailure& failure = GetParam();
+  TempTree tree;
+  const std::string folder = tree.Root() + "target";
+
+  std::string result = RunInChild([&]() -> std::string {
+    std::filesystem::create_directory(folder);
+    std::string setup = failure.prepare(folder);
+    if (!setup.empty()) return setup;
+    OutputApp o;
+    FillListing(o, 2000);  // far more than one block
+    o.app.save.LastSaveFolder = "/before/";
+    o.dialogs.save_file = [&](const SaveFileRequest&) {
+      return folder + "/listing.rtf";
+    };
+    SaveListingAs(o.app);
+    std::string out = "old=" + ReadFile(folder + "/listing.rtf") + "\n";
+    out += "errors=" + std::to_string(o.dialogs.errors.size()) + "\n";
+    for (const auto& error : o.dialogs.errors) {
+      out += "caption=" + error.caption + "\ntext=" + error.text + "\n";
+    }
+    out += "last=" + o.app.save.LastSaveFolder + "\n";
+    std::size_t temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename().string().front() == '.') ++temporaries;
+    }
+    out += "temporaries=" + std::to_string(temporaries) + "\n";
+    return out;
+  });
+  if (result.rfind("SKIP", 0) == 0) GTEST_SKIP() << result;
+  ASSERT_NE(result.rfind("FAIL", 0), 0u) << result;
+
+  EXPECT_NE(result.find("old=" + failure.old + "\n"), std::string::npos)
+      << result;
+  EXPECT_NE(result.find("errors=1\ncaption=Save As\n"), std::string::npos)
+      << result;
+  EXPECT_NE(result.find("listing.rtf\" could not be saved: " +
+                        std::string(failure.reason)),
+            std::string::npos)
+      << result;
+  EXPECT_NE(result.find(
+                "last=" +
+                (failure.folder_remembered ? folder : std::string("/before/")) +
+                "\n"),
+            std::string::npos)
+      << result;
+  EXPECT_NE(result.find("temporaries=0\n"), std::string::npos)
+      << "no temporary file is left: " << result;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SaveFailureTest,
+    ::testing::Values(
+        SaveFailure{"ReadOnlyFolder",
+                    [](const std::string& folder) {
+                      std::string mounted = MountTmpfs(folder, "size=1m");
+                      if (!mounted.empty()) return mounted;
+                      WriteOld(folder);
+                      if (mount(nullptr, folder.c_str(), nullptr,
+                                MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                        return std::string("SKIP cannot remount: ") +
+                               std::strerror(errno);
+                      }
+                      return std::string();
+                    },
+                    "Read-only file system", false},
+        SaveFailure{"FullDevice",
+                    [](const std::string& folder) {
+                      std::string mounted = MountTmpfs(folder, "size=64k");
+                      if (!mounted.empty()) return mounted;
+                      WriteOld(folder);
+                      {
+                        std::ofstream filler(folder + "/filler");
+                        std::string block(4096, 'f');
+                        while (filler.write(block.data(), block.size())) {
+                        }
+                      }
+                      return std::string();
+                    },
+                    "No space left on device", true},
+        SaveFailure{"WriteFailsPartWay",
+                    [](const std::string& folder) {
+                      WriteOld(folder);
+                      signal(SIGXFSZ, SIG_IGN);
+                      rlimit limit{8192, 8192};
+                      setrlimit(RLIMIT_FSIZE, &limit);
+                      return std::string();
+                    },
+                    "File too large", true},
+        SaveFailure{"TargetIsAFolder",
+                    [](const std::string& folder) {
+                      std::filesystem::create_directory(folder +
+                                                        "/listing.rtf");
+                      return std::string();
+                    },
+                    "Is a directory", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#endif  // _WIN32
+
+}  // namespace
+}  // namespace tabulon
