@@ -1,7 +1,347 @@
+// The dialog templates: resource 1001, the Options dialog, built from Qt
+// widgets that serve its procedure as the controls port.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QValidator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "options/extension_store.h"
+#include "options/options_dialog.h"
+#include "platform/dialog.h"
 #include "ui/platform_dialogs.h"
 
 namespace tabulon::ui {
+namespace {
 
-std::intptr_t RunDialogResource(QWidget*, int, DialogProcedure&) { return 0; }
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Refuses typing that would make a name too long to store, as the edit
+// field of a fixed width takes no more than fits.
+class TypedTextValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    QByteArray text = input.toUtf8();
+    std::string name =
+        NameFromEditText(std::string_view(text.constData(), text.size()));
+    return name.size() < kStoredNameLimit ? Acceptable : Invalid;
+  }
+};
+
+class OptionsDialogWindow : public QDialog, public DialogControls {
+ public:
+  OptionsDialogWindow(QWidget* owner, DialogProcedure& procedure);
+
+  bool Ended() const { return ended_; }
+
+  int GetCheck(int id) const override;
+  void SetCheck(int id, int state) override;
+  int AddString(int id, std::string_view text) override;
+  bool DeleteString(int id, int index) override;
+  int GetCount(int id) const override;
+  int GetCurSel(int id) const override;
+  bool SetCurSel(int id, int index) override;
+  std::optional<std::string> GetLBText(int id, int index) const override;
+  std::string GetText(int id) const override;
+  void SetEditSel(int id, int start, int end) override;
+  bool RegisterHotKey(int hot_key_id, int virtual_key) override;
+  bool UnregisterHotKey(int hot_key_id) override;
+  void EndDialog(std::intptr_t result) override;
+
+ protected:
+  // The close box and the window manager close through the procedure.
+  void closeEvent(QCloseEvent* event) override;
+  // Esc's ordinary dialog handling; the dialog's own Esc is its hot key.
+  void reject() override {}
+
+ private:
+  QComboBox* Combo(int id) const { return id == kExtensionBox ? combo_ : nullptr; }
+  void Send(int id, int code) { procedure_.OnCommand(*this, id, code); }
+
+  DialogProcedure& procedure_;
+  std::map<int, QCheckBox*> checks_;
+  QComboBox* combo_ = nullptr;
+  std::map<int, std::vector<QShortcut*>> hot_keys_;
+  bool ended_ = false;
+};
+
+OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
+                                         DialogProcedure& procedure)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      procedure_(procedure) {
+  setObjectName("OptionsDialog");
+  setWindowTitle("Options");
+  QFont bold = font();
+  bold.setBold(true);
+  setFont(bold);
+
+  // Dialog units of this font, so the template's proportions hold at any
+  // font size.
+  QFontMetrics metrics(font());
+  const double unit_x =
+      metrics.horizontalAdvance(
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
+      52.0 / 4.0;
+  const double unit_y = metrics.height() / 8.0;
+  auto dx = [&](int units) { return static_cast<int>(units * unit_x + 0.5); };
+  auto dy = [&](int units) { return static_cast<int>(units * unit_y + 0.5); };
+
+  // Template order, which is the tab order.
+  struct Check {
+    int id;
+    const char* caption;
+    int row;
+    int column;
+  };
+  const Check kChecks[] = {
+      {kListItemNamesBox, "List Item Names", 0, 1},
+      {kIncludeExtensionsBox, "Include Extensions", 1, 1},
+      {kListFolderNamesBox, "List Folder Names", 0, 0},
+      {kIncludeEmptyFoldersBox, "Include Empty Folders", 1, 0},
+      {kItemsLowerCaseBox, "Items Lower Case", 2, 1},
+      {kFoldersLowerCaseBox, "Folders Lower Case", 2, 0},
+      {kItemsUpperCaseBox, "Items Upper Case", 3, 1},
+      {kFoldersUpperCaseBox, "Folders Upper Case", 3, 0},
+      {kCompletePathBox, "Complete Path For Folder Names", 4, 0},
+  };
+  auto* boxes = new QGridLayout;
+  boxes->setHorizontalSpacing(dx(9));
+  boxes->setVerticalSpacing(dy(5));
+  std::vector<QWidget*> tab_order;
+  for (const Check& check : kChecks) {
+    auto* box = new QCheckBox(check.caption, this);
+    box->setObjectName(QString::number(check.id));
+    checks_[check.id] = box;
+    // The one long caption spans both columns, as in the template.
+    boxes->addWidget(box, check.row, check.column, 1,
+                     check.id == kCompletePathBox ? 2 : 1);
+    connect(box, &QCheckBox::clicked, this, [this, id = check.id] {
+      Send(id, BN_CLICKED);
+    });
+    tab_order.push_back(box);
+  }
+
+  combo_ = new QComboBox(this);
+  combo_->setObjectName(QString::number(kExtensionBox));
+  combo_->setAccessibleName("Extensions");
+  combo_->setEditable(true);
+  combo_->setInsertPolicy(QComboBox::NoInsert);
+  combo_->setCompleter(nullptr);
+  combo_->setDuplicatesEnabled(true);
+  combo_->setValidator(new TypedTextValidator(combo_));
+  combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo_->setMinimumWidth(dx(115));
+  combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  connect(combo_, &QComboBox::activated, this,
+          [this] { Send(kExtensionBox, CBN_SELCHANGE); });
+  connect(combo_->lineEdit(), &QLineEdit::textEdited, this,
+          [this] { Send(kExtensionBox, CBN_EDITCHANGE); });
+  tab_order.push_back(combo_);
+
+  auto make_button = [&](int id, const char* caption) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::number(id));
+    // No default button: Enter belongs to the dialog's hot key.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setMinimumWidth(std::max(dx(44), button->sizeHint().width()));
+    connect(button, &QPushButton::clicked, this, [this, id] {
+      Send(id, BN_CLICKED);
+    });
+    tab_order.push_back(button);
+    return button;
+  };
+  QPushButton* remove = make_button(kRemoveButton, "Remove");
+  QPushButton* ok = make_button(kOkButton, "OK");
+  QPushButton* cancel = make_button(kCancelButton, "Cancel");
+  const int button_width = std::max(ok->minimumWidth(), cancel->minimumWidth());
+  ok->setMinimumWidth(button_width);
+  cancel->setMinimumWidth(button_width);
+
+  auto* extensions = new QHBoxLayout;
+  extensions->setSpacing(dx(12));
+  extensions->addWidget(combo_, 1);
+  extensions->addWidget(remove);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(dx(22));
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(dx(7), dy(5), dx(7), dy(6));
+  layout->setSpacing(dy(6));
+  layout->addLayout(boxes);
+  layout->addSpacing(dy(2));
+  layout->addLayout(extensions);
+  layout->addSpacing(dy(2));
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  for (std::size_t i = 1; i < tab_order.size(); ++i) {
+    setTabOrder(tab_order[i - 1], tab_order[i]);
+  }
+}
+
+int OptionsDialogWindow::GetCheck(int id) const {
+  auto found = checks_.find(id);
+  return found != checks_.end() && found->second->isChecked() ? BST_CHECKED
+                                                              : BST_UNCHECKED;
+}
+
+void OptionsDialogWindow::SetCheck(int id, int state) {
+  auto found = checks_.find(id);
+  if (found != checks_.end()) found->second->setChecked(state == BST_CHECKED);
+}
+
+int OptionsDialogWindow::AddString(int id, std::string_view text) {
+  QComboBox* box = Combo(id);
+  if (!box) return CB_ERR;
+  // Qt selects the first entry of an empty list; the list only appends.
+  QSignalBlocker block(box);
+  const int selection = box->currentIndex();
+  const QString edit_text = box->currentText();
+  box->addItem(FromUtf8(text),
+               QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  if (box->currentIndex() != selection) {
+    box->setCurrentIndex(selection);
+    box->setEditText(edit_text);
+  }
+  return box->count() - 1;
+}
+
+bool OptionsDialogWindow::DeleteString(int id, int index) {
+  QComboBox* box = Combo(id);
+  if (!box || index < 0 || index >= box->count()) return false;
+  // Qt would select a neighbour and show its text; the edit field keeps
+  // what the user sees, and a deleted selection leaves none.
+  QSignalBlocker block(box);
+  const int selection = box->currentIndex();
+  const QString edit_text = box->currentText();
+  box->removeItem(index);
+  box->setCurrentIndex(selection == index  ? -1
+                       : selection > index ? selection - 1
+                                           : selection);
+  box->setEditText(edit_text);
+  return true;
+}
+
+int OptionsDialogWindow::GetCount(int id) const {
+  QComboBox* box = Combo(id);
+  return box ? box->count() : 0;
+}
+
+int OptionsDialogWindow::GetCurSel(int id) const {
+  QComboBox* box = Combo(id);
+  return box && box->currentIndex() >= 0 ? box->currentIndex() : CB_ERR;
+}
+
+bool OptionsDialogWindow::SetCurSel(int id, int index) {
+  QComboBox* box = Combo(id);
+  if (!box) return false;
+  QSignalBlocker block(box);
+  const bool valid = index >= 0 && index < box->count();
+  box->setCurrentIndex(valid ? index : -1);
+  if (!valid) box->setEditText(QString());
+  return valid;
+}
+
+std::optional<std::string> OptionsDialogWindow::GetLBText(int id,
+                                                          int index) const {
+  QComboBox* box = Combo(id);
+  if (!box || index < 0 || index >= box->count()) return std::nullopt;
+  // The bytes the entry was made from, even where they are not UTF-8.
+  QByteArray bytes = box->itemData(index).toByteArray();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string OptionsDialogWindow::GetText(int id) const {
+  QComboBox* box = Combo(id);
+  if (!box) return std::string();
+  QByteArray text = box->currentText().toUtf8();
+  return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
+
+void OptionsDialogWindow::SetEditSel(int id, int start, int end) {
+  QComboBox* box = Combo(id);
+  if (!box) return;
+  QLineEdit* edit = box->lineEdit();
+  const int length = static_cast<int>(edit->text().size());
+  start = std::clamp(start, 0, length);
+  end = end < 0 ? length : std::clamp(end, start, length);
+  edit->setSelection(start, end - start);
+}
+
+bool OptionsDialogWindow::RegisterHotKey(int hot_key_id, int virtual_key) {
+  if (hot_keys_.count(hot_key_id)) return false;
+  std::vector<Qt::Key> keys;
+  if (virtual_key == VK_ESCAPE) keys = {Qt::Key_Escape};
+  if (virtual_key == VK_RETURN) keys = {Qt::Key_Return, Qt::Key_Enter};
+  if (keys.empty()) return false;
+  std::vector<QShortcut*>& shortcuts = hot_keys_[hot_key_id];
+  for (Qt::Key key : keys) {
+    // Bound to this window alone, so no other program loses the key.
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, [this, hot_key_id] {
+      procedure_.OnHotKey(*this, hot_key_id);
+    });
+    shortcuts.push_back(shortcut);
+  }
+  return true;
+}
+
+bool OptionsDialogWindow::UnregisterHotKey(int hot_key_id) {
+  auto found = hot_keys_.find(hot_key_id);
+  if (found == hot_keys_.end()) return false;
+  // The key may be the one being handled now: let it finish first.
+  for (QShortcut* shortcut : found->second) {
+    shortcut->setEnabled(false);
+    shortcut->deleteLater();
+  }
+  hot_keys_.erase(found);
+  return true;
+}
+
+void OptionsDialogWindow::EndDialog(std::intptr_t result) {
+  if (ended_) return;
+  ended_ = true;
+  done(static_cast<int>(result));
+}
+
+void OptionsDialogWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (!ended_) procedure_.OnClose(*this);
+}
+
+}  // namespace
+
+std::intptr_t RunDialogResource(QWidget* owner, int resource_id,
+                                DialogProcedure& procedure) {
+  if (resource_id != kOptionsDialogResource) return -1;
+  OptionsDialogWindow dialog(owner, procedure);
+  procedure.OnInitDialog(dialog);
+  if (dialog.Ended()) return dialog.result();
+  return dialog.exec();
+}
 
 }  // namespace tabulon::ui

@@ -1,0 +1,309 @@
+// The real Options dialog, driven by keys and clicks, over a real store and
+// a real folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "options/options_dialog.h"
+#include "platform/memory/memory_rich_text.h"
+#include "platform/memory/memory_tree_view.h"
+#include "platform/native_file_system.h"
+#include "platform/posix/posix_key_store.h"
+#include "support/temp_tree.h"
+#include "ui/qt_dialogs.h"
+
+namespace tabulon {
+namespace {
+
+void EnsureApplication() {
+  if (qApp) return;
+  static int argc = 1;
+  static char name[] = "ui_tests";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives as long as the test program
+}
+
+template <typename T>
+T* Control(QWidget* dialog, int id) {
+  return dialog->findChild<T*>(QString::number(id));
+}
+
+struct SeenQuestion {
+  std::string caption;
+  std::string text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  bool yes_is_default = false;
+};
+
+class OptionsDialogUiTest : public ::testing::Test {
+ protected:
+  OptionsDialogUiTest() {
+    files_.Make({"a.mp3", "b.txt", "c.dat"});
+    app_.tree_state.RootNode =
+        tree_.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
+                         kImageComputer, kImageComputer);
+    TreeItem node = tree_.InsertItem(app_.tree_state.RootNode,
+                                     InsertPosition::kLast, "/",
+                                     kImageFixedDrive, kImageFixedDrive);
+    for (const auto& part : files_.Path("").relative_path()) {
+      if (part.empty()) continue;
+      node = tree_.InsertItem(node, InsertPosition::kLast, part.string(),
+                              kImageFolder, kImageFolderOpen);
+      folder_ = part.string();
+    }
+    tree_.SetImages(node, kImageListedFolder, kImageListedFolderOpen);
+    owner_.resize(500, 300);
+    owner_.show();
+    listing_.Insert("stale");
+  }
+
+  static void SetUpTestSuite() { EnsureApplication(); }
+
+  // Opens the dialog and runs `script` on it once it is up; anything left
+  // open after a while is closed, so a fault fails the test, not hangs it.
+  void Run(const std::function<void(QDialog*)>& script) {
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      script(dialog);
+    });
+    QTimer::singleShot(10000, &guard, [] {
+      while (QWidget* open = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "left open: " << open->windowTitle().toStdString();
+        open->close();
+        if (QApplication::activeModalWidget() == open) open->hide();
+      }
+    });
+    RunOptionsDialog(app_);
+  }
+
+  // Answers the next question with a key, once it shows.
+  void AnswerNextQuestion(Qt::Key key) {
+    QTimer::singleShot(0, qApp, [this, key] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      SeenQuestion seen;
+      seen.caption = box->windowTitle().toStdString();
+      seen.text = box->text().toStdString();
+      seen.icon = box->icon();
+      seen.buttons = box->standardButtons();
+      seen.yes_is_default = box->defaultButton() == box->button(QMessageBox::Yes);
+      questions_.push_back(seen);
+      QTest::keyClick(box, key);
+    });
+  }
+
+  std::string StoreContent() const {
+    std::ifstream in(config_.Path("Velmont/qzl"), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  testing::TempTree config_;
+  testing::TempTree files_;
+  std::string folder_;
+  PosixKeyStore store_{config_.Root() + "Velmont/qzl"};
+  MemoryTreeView tree_;
+  MemoryRichText listing_;
+  std::unique_ptr<FileSystem> fs_ = MakeNativeFileSystem();
+  QWidget owner_;  // stands for the main window
+  ui::QtDialogs dialogs_{&owner_};
+  App app_{tree_, listing_, *fs_, store_, dialogs_};
+  std::vector<SeenQuestion> questions_;
+};
+
+TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
+  Run([&](QDialog* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Options");
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::Tool));
+
+    const struct {
+      int id;
+      const char* caption;
+    } controls[] = {
+        {kListItemNamesBox, "List Item Names"},
+        {kIncludeExtensionsBox, "Include Extensions"},
+        {kListFolderNamesBox, "List Folder Names"},
+        {kIncludeEmptyFoldersBox, "Include Empty Folders"},
+        {kItemsLowerCaseBox, "Items Lower Case"},
+        {kFoldersLowerCaseBox, "Folders Lower Case"},
+        {kItemsUpperCaseBox, "Items Upper Case"},
+        {kFoldersUpperCaseBox, "Folders Upper Case"},
+        {kCompletePathBox, "Complete Path For Folder Names"},
+        {kExtensionBox, nullptr},
+        {kRemoveButton, "Remove"},
+        {kOkButton, "OK"},
+        {kCancelButton, "Cancel"},
+    };
+    std::vector<QWidget*> widgets;
+    for (const auto& c : controls) {
+      auto* widget = Control<QWidget>(dialog, c.id);
+      ASSERT_NE(widget, nullptr) << c.id;
+      widgets.push_back(widget);
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        EXPECT_EQ(button->text(), c.caption);
+      }
+      // Nothing clipped, nothing outside the dialog.
+      EXPECT_GE(widget->width(), widget->sizeHint().width()) << c.id;
+      EXPECT_GE(widget->height(), widget->sizeHint().height()) << c.id;
+      EXPECT_TRUE(dialog->rect().contains(widget->geometry())) << c.id;
+      if (auto* push = qobject_cast<QPushButton*>(widget)) {
+        EXPECT_FALSE(push->isDefault() || push->autoDefault()) << c.id;
+      }
+    }
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+      for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+        EXPECT_FALSE(widgets[i]->geometry().intersects(widgets[j]->geometry()))
+            << controls[i].id << " overlaps " << controls[j].id;
+      }
+    }
+
+    // Tab order is template order.
+    std::vector<int> order;
+    QWidget* at = widgets.front();
+    do {
+      bool numbered = false;
+      int id = at->objectName().toInt(&numbered);
+      if (numbered && at->focusPolicy() & Qt::TabFocus) order.push_back(id);
+      at = at->nextInFocusChain();
+    } while (at != widgets.front());
+    std::vector<int> expected;
+    for (const auto& c : controls) expected.push_back(c.id);
+    EXPECT_EQ(order, expected);
+
+    // Folder options left, item options right, row by row; the extension
+    // box and Remove below them; OK and Cancel centred at the bottom.
+    auto geometry = [&](int id) { return Control<QWidget>(dialog, id)->geometry(); };
+    const std::pair<int, int> rows[] = {
+        {kListFolderNamesBox, kListItemNamesBox},
+        {kIncludeEmptyFoldersBox, kIncludeExtensionsBox},
+        {kFoldersLowerCaseBox, kItemsLowerCaseBox},
+        {kFoldersUpperCaseBox, kItemsUpperCaseBox},
+    };
+    for (const auto& [left, right] : rows) {
+      EXPECT_LT(geometry(left).right(), geometry(right).left());
+      EXPECT_EQ(geometry(left).top(), geometry(right).top());
+    }
+    EXPECT_EQ(geometry(kCompletePathBox).left(), geometry(kListFolderNamesBox).left());
+    EXPECT_GT(geometry(kCompletePathBox).top(), geometry(kFoldersUpperCaseBox).bottom());
+    EXPECT_GT(geometry(kExtensionBox).top(), geometry(kCompletePathBox).bottom());
+    EXPECT_LT(geometry(kExtensionBox).right(), geometry(kRemoveButton).left());
+    EXPECT_GT(geometry(kOkButton).top(), geometry(kExtensionBox).bottom());
+    EXPECT_EQ(geometry(kOkButton).top(), geometry(kCancelButton).top());
+    const int left_gap = geometry(kOkButton).left();
+    const int right_gap = dialog->width() - 1 - geometry(kCancelButton).right();
+    EXPECT_LE(std::abs(left_gap - right_gap), 2);
+
+    auto* combo = Control<QComboBox>(dialog, kExtensionBox);
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
+    EXPECT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->currentText(), "*.mp3");
+
+    QTest::mouseClick(Control<QPushButton>(dialog, kCancelButton), Qt::LeftButton);
+  });
+  EXPECT_EQ(listing_.PlainText(), "stale");
+}
+
+TEST_F(OptionsDialogUiTest, EnterInTheEditFieldAddsThePatternAndListsItsFiles) {
+  int entries_when_asked = -1;
+  Run([&](QDialog* dialog) {
+    auto* combo = Control<QComboBox>(dialog, kExtensionBox);
+    QLineEdit* edit = combo->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "*.dat");
+    QTimer::singleShot(0, qApp, [&] { entries_when_asked = combo->count(); });
+    AnswerNextQuestion(Qt::Key_Return);  // Yes is the default
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0].caption, "Add String To List?");
+  EXPECT_EQ(questions_[0].text, "*.dat");
+  EXPECT_EQ(questions_[0].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(questions_[0].buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_TRUE(questions_[0].yes_is_default);
+  EXPECT_EQ(entries_when_asked, 4) << "the box added the typed text itself";
+
+  EXPECT_EQ(listing_.PlainText(), "\r    " + folder_ + "\rc");
+  EXPECT_EQ(app_.options.CurrentPattern, "*.dat");
+  EXPECT_EQ(app_.options.SavedIndex, 4);
+  EXPECT_EQ(StoreContent(), "mp3\ntxt\njpg\nbmp\ndat\n");
+}
+
+TEST_F(OptionsDialogUiTest, EscInTheEditFieldClosesWithoutAskingOrRebuilding) {
+  Run([&](QDialog* dialog) {
+    QLineEdit* edit = Control<QComboBox>(dialog, kExtensionBox)->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, "dat");
+    EXPECT_EQ(app_.options_dialog.TypedEntryPending, 1);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+  });
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(app_.options_dialog.TypedEntryPending, 0);
+  EXPECT_EQ(app_.options.CurrentPattern, "*.mp3");
+  EXPECT_EQ(listing_.PlainText(), "stale");
+  EXPECT_EQ(StoreContent(), "mp3\ntxt\njpg\nbmp\n");
+}
+
+TEST_F(OptionsDialogUiTest, ChoicesRemovalsAndLetterCaseClicksOutlastCancel) {
+  app_.options.ItemsLowerCase = 1;
+  Run([&](QDialog* dialog) {
+    auto* combo = Control<QComboBox>(dialog, kExtensionBox);
+    combo->lineEdit()->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(app_.options.CurrentPattern, "*.txt");
+    EXPECT_EQ(app_.options.SavedIndex, 1);
+
+    AnswerNextQuestion(Qt::Key_Return);
+    QTest::mouseClick(Control<QPushButton>(dialog, kRemoveButton), Qt::LeftButton);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->findText("*.txt"), -1);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->currentText(), "*.txt") << "the edit field keeps its text";
+    EXPECT_TRUE(dialog->isVisible());
+
+    auto* lower = Control<QCheckBox>(dialog, kItemsLowerCaseBox);
+    auto* upper = Control<QCheckBox>(dialog, kItemsUpperCaseBox);
+    EXPECT_TRUE(lower->isChecked());
+    QTest::mouseClick(upper, Qt::LeftButton);
+    EXPECT_FALSE(lower->isChecked());
+    QTest::mouseClick(Control<QCheckBox>(dialog, kIncludeExtensionsBox),
+                      Qt::LeftButton);
+
+    QTest::mouseClick(Control<QPushButton>(dialog, kCancelButton), Qt::LeftButton);
+  });
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0].caption, "Remove String From List?");
+  EXPECT_EQ(questions_[0].text, "*.txt");
+  EXPECT_EQ(StoreContent(), "mp3\njpg\nbmp\n");
+  EXPECT_EQ(app_.options.CurrentPattern, "*.txt");
+  EXPECT_EQ(app_.options.ItemsUpperCase, 1);
+  EXPECT_EQ(app_.options.ItemsLowerCase, 0);
+  EXPECT_EQ(app_.options.IncludeExtensions, 0) << "taken without OK";
+  EXPECT_EQ(listing_.PlainText(), "stale");
+}
+
+}  // namespace
+}  // namespace tabulon
