@@ -147,13 +147,16 @@ TEST_F(DriveTableTest, DrivesAreTheFolderMountPointsInPathOrderEachOnce) {
              "8:1 / " + m + "/stack rw - ext4 /dev/sda1 rw",
              "0:30 / " + m + "/stack rw - iso9660 /dev/sr0 rw",
              "8:1 / " + m + "/file rw - ext4 /dev/sda1 rw",
-             "8:1 / " + m + "/missing rw - ext4 /dev/sda1 rw"}),
+             "8:1 / " + m + "/missing rw - ext4 /dev/sda1 rw",
+             // Not asked whether it is a folder: a lost server would hang.
+             "0:51 / " + m + "/unreached rw - nfs4 host:/y rw"}),
       Sysfs());
 
   EXPECT_EQ(fs.LogicalDriveStrings(),
             (std::vector<std::string>{m + "/cd/", m + "/fixed/", m + "/nfs/",
                                       m + "/proc/", m + "/ram/", m + "/stack/",
-                                      m + "/usb/", m + "/with space/"}));
+                                      m + "/unreached/", m + "/usb/",
+                                      m + "/with space/"}));
   EXPECT_EQ(fs.GetDriveType(m + "/fixed/"), DRIVE_FIXED);
   EXPECT_EQ(fs.GetDriveType(m + "/fixed"), DRIVE_FIXED);
   EXPECT_EQ(fs.GetDriveType(m + "/stack/"), DRIVE_CDROM) << "the last mount";

@@ -85,7 +85,11 @@ std::vector<PosixFileSystem::Drive> PosixFileSystem::ReadDrives() const {
   }
   std::vector<Drive> drives;
   for (auto& [root, type] : types) {
-    if (IsDirectory(root)) drives.push_back({root, type});
+    // A network mount point is taken as it is: asking a server that is
+    // gone would hang the program.
+    if (type == DRIVE_REMOTE || IsDirectory(root)) {
+      drives.push_back({root, type});
+    }
   }
   std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) {
     return PathLess(a.root, b.root);
