@@ -103,14 +103,14 @@ void ListOneFolder(App& app, TreeItem node, std::string& text) {
     listing.SetInsertionFormat(app.FolderStyle);
     listing.Insert(kLineBreak);
     listing.Insert(kHeaderIndent);
-    std::string name = options.CompletePathForFolderNames
-                           ? app.tree_state.FolderPath
-                           : text;
+    std::string name =
+        options.CompletePathForFolderNames ? app.tree_state.FolderPath : text;
     listing.Insert(ApplyCase(fs, std::move(name), options.FoldersUpperCase,
                              options.FoldersLowerCase));
   }
   if (!options.ListItemNames) return;
-  std::unique_ptr<DirectorySearch> search = fs.FindFirst(options.CurrentPattern);
+  std::unique_ptr<DirectorySearch> search =
+      fs.FindFirst(options.CurrentPattern);
   if (!search) return;
   listing.SetInsertionFormat(app.ItemStyle);
   do {

@@ -52,9 +52,9 @@ int PartnerImage(int image) {
 
 void InsertDrives(App& app) {
   TreeState& state = app.tree_state;
-  state.RootNode = app.tree.InsertItem(kNullItem, InsertPosition::kLast,
-                                       kRootText, kImageComputer,
-                                       kImageComputer);
+  state.RootNode =
+      app.tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
+                          kImageComputer, kImageComputer);
   struct Kept {
     std::string root;
     std::uint32_t type;

@@ -30,10 +30,14 @@ TEST(ListingStylesTest, DefaultsAreBoldAndPlainNinePointSansSerif) {
 
 TEST(RemoveExtensionTest, CutsAtTheLastDotUnlessASpaceFollowsIt) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a.b.mp3", "a.b"},         {"song.mp3", "song"},
-      {"name", "name"},           {"my song.mp3", "my song"},
-      {"track.1 live", "track.1 live"}, {"a.b c", "a.b c"},
-      {"a b.c", "a b"},           {"trailing.", "trailing"},
+      {"a.b.mp3", "a.b"},
+      {"song.mp3", "song"},
+      {"name", "name"},
+      {"my song.mp3", "my song"},
+      {"track.1 live", "track.1 live"},
+      {"a.b c", "a.b c"},
+      {"a b.c", "a b"},
+      {"trailing.", "trailing"},
   };
   for (const auto& [name, expected] : cases) {
     EXPECT_EQ(RemoveExtension(name), expected) << name;
@@ -93,7 +97,8 @@ TEST_F(ListingTest, EachOptionShapesTheLines) {
   TreeItem rock = h.Open("Rock");
   h.tree.SetImages(rock, kImageListedFolder, kImageListedFolderOpen);
   // The two matching files, in the order the directory gives them.
-  const std::vector<std::string> f = Enumerated("Rock", {"Alpha.mp3", "beta.MP3"});
+  const std::vector<std::string> f =
+      Enumerated("Rock", {"Alpha.mp3", "beta.MP3"});
   ASSERT_EQ(f.size(), 2u);
   const std::string a = RemoveExtension(f[0]);
   const std::string b = RemoveExtension(f[1]);
@@ -104,13 +109,17 @@ TEST_F(ListingTest, EachOptionShapesTheLines) {
     std::function<void(ListingOptions&)> set;
     std::vector<Line> lines;
   } cases[] = {
-      {"defaults", [](ListingOptions&) {},
+      {"defaults",
+       [](ListingOptions&) {},
        {{true, "Rock"}, {false, a}, {false, b}}},
-      {"extensions", [](ListingOptions& o) { o.IncludeExtensions = 1; },
+      {"extensions",
+       [](ListingOptions& o) { o.IncludeExtensions = 1; },
        {{true, "Rock"}, {false, f[0]}, {false, f[1]}}},
-      {"no folder names", [](ListingOptions& o) { o.ListFolderNames = 0; },
+      {"no folder names",
+       [](ListingOptions& o) { o.ListFolderNames = 0; },
        {{false, a}, {false, b}}},
-      {"no item names", [](ListingOptions& o) { o.ListItemNames = 0; },
+      {"no item names",
+       [](ListingOptions& o) { o.ListItemNames = 0; },
        {{true, "Rock"}}},
       {"neither",
        [](ListingOptions& o) {
@@ -121,9 +130,11 @@ TEST_F(ListingTest, EachOptionShapesTheLines) {
       {"full path",
        [](ListingOptions& o) { o.CompletePathForFolderNames = 1; },
        {{true, path}, {false, a}, {false, b}}},
-      {"folders upper", [](ListingOptions& o) { o.FoldersUpperCase = 1; },
+      {"folders upper",
+       [](ListingOptions& o) { o.FoldersUpperCase = 1; },
        {{true, "ROCK"}, {false, a}, {false, b}}},
-      {"folders lower", [](ListingOptions& o) { o.FoldersLowerCase = 1; },
+      {"folders lower",
+       [](ListingOptions& o) { o.FoldersLowerCase = 1; },
        {{true, "rock"}, {false, a}, {false, b}}},
       {"folders both, upper wins",
        [](ListingOptions& o) {
@@ -131,7 +142,8 @@ TEST_F(ListingTest, EachOptionShapesTheLines) {
          o.FoldersLowerCase = 1;
        },
        {{true, "ROCK"}, {false, a}, {false, b}}},
-      {"other pattern", [](ListingOptions& o) { o.CurrentPattern = "*.txt"; },
+      {"other pattern",
+       [](ListingOptions& o) { o.CurrentPattern = "*.txt"; },
        {{true, "Rock"}, {false, "c"}}},
       {"no match", [](ListingOptions& o) { o.CurrentPattern = "*.wav"; }, {}},
   };
@@ -151,8 +163,8 @@ TEST_F(ListingTest, ItemCaseFollowsTheFlagsWithUpperCaseWinning) {
   const struct {
     int upper, lower;
     const char* item;
-  } cases[] = {{0, 0, "MiXed"}, {1, 0, "MIXED"}, {0, 1, "mixed"},
-               {1, 1, "MIXED"}};
+  } cases[] = {
+      {0, 0, "MiXed"}, {1, 0, "MIXED"}, {0, 1, "mixed"}, {1, 1, "MIXED"}};
   for (const auto& c : cases) {
     h.app.options.ItemsUpperCase = c.upper;
     h.app.options.ItemsLowerCase = c.lower;
@@ -181,8 +193,8 @@ TEST_F(ListingTest, AFolderWithoutMatchingFilesShowsOnlyWhenEmptyOnesAreAsked) {
 }
 
 TEST_F(ListingTest, FollowsTreeOrderAndFindsListedFoldersBelowUnlistedOnes) {
-  h.disk.Make({"b/b.mp3", "a/a.mp3", "a/inner/deep/deep.mp3",
-               "a/inner/i.mp3", "top.mp3"});
+  h.disk.Make({"b/b.mp3", "a/a.mp3", "a/inner/deep/deep.mp3", "a/inner/i.mp3",
+               "top.mp3"});
   TreeItem a = h.Open("a");
   TreeItem inner = h.Open("a/inner");
   TreeItem deep = h.Open("a/inner/deep");
@@ -191,9 +203,12 @@ TEST_F(ListingTest, FollowsTreeOrderAndFindsListedFoldersBelowUnlistedOnes) {
   for (TreeItem node : {deep, b, a}) List(node);
   ASSERT_EQ(h.tree.GetImage(inner), kImageFolder);
 
-  EXPECT_EQ(h.listing.Content().paragraphs,
-            Expected({{true, "a"}, {false, "a"}, {true, "deep"},
-                      {false, "deep"}, {true, "b"}, {false, "b"}}));
+  EXPECT_EQ(h.listing.Content().paragraphs, Expected({{true, "a"},
+                                                      {false, "a"},
+                                                      {true, "deep"},
+                                                      {false, "deep"},
+                                                      {true, "b"},
+                                                      {false, "b"}}));
   EXPECT_EQ(h.listing.RebuildsEnded(), 3);
   EXPECT_FALSE(h.listing.InRebuild());
 }

@@ -34,12 +34,11 @@ TEST(MemoryRichTextTest, LineBreaksMakeParagraphsAndEqualRunsMerge) {
   for (const char* piece : {"\r", "a", "\r", "b"}) text.Insert(piece);
   text.Insert(" c\r");
 
-  EXPECT_EQ(Paragraphs(text),
-            (std::vector<Paragraph>{{},
-                                    {{{"    Rock", bold}}},
-                                    {{{"a", plain}}},
-                                    {{{"b c", plain}}},
-                                    {}}));
+  EXPECT_EQ(Paragraphs(text), (std::vector<Paragraph>{{},
+                                                      {{{"    Rock", bold}}},
+                                                      {{{"a", plain}}},
+                                                      {{{"b c", plain}}},
+                                                      {}}));
   EXPECT_EQ(text.Length(), 1 + 8 + 1 + 1 + 1 + 3 + 1);
   EXPECT_EQ(text.GetSelection(), (CHARRANGE{text.Length(), text.Length()}));
 }
@@ -50,13 +49,13 @@ TEST(MemoryRichTextTest, PositionsCountCharactersAndEachInvalidByteAsOne) {
     std::int32_t length;
   } cases[] = {
       {{"abc"}, 3},
-      {{"caf\xC3\xA9"}, 4},               // é
+      {{"caf\xC3\xA9"}, 4},                       // é
       {{"\xE2\x82\xAC", "\xF0\x9F\x8E\xB5"}, 2},  // € and a note
-      {{"\xFF\xFE"}, 2},                  // not UTF-8
-      {{"\xE2\x82"}, 2},                  // cut short
-      {{"\xC0\xAF"}, 2},                  // overlong
-      {{"\xED\xA0\x80"}, 3},              // a surrogate
-      {{"\xC3", "\xA9"}, 1},              // one character in two inserts
+      {{"\xFF\xFE"}, 2},                          // not UTF-8
+      {{"\xE2\x82"}, 2},                          // cut short
+      {{"\xC0\xAF"}, 2},                          // overlong
+      {{"\xED\xA0\x80"}, 3},                      // a surrogate
+      {{"\xC3", "\xA9"}, 1},  // one character in two inserts
       {{"a\rb", "\r"}, 4},
   };
   for (const auto& c : cases) {
@@ -78,9 +77,9 @@ TEST(MemoryRichTextTest, InsertReplacesTheSelectionAnywhere) {
   text.SetInsertionFormat(bold);  // also makes "world" bold
   text.Insert("there\rnext");
 
-  EXPECT_EQ(Paragraphs(text),
-            (std::vector<Paragraph>{{{{"h\xC3\xA9llo ", plain}, {"there", bold}}},
-                                    {{{"next", bold}}}}));
+  EXPECT_EQ(Paragraphs(text), (std::vector<Paragraph>{
+                                  {{{"h\xC3\xA9llo ", plain}, {"there", bold}}},
+                                  {{{"next", bold}}}}));
   EXPECT_EQ(text.GetSelection(), (CHARRANGE{16, 16}));
 
   text.SetSelection({2, 0});  // reversed
@@ -179,8 +178,8 @@ TEST_F(RenderTest, AParagraphWithoutRunsTakesTheInsertionHeightOr240) {
   text.SetInsertionFormat(Format(100));
   EXPECT_EQ(Render(rc, {0, -1}), 3);
   auto journal = surface->Journal();
-  EXPECT_EQ(journal->pages[0].lines.size(), 2u);   // 2 x 240 fill 480
-  EXPECT_EQ(journal->pages[1].lines.size(), 3u);   // 3 x 100
+  EXPECT_EQ(journal->pages[0].lines.size(), 2u);  // 2 x 240 fill 480
+  EXPECT_EQ(journal->pages[1].lines.size(), 3u);  // 3 x 100
 }
 
 TEST(MemoryPrintSurfaceTest, RecordsTheJobAndFailsThePageItIsToldTo) {

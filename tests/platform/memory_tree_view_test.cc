@@ -34,8 +34,8 @@ class MemoryTreeViewTest : public ::testing::Test {
 
 TEST_F(MemoryTreeViewTest, SortedInsertIgnoresCaseAndPutsEqualsAfterEachOther) {
   TreeItem root = Add(kNullItem, "root");
-  for (const char* name : {"delta", "Bravo", "alpha", "charlie", "BRAVO",
-                           "bravo", "Echo", "a"}) {
+  for (const char* name :
+       {"delta", "Bravo", "alpha", "charlie", "BRAVO", "bravo", "Echo", "a"}) {
     Add(root, name, InsertPosition::kSort);
   }
   EXPECT_EQ(Texts(root),

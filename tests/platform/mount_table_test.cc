@@ -43,12 +43,12 @@ TEST(MountInfoTest, ReadsFieldsUndoesEscapesAndSkipsBrokenLines) {
 }
 
 TEST(PathOrderTest, AFolderComesRightBeforeWhatLiesInsideIt) {
-  std::vector<std::string> paths = {"/mnt-data/", "/mnt/usb/", "/", "/mnt/",
-                                    "/boot/", "/mnt a/"};
+  std::vector<std::string> paths = {"/mnt-data/", "/mnt/usb/", "/",
+                                    "/mnt/",      "/boot/",    "/mnt a/"};
   std::sort(paths.begin(), paths.end(), PathLess);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/", "/boot/", "/mnt/",
-                                             "/mnt/usb/", "/mnt a/",
-                                             "/mnt-data/"}));
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"/", "/boot/", "/mnt/", "/mnt/usb/",
+                                      "/mnt a/", "/mnt-data/"}));
 }
 
 // A sysfs tree with three disks: one on ATA, one on USB, one that says it
@@ -152,11 +152,11 @@ TEST_F(DriveTableTest, DrivesAreTheFolderMountPointsInPathOrderEachOnce) {
              "0:51 / " + m + "/unreached rw - nfs4 host:/y rw"}),
       Sysfs());
 
-  EXPECT_EQ(fs.LogicalDriveStrings(),
-            (std::vector<std::string>{m + "/cd/", m + "/fixed/", m + "/nfs/",
-                                      m + "/proc/", m + "/ram/", m + "/stack/",
-                                      m + "/unreached/", m + "/usb/",
-                                      m + "/with space/"}));
+  EXPECT_EQ(
+      fs.LogicalDriveStrings(),
+      (std::vector<std::string>{
+          m + "/cd/", m + "/fixed/", m + "/nfs/", m + "/proc/", m + "/ram/",
+          m + "/stack/", m + "/unreached/", m + "/usb/", m + "/with space/"}));
   EXPECT_EQ(fs.GetDriveType(m + "/fixed/"), DRIVE_FIXED);
   EXPECT_EQ(fs.GetDriveType(m + "/fixed"), DRIVE_FIXED);
   EXPECT_EQ(fs.GetDriveType(m + "/stack/"), DRIVE_CDROM) << "the last mount";

@@ -25,18 +25,33 @@ TEST(WildcardTest, MatchesAsTheOriginalPlatformDoes) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.mp3", "song.mp3", true},     {"*.mp3", "Song.MP3", true},
-      {"*.mp3", "song.mp3.txt", false}, {"*.mp3", "mp3", false},
-      {"*.mp3", ".mp3", true},         {"*.*", "README", true},
-      {"*.*", "a.b.c", true},          {"*.*", ".", true},
-      {"*", "anything", true},         {"?.txt", "a.txt", true},
-      {"?.txt", "ab.txt", false},      {"?.txt", "\xC3\xA9.txt", true},
-      {"*.", "README", true},          {"*.", "a.txt", false},
-      {"abc.", "ABC", true},           {"foo.*", "foo", true},
-      {"foo.*", "foobar", false},      {"a*b*c", "aXbYbZc", true},
-      {"a*b*c", "aXbYbZ", false},      {"*\xC3\x89*", "caf\xC3\xA9", true},
-      {"\xFF*", "\xFF" "x", true},     {"\xFF*", "x", false},
-      {"", "a", false},                {"sub/*", "sub", false},
+      {"*.mp3", "song.mp3", true},
+      {"*.mp3", "Song.MP3", true},
+      {"*.mp3", "song.mp3.txt", false},
+      {"*.mp3", "mp3", false},
+      {"*.mp3", ".mp3", true},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"*.*", ".", true},
+      {"*", "anything", true},
+      {"?.txt", "a.txt", true},
+      {"?.txt", "ab.txt", false},
+      {"?.txt", "\xC3\xA9.txt", true},
+      {"*.", "README", true},
+      {"*.", "a.txt", false},
+      {"abc.", "ABC", true},
+      {"foo.*", "foo", true},
+      {"foo.*", "foobar", false},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"*\xC3\x89*", "caf\xC3\xA9", true},
+      {"\xFF*",
+       "\xFF"
+       "x",
+       true},
+      {"\xFF*", "x", false},
+      {"", "a", false},
+      {"sub/*", "sub", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.match)
@@ -84,7 +99,7 @@ TEST_F(PosixFileSystemTest, FindsEntriesOfTheCurrentFolderWithTheirKind) {
                                                       {"to_file", false},
                                                       {"dangling", false}}));
   EXPECT_EQ(Find("*.mp3"), (std::map<std::string, bool>{{"dir.mp3", true},
-                                                         {"file.MP3", false}}));
+                                                        {"file.MP3", false}}));
   EXPECT_EQ(fs.FindFirst("*.wav"), nullptr);
 }
 
@@ -116,10 +131,20 @@ TEST_F(PosixFileSystemTest, CaseMappingIsUnicodeAndLeavesOtherBytesAlone) {
     const char* lower;
   } cases[] = {
       {"Rock", "ROCK", "rock"},
-      {"caf\xC3\xA9", "CAF\xC3\x89", "caf\xC3\xA9"},          // é É
+      {"caf\xC3\xA9", "CAF\xC3\x89", "caf\xC3\xA9"},                 // é É
       {"\xCE\xA3\xCF\x83", "\xCE\xA3\xCE\xA3", "\xCF\x83\xCF\x83"},  // Σσ
-      {"stra\xC3\x9F" "e", "STRA\xC3\x9F" "E", "stra\xC3\x9F" "e"},  // ß
-      {"a\xFF" "b\xC3", "A\xFF" "B\xC3", "a\xFF" "b\xC3"},
+      {"stra\xC3\x9F"
+       "e",
+       "STRA\xC3\x9F"
+       "E",
+       "stra\xC3\x9F"
+       "e"},  // ß
+      {"a\xFF"
+       "b\xC3",
+       "A\xFF"
+       "B\xC3",
+       "a\xFF"
+       "b\xC3"},
       {"\xC3\xA9\xA9", "\xC3\x89\xA9", "\xC3\xA9\xA9"},
   };
   for (const auto& c : cases) {
@@ -196,7 +221,8 @@ TEST_F(PosixFileSystemTest, ATargetWithTheLongestNameCanBeWritten) {
 TEST(PosixListingTest, FileNamesReachTheListingByteForByte) {
   CoreHarness h;
   const std::string odd = "\xFF\xFE odd";
-  h.disk.Make({"Caf\xC3\xA9/" + odd + ".mp3", "Caf\xC3\xA9/\xC3\xA9t\xC3\xA9.mp3"});
+  h.disk.Make(
+      {"Caf\xC3\xA9/" + odd + ".mp3", "Caf\xC3\xA9/\xC3\xA9t\xC3\xA9.mp3"});
   TreeItem folder = h.Open("Caf\xC3\xA9");
   h.tree.SetImages(folder, kImageListedFolder, kImageListedFolderOpen);
   h.app.options.FoldersUpperCase = 1;
@@ -209,8 +235,8 @@ TEST(PosixListingTest, FileNamesReachTheListingByteForByte) {
   std::vector<std::string> items = {paragraphs[2].runs.at(0).text,
                                     paragraphs[3].runs.at(0).text};
   std::sort(items.begin(), items.end());
-  EXPECT_EQ(items, (std::vector<std::string>{"\xC3\x89T\xC3\x89",
-                                             "\xFF\xFE ODD"}));
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"\xC3\x89T\xC3\x89", "\xFF\xFE ODD"}));
 }
 
 }  // namespace

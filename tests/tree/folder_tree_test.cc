@@ -38,6 +38,7 @@ TEST(BuildFolderPathTest, FailsForAFolderThatVanishedButStillBuildsThePath) {
   CoreHarness h;
   h.disk.Make({"gone/"});
   TreeItem gone = h.Open("gone");
+  BuildFolderPath(h.app, h.drive);  // Windows keeps the current folder
   std::filesystem::remove(h.disk.Path("gone"));
 
   EXPECT_FALSE(BuildFolderPath(h.app, gone));

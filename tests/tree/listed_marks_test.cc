@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,8 @@ TEST(ListFolderTest, ChangesThePairByTheTableAndRebuildsOnlyAfterAChange) {
   };
   for (const MarkCase& c : cases) {
     for (bool list : {true, false}) {
-      SCOPED_TRACE(::testing::Message() << "image " << c.before
-                                      << (list ? " list" : " unlist"));
+      SCOPED_TRACE(::testing::Message()
+                   << "image " << c.before << (list ? " list" : " unlist"));
       CoreHarness h;
       h.tree.SetImages(h.drive, c.before, PartnerImage(c.before));
       h.app.tree_state.CurrentNode = h.drive;
@@ -138,6 +139,17 @@ TEST_F(MarkSubFoldersTest, UnlistingClearsEveryMarkBelowButNotTheNode) {
     EXPECT_EQ(h.tree.GetSelectedImage(node), kImageFolderOpen);
   }
   EXPECT_EQ(h.tree.GetImage(top), kImageListedFolder);
+}
+
+TEST_F(MarkSubFoldersTest, AFolderThatCannotBeEnteredIsStillMarked) {
+  std::filesystem::remove_all(h.disk.Path("top/a"));
+  h.app.tree_state.CurrentNode = top;
+  MarkSubFolders(h.app, true);
+  TreeItem a = h.Child(top, "a");
+  EXPECT_EQ(h.tree.GetImage(a), kImageListedFolder);
+  EXPECT_EQ(h.tree.GetParam(a), 0u);
+  EXPECT_TRUE(h.tree.Children(a).empty());
+  EXPECT_EQ(h.tree.GetImage(h.Child(top, "b")), kImageListedFolder);
 }
 
 TEST_F(MarkSubFoldersTest, DoesNothingBelowANodeWithoutChildren) {

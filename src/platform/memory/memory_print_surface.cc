@@ -4,8 +4,8 @@
 
 namespace tabulon {
 
-MemoryPrintSurface::MemoryPrintSurface(int horzres, int vertres,
-                                       int logpixelsx, int logpixelsy)
+MemoryPrintSurface::MemoryPrintSurface(int horzres, int vertres, int logpixelsx,
+                                       int logpixelsy)
     : caps_{{HORZRES, horzres},
             {VERTRES, vertres},
             {LOGPIXELSX, logpixelsx},

@@ -40,7 +40,8 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path,
     mode = existing.st_mode & 07777;
   }
   std::string::size_type slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string folder =
+      slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   // The temporary name must fit where the target's name fits.
   constexpr std::size_t kTempNameRoom = 200;
@@ -56,7 +57,10 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path,
 }
 
 AtomicFile::AtomicFile(std::string target, std::string temp, int fd, int mode)
-    : target_(std::move(target)), temp_(std::move(temp)), fd_(fd), mode_(mode) {}
+    : target_(std::move(target)),
+      temp_(std::move(temp)),
+      fd_(fd),
+      mode_(mode) {}
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) close(fd_);

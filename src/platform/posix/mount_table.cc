@@ -41,18 +41,18 @@ bool OneOf(std::string_view value, const std::array<std::string_view, N>& set) {
 }
 
 constexpr std::array<std::string_view, 17> kRemoteTypes = {
-    "nfs",  "nfs4",      "cifs",   "smb3",   "smbfs", "9p",
-    "ceph", "glusterfs", "afs",    "ncpfs",  "coda",  "davfs",
-    "lustre", "gfs2",    "ocfs2",  "sshfs",  "beegfs"};
+    "nfs",    "nfs4",      "cifs",  "smb3",  "smbfs", "9p",
+    "ceph",   "glusterfs", "afs",   "ncpfs", "coda",  "davfs",
+    "lustre", "gfs2",      "ocfs2", "sshfs", "beegfs"};
 
 // FUSE mounts named for a network protocol.
 constexpr std::array<std::string_view, 12> kRemoteFuse = {
-    "sshfs",   "rclone", "s3fs",   "gcsfuse", "glusterfs", "ceph",
-    "curlftpfs", "davfs", "smbnetfs", "cephfs", "blobfuse", "goofys"};
+    "sshfs",     "rclone", "s3fs",     "gcsfuse", "glusterfs", "ceph",
+    "curlftpfs", "davfs",  "smbnetfs", "cephfs",  "blobfuse",  "goofys"};
 
 constexpr std::array<std::string_view, 20> kDiskTypes = {
-    "ext2",  "ext3",   "ext4",  "xfs",      "btrfs",  "f2fs",   "vfat",
-    "msdos", "exfat",  "ntfs",  "ntfs3",    "zfs",    "jfs",    "reiserfs",
+    "ext2",  "ext3",    "ext4",   "xfs",      "btrfs",   "f2fs", "vfat",
+    "msdos", "exfat",   "ntfs",   "ntfs3",    "zfs",     "jfs",  "reiserfs",
     "hfs",   "hfsplus", "nilfs2", "bcachefs", "fuseblk", "ufs"};
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -81,7 +81,8 @@ bool IsRemovable(const MountEntry& entry, const std::string& sysfs_root) {
   if (device.empty()) return false;
   // Only the device's own path counts, not where sysfs itself lies.
   std::string base = RealPath(sysfs_root);
-  std::size_t from = device.compare(0, base.size(), base) == 0 ? base.size() : 0;
+  std::size_t from =
+      device.compare(0, base.size(), base) == 0 ? base.size() : 0;
   if (device.find("/usb", from) != std::string::npos) return true;
   // A partition has no flag of its own; its disk, one level up, has.
   if (ReadsOne(device + "/removable")) return true;
@@ -152,11 +153,13 @@ std::uint32_t ClassifyMount(const MountEntry& entry,
     return DRIVE_REMOTE;
   }
   if (type == "tmpfs" || type == "ramfs") return DRIVE_RAMDISK;
-  if (type == "iso9660" || type == "udf" || StartsWith(entry.source, "/dev/sr")) {
+  if (type == "iso9660" || type == "udf" ||
+      StartsWith(entry.source, "/dev/sr")) {
     return DRIVE_CDROM;
   }
   // A container's root is an overlay; other overlays are internal.
-  if (type == "overlay") return entry.mount_point == "/" ? DRIVE_FIXED : DRIVE_UNKNOWN;
+  if (type == "overlay")
+    return entry.mount_point == "/" ? DRIVE_FIXED : DRIVE_UNKNOWN;
   if (OneOf(type, kDiskTypes)) {
     return IsRemovable(entry, sysfs_root) ? DRIVE_REMOVABLE : DRIVE_FIXED;
   }
