@@ -168,6 +168,119 @@ TEST(Win32DrivesTest, NativeFileSystemIsTheWin32One) {
   EXPECT_NE(dynamic_cast<Win32FileSystem*>(fs.get()), nullptr);
 }
 
+// The Windows test script gives its Wine prefix one drive of each kind, each
+// a link to a subfolder (named by the letter) of the folder that
+// TABULON_WINE_DRIVES names; E: has no disc until its subfolder is made, and
+// M: points nowhere.
+class Win32DriveKindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = getenv("TABULON_WINE_DRIVES");
+    if (folder == nullptr) GTEST_SKIP() << "needs the drives of the Wine script";
+    folder_ = folder;
+    InsertDrives(h_.app);
+    PopulateFolder(h_.app, h_.app.tree_state.RootNode);
+  }
+
+  TreeItem DriveNode(const std::string& root) {
+    for (TreeItem drive : h_.tree.Children(h_.app.tree_state.RootNode)) {
+      if (h_.tree.GetText(drive) == root) return drive;
+    }
+    return kNullItem;
+  }
+
+  // Behind the drive letter, as the script links it.
+  std::string Behind(char letter) const {
+    return folder_ + "\\" + static_cast<char>(letter - 'A' + 'a');
+  }
+
+  Harness h_;
+  std::string folder_;
+};
+
+TEST_F(Win32DriveKindsTest, ShowsFixedAndCdRomDrivesAndHidesTheOthers) {
+  const struct {
+    const char* root;
+    std::uint32_t type;
+    int image;  // -1: not shown
+  } drives[] = {
+      {"A:\\", DRIVE_REMOVABLE, -1},        {"C:\\", DRIVE_FIXED, kImageFixedDrive},
+      {"D:\\", DRIVE_FIXED, kImageFixedDrive}, {"E:\\", DRIVE_CDROM, kImageOtherDrive},
+      {"M:\\", DRIVE_NO_ROOT_DIR, kImageOtherDrive}, {"N:\\", DRIVE_REMOTE, -1},
+      {"R:\\", DRIVE_RAMDISK, -1},
+  };
+  std::vector<std::string> expected_order;
+  for (const auto& drive : drives) {
+    EXPECT_EQ(h_.fs.GetDriveType(drive.root), drive.type) << drive.root;
+    TreeItem node = DriveNode(drive.root);
+    if (drive.image < 0) {
+      EXPECT_EQ(node, kNullItem) << drive.root << " is shown";
+      continue;
+    }
+    expected_order.push_back(drive.root);
+    ASSERT_NE(node, kNullItem) << drive.root << " is missing";
+    EXPECT_EQ(h_.tree.GetImage(node), drive.image) << drive.root;
+    EXPECT_EQ(h_.tree.GetSelectedImage(node), drive.image) << drive.root;
+  }
+  std::vector<std::string> shown_order;
+  for (TreeItem drive : h_.tree.Children(h_.app.tree_state.RootNode)) {
+    std::string text = h_.tree.GetText(drive);
+    if (text >= "A" && text < "S") shown_order.push_back(text);
+  }
+  EXPECT_EQ(shown_order, expected_order);
+  for (TreeItem drive : h_.tree.Children(h_.app.tree_state.RootNode)) {
+    EXPECT_EQ(h_.tree.GetParam(drive), 0u) << "no drive is read at start";
+  }
+}
+
+TEST_F(Win32DriveKindsTest, CdRomWithoutADiscLoadsOnceOneIsInserted) {
+  TreeItem cdrom = DriveNode("E:\\");
+  ASSERT_NE(cdrom, kNullItem);
+  EXPECT_FALSE(BuildFolderPath(h_.app, cdrom));
+  EXPECT_EQ(h_.app.tree_state.FolderPath, "E:\\");
+  PopulateFolder(h_.app, cdrom);
+  EXPECT_EQ(h_.tree.GetParam(cdrom), 0u);
+  EXPECT_TRUE(h_.tree.Children(cdrom).empty());
+
+  // The disc goes in.
+  std::string disc = Behind('E');
+  ASSERT_TRUE(CreateDirectoryA(disc.c_str(), nullptr)) << disc;
+  CreateDirectoryA((disc + "\\Album").c_str(), nullptr);
+  ASSERT_TRUE(BuildFolderPath(h_.app, cdrom));
+  PopulateFolder(h_.app, cdrom);
+  EXPECT_EQ(h_.tree.GetParam(cdrom), 1u);
+  std::vector<std::string> names;
+  for (TreeItem child : h_.tree.Children(cdrom)) {
+    names.push_back(h_.tree.GetText(child));
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"Album"});
+  ASSERT_FALSE(names.empty());
+  ASSERT_TRUE(BuildFolderPath(h_.app, h_.tree.Children(cdrom).front()));
+  EXPECT_EQ(h_.app.tree_state.FolderPath, "E:\\Album\\");
+
+  SetCurrentDirectoryA(folder_.c_str());
+  RemoveDirectoryA((disc + "\\Album").c_str());
+  RemoveDirectoryA(disc.c_str());
+}
+
+TEST_F(Win32DriveKindsTest, EmptyDriveIsLoadedOnceWithoutChildren) {
+  TreeItem disk = DriveNode("D:\\");
+  ASSERT_NE(disk, kNullItem);
+  ASSERT_TRUE(BuildFolderPath(h_.app, disk));
+  PopulateFolder(h_.app, disk);
+  EXPECT_EQ(h_.tree.GetParam(disk), 1u);
+  EXPECT_TRUE(h_.tree.Children(disk).empty());
+  EXPECT_FALSE(h_.tree.IsExpanded(disk));
+
+  std::string later = Behind('D') + "\\Later";
+  ASSERT_TRUE(CreateDirectoryA(later.c_str(), nullptr)) << later;
+  ASSERT_TRUE(BuildFolderPath(h_.app, disk));
+  PopulateFolder(h_.app, disk);
+  EXPECT_TRUE(h_.tree.Children(disk).empty()) << "read again";
+  SetCurrentDirectoryA(folder_.c_str());
+  RemoveDirectoryA(later.c_str());
+}
+
 class Win32FolderTest : public ::testing::Test {
  protected:
   Names Find(const std::string& pattern, Names* directories = nullptr) {
