@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -70,7 +70,9 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   void reject() override {}
 
  private:
-  QComboBox* Combo(int id) const { return id == kExtensionBox ? combo_ : nullptr; }
+  QComboBox* Combo(int id) const {
+    return id == kExtensionBox ? combo_ : nullptr;
+  }
   void Send(int id, int code) { procedure_.OnCommand(*this, id, code); }
 
   DialogProcedure& procedure_;
@@ -131,9 +133,8 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
     // The one long caption spans both columns, as in the template.
     boxes->addWidget(box, check.row, check.column, 1,
                      check.id == kCompletePathBox ? 2 : 1);
-    connect(box, &QCheckBox::clicked, this, [this, id = check.id] {
-      Send(id, BN_CLICKED);
-    });
+    connect(box, &QCheckBox::clicked, this,
+            [this, id = check.id] { Send(id, BN_CLICKED); });
     tab_order.push_back(box);
   }
 
@@ -161,9 +162,8 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setMinimumWidth(std::max(dx(44), button->sizeHint().width()));
-    connect(button, &QPushButton::clicked, this, [this, id] {
-      Send(id, BN_CLICKED);
-    });
+    connect(button, &QPushButton::clicked, this,
+            [this, id] { Send(id, BN_CLICKED); });
     tab_order.push_back(button);
     return button;
   };
@@ -302,9 +302,8 @@ bool OptionsDialogWindow::RegisterHotKey(int hot_key_id, int virtual_key) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);
-    connect(shortcut, &QShortcut::activated, this, [this, hot_key_id] {
-      procedure_.OnHotKey(*this, hot_key_id);
-    });
+    connect(shortcut, &QShortcut::activated, this,
+            [this, hot_key_id] { procedure_.OnHotKey(*this, hot_key_id); });
     shortcuts.push_back(shortcut);
   }
   return true;

@@ -37,9 +37,9 @@ class OptionsDialogTest : public ::testing::Test {
     app_.tree_state.RootNode =
         tree_.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
                          kImageComputer, kImageComputer);
-    TreeItem node = tree_.InsertItem(app_.tree_state.RootNode,
-                                     InsertPosition::kLast, "/",
-                                     kImageFixedDrive, kImageFixedDrive);
+    TreeItem node =
+        tree_.InsertItem(app_.tree_state.RootNode, InsertPosition::kLast, "/",
+                         kImageFixedDrive, kImageFixedDrive);
     for (const auto& part : files_.Path("").relative_path()) {
       if (part.empty()) continue;
       node = tree_.InsertItem(node, InsertPosition::kLast, part.string(),
@@ -83,7 +83,8 @@ class OptionsDialogTest : public ::testing::Test {
   // The questions asked, caption and text.
   Asked Questions() const {
     Asked asked;
-    for (const auto& q : dialogs_.questions) asked.emplace_back(q.caption, q.text);
+    for (const auto& q : dialogs_.questions)
+      asked.emplace_back(q.caption, q.text);
     return asked;
   }
 
@@ -103,14 +104,15 @@ class OptionsDialogTest : public ::testing::Test {
   OptionsDialog procedure_{app_};
 };
 
-TEST_F(OptionsDialogTest, OpeningShowsTheOptionsAndTakesEntryZeroEvenIfCancelled) {
+TEST_F(OptionsDialogTest,
+       OpeningShowsTheOptionsAndTakesEntryZeroEvenIfCancelled) {
   Reset("txt\nmp3\n");
   MemoryDialogControls dialog = Open();
   const std::pair<int, int> boxes[] = {
-      {kListItemNamesBox, 1},    {kListFolderNamesBox, 1},
+      {kListItemNamesBox, 1},     {kListFolderNamesBox, 1},
       {kIncludeExtensionsBox, 0}, {kIncludeEmptyFoldersBox, 0},
-      {kCompletePathBox, 0},     {kItemsLowerCaseBox, 0},
-      {kFoldersLowerCaseBox, 0}, {kItemsUpperCaseBox, 0},
+      {kCompletePathBox, 0},      {kItemsLowerCaseBox, 0},
+      {kFoldersLowerCaseBox, 0},  {kItemsUpperCaseBox, 0},
       {kFoldersUpperCaseBox, 0},
   };
   for (const auto& [box, state] : boxes) {
@@ -120,8 +122,8 @@ TEST_F(OptionsDialogTest, OpeningShowsTheOptionsAndTakesEntryZeroEvenIfCancelled
   EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 0);
   EXPECT_EQ(dialog.GetText(kExtensionBox), "*.txt");
   EXPECT_EQ(app_.options.CurrentPattern, "*.txt");
-  EXPECT_EQ(dialog.hot_keys,
-            (std::map<int, int>{{kCloseHotKey, VK_ESCAPE}, {kOkHotKey, VK_RETURN}}));
+  EXPECT_EQ(dialog.hot_keys, (std::map<int, int>{{kCloseHotKey, VK_ESCAPE},
+                                                 {kOkHotKey, VK_RETURN}}));
 
   dialog.ClickButton(kCancelButton);
   EXPECT_EQ(dialog.result, 0);
@@ -192,8 +194,10 @@ TEST_F(OptionsDialogTest, TypedTextGivesTheNameAndPatternOnYes) {
       {"*.dat", "dat", "*.dat", "c"},
       {"*xdat", "dat", "*.dat", "c"},  // any second character goes
       {"dat", "dat", "*.dat", "c"},
-      {"*\xC3\xA9" "dat", "dat", "*.dat", "c"},  // a whole character goes
-      {"*.txt", "", "*.txt", "b"},               // stored already
+      {"*\xC3\xA9"
+       "dat",
+       "dat", "*.dat", "c"},        // a whole character goes
+      {"*.txt", "", "*.txt", "b"},  // stored already
       {"", "", "*.", ""},
       {"*", "", "*.", ""},
   };
@@ -205,7 +209,8 @@ TEST_F(OptionsDialogTest, TypedTextGivesTheNameAndPatternOnYes) {
     dialog.Type(kExtensionBox, c.typed);
     dialog.ClickButton(kOkButton);
     EXPECT_EQ(Questions(), (Asked{{kAddQuestion, c.pattern}}));
-    EXPECT_EQ(StoreContent(), kDefaults + (c.name.empty() ? "" : c.name + "\n"));
+    EXPECT_EQ(StoreContent(),
+              kDefaults + (c.name.empty() ? "" : c.name + "\n"));
     EXPECT_EQ(app_.options.CurrentPattern, c.pattern);
     EXPECT_EQ(EntriesOf(dialog).back(), c.pattern);
     EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 4);
@@ -213,7 +218,8 @@ TEST_F(OptionsDialogTest, TypedTextGivesTheNameAndPatternOnYes) {
     EXPECT_EQ(app_.options_dialog.TypedEntryPending, 0);
     EXPECT_EQ(dialog.result, 1);
     EXPECT_TRUE(dialog.hot_keys.empty());
-    EXPECT_EQ(listing_.PlainText(), c.listed.empty() ? "" : ListingOf(c.listed));
+    EXPECT_EQ(listing_.PlainText(),
+              c.listed.empty() ? "" : ListingOf(c.listed));
   }
 }
 

@@ -1,5 +1,7 @@
 // The real Options dialog, driven by keys and clicks, over a real store and
 // a real folder.
+#include "options/options_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +22,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "options/options_dialog.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/native_file_system.h"
@@ -59,9 +60,9 @@ class OptionsDialogUiTest : public ::testing::Test {
     app_.tree_state.RootNode =
         tree_.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
                          kImageComputer, kImageComputer);
-    TreeItem node = tree_.InsertItem(app_.tree_state.RootNode,
-                                     InsertPosition::kLast, "/",
-                                     kImageFixedDrive, kImageFixedDrive);
+    TreeItem node =
+        tree_.InsertItem(app_.tree_state.RootNode, InsertPosition::kLast, "/",
+                         kImageFixedDrive, kImageFixedDrive);
     for (const auto& part : files_.Path("").relative_path()) {
       if (part.empty()) continue;
       node = tree_.InsertItem(node, InsertPosition::kLast, part.string(),
@@ -78,7 +79,7 @@ class OptionsDialogUiTest : public ::testing::Test {
 
   // Opens the dialog and runs `script` on it once it is up; anything left
   // open after a while is closed, so a fault fails the test, not hangs it.
-  void Run(const std::function<void(QDialog*)>& script) {
+  void WithDialog(const std::function<void(QDialog*)>& script) {
     QObject guard;
     QTimer::singleShot(0, &guard, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -106,7 +107,8 @@ class OptionsDialogUiTest : public ::testing::Test {
       seen.text = box->text().toStdString();
       seen.icon = box->icon();
       seen.buttons = box->standardButtons();
-      seen.yes_is_default = box->defaultButton() == box->button(QMessageBox::Yes);
+      seen.yes_is_default =
+          box->defaultButton() == box->button(QMessageBox::Yes);
       questions_.push_back(seen);
       QTest::keyClick(box, key);
     });
@@ -133,7 +135,7 @@ class OptionsDialogUiTest : public ::testing::Test {
 };
 
 TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
-  Run([&](QDialog* dialog) {
+  WithDialog([&](QDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Options");
     EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::Tool));
 
@@ -193,7 +195,9 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
 
     // Folder options left, item options right, row by row; the extension
     // box and Remove below them; OK and Cancel centred at the bottom.
-    auto geometry = [&](int id) { return Control<QWidget>(dialog, id)->geometry(); };
+    auto geometry = [&](int id) {
+      return Control<QWidget>(dialog, id)->geometry();
+    };
     const std::pair<int, int> rows[] = {
         {kListFolderNamesBox, kListItemNamesBox},
         {kIncludeEmptyFoldersBox, kIncludeExtensionsBox},
@@ -204,9 +208,12 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
       EXPECT_LT(geometry(left).right(), geometry(right).left());
       EXPECT_EQ(geometry(left).top(), geometry(right).top());
     }
-    EXPECT_EQ(geometry(kCompletePathBox).left(), geometry(kListFolderNamesBox).left());
-    EXPECT_GT(geometry(kCompletePathBox).top(), geometry(kFoldersUpperCaseBox).bottom());
-    EXPECT_GT(geometry(kExtensionBox).top(), geometry(kCompletePathBox).bottom());
+    EXPECT_EQ(geometry(kCompletePathBox).left(),
+              geometry(kListFolderNamesBox).left());
+    EXPECT_GT(geometry(kCompletePathBox).top(),
+              geometry(kFoldersUpperCaseBox).bottom());
+    EXPECT_GT(geometry(kExtensionBox).top(),
+              geometry(kCompletePathBox).bottom());
     EXPECT_LT(geometry(kExtensionBox).right(), geometry(kRemoveButton).left());
     EXPECT_GT(geometry(kOkButton).top(), geometry(kExtensionBox).bottom());
     EXPECT_EQ(geometry(kOkButton).top(), geometry(kCancelButton).top());
@@ -220,14 +227,15 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
     EXPECT_EQ(combo->count(), 4);
     EXPECT_EQ(combo->currentText(), "*.mp3");
 
-    QTest::mouseClick(Control<QPushButton>(dialog, kCancelButton), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog, kCancelButton),
+                      Qt::LeftButton);
   });
   EXPECT_EQ(listing_.PlainText(), "stale");
 }
 
 TEST_F(OptionsDialogUiTest, EnterInTheEditFieldAddsThePatternAndListsItsFiles) {
   int entries_when_asked = -1;
-  Run([&](QDialog* dialog) {
+  WithDialog([&](QDialog* dialog) {
     auto* combo = Control<QComboBox>(dialog, kExtensionBox);
     QLineEdit* edit = combo->lineEdit();
     edit->setFocus();
@@ -252,7 +260,7 @@ TEST_F(OptionsDialogUiTest, EnterInTheEditFieldAddsThePatternAndListsItsFiles) {
 }
 
 TEST_F(OptionsDialogUiTest, EscInTheEditFieldClosesWithoutAskingOrRebuilding) {
-  Run([&](QDialog* dialog) {
+  WithDialog([&](QDialog* dialog) {
     QLineEdit* edit = Control<QComboBox>(dialog, kExtensionBox)->lineEdit();
     edit->setFocus();
     QTest::keyClicks(edit, "dat");
@@ -269,7 +277,7 @@ TEST_F(OptionsDialogUiTest, EscInTheEditFieldClosesWithoutAskingOrRebuilding) {
 
 TEST_F(OptionsDialogUiTest, ChoicesRemovalsAndLetterCaseClicksOutlastCancel) {
   app_.options.ItemsLowerCase = 1;
-  Run([&](QDialog* dialog) {
+  WithDialog([&](QDialog* dialog) {
     auto* combo = Control<QComboBox>(dialog, kExtensionBox);
     combo->lineEdit()->setFocus();
     QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
@@ -277,7 +285,8 @@ TEST_F(OptionsDialogUiTest, ChoicesRemovalsAndLetterCaseClicksOutlastCancel) {
     EXPECT_EQ(app_.options.SavedIndex, 1);
 
     AnswerNextQuestion(Qt::Key_Return);
-    QTest::mouseClick(Control<QPushButton>(dialog, kRemoveButton), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog, kRemoveButton),
+                      Qt::LeftButton);
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->findText("*.txt"), -1);
     EXPECT_EQ(combo->currentIndex(), -1);
@@ -292,7 +301,8 @@ TEST_F(OptionsDialogUiTest, ChoicesRemovalsAndLetterCaseClicksOutlastCancel) {
     QTest::mouseClick(Control<QCheckBox>(dialog, kIncludeExtensionsBox),
                       Qt::LeftButton);
 
-    QTest::mouseClick(Control<QPushButton>(dialog, kCancelButton), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(dialog, kCancelButton),
+                      Qt::LeftButton);
   });
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].caption, "Remove String From List?");
