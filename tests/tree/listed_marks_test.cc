@@ -165,9 +165,17 @@ TEST_F(MarkSubFoldersTest, DoesNothingBelowANodeWithoutChildren) {
 
 TEST(MarkSubFoldersDeepTest, WalksATreeTwoHundredFoldersDeep) {
   CoreHarness h;
-  std::string relative;
-  for (int i = 0; i < 200; ++i) relative += "d/";
-  h.disk.MakeDir(relative);
+  // As deep as the platform allows, up to 200: Windows paths may stop at
+  // MAX_PATH.
+  int made = 0;
+  std::filesystem::path path = h.disk.Path("");
+  for (std::error_code ec; made < 200; ++made) {
+    path /= "d";
+    if (!std::filesystem::create_directory(path, ec)) break;
+  }
+#if !defined(_WIN32)
+  ASSERT_EQ(made, 200);
+#endif
   h.Visit(h.drive);
   h.app.tree_state.CurrentNode = h.drive;
 
@@ -179,10 +187,10 @@ TEST(MarkSubFoldersDeepTest, WalksATreeTwoHundredFoldersDeep) {
     EXPECT_EQ(h.tree.GetImage(node), kImageListedFolder);
     ++depth;
   }
-#if !defined(_WIN32)  // Windows paths stop at MAX_PATH unless long paths are on
-  EXPECT_EQ(depth, 200);
+#if !defined(_WIN32)
+  EXPECT_EQ(depth, made);
 #else
-  EXPECT_GT(depth, 0);
+  EXPECT_GT(depth, 0);  // entering stops where the current folder cannot go
 #endif
 }
 
