@@ -1,6 +1,7 @@
 // UTF-8 text handling shared by the controls and the file systems. Bytes
 // that are not UTF-8 stand for themselves, so a file name survives every
-// step unchanged.
+// step unchanged. All inline, so every library can use it without linking
+// another.
 #ifndef TABULON_PLATFORM_UNICODE_TEXT_H_
 #define TABULON_PLATFORM_UNICODE_TEXT_H_
 
@@ -46,7 +47,6 @@ inline std::string LowerText(std::string_view text);
 // Orders names without regard to letter case: <0, 0 or >0.
 inline int CompareIgnoringCase(std::string_view a, std::string_view b);
 
-// Inline, so that every library can use it without linking another.
 namespace unicode_text_internal {
 
 inline bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
