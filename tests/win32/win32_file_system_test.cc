@@ -452,6 +452,18 @@ TEST_F(Win32OutputFileTest, ReplacesTheTargetOnlyOnCommit) {
   }
 }
 
+TEST_F(Win32OutputFileTest, SavesATargetAtThePathLimit) {
+  std::string target = tree_.Root();
+  target += std::string(MAX_PATH - 1 - target.size() - 4, 'n') + ".rtf";
+  ASSERT_EQ(target.size(), MAX_PATH - 1u);
+  std::string error;
+  auto file = fs_.CreateOutputFile(target, error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(file->Write("text"));
+  ASSERT_TRUE(file->Commit()) << file->Error();
+  EXPECT_EQ(Contents(target), "text");
+}
+
 TEST_F(Win32OutputFileTest, AbandonedWriteLeavesTheOldFileAndNoTrace) {
   tree_.MakeFile("listing.rtf", "old content");
   std::string error;

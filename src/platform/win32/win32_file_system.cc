@@ -222,7 +222,8 @@ std::unique_ptr<OutputFile> Win32FileSystem::CreateOutputFile(
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08lx",
                   static_cast<unsigned long>(seed + attempt * 7919u));
-    std::string temp = folder + "~" + name + suffix;
+    // A short name, so a target near the path limit still has room beside it.
+    std::string temp = folder + "~tabulon" + suffix + ".tmp";
     HANDLE handle =
         CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
