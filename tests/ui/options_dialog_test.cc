@@ -32,12 +32,12 @@
 namespace tabulon {
 namespace {
 
-void EnsureApplication() {
-  if (qApp) return;
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives as long as the test program
+// QTest::keyClicks takes only ASCII.
+void TypeText(QWidget* widget, const QString& text) {
+  for (QChar ch : text) {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()),
+                        QString(ch), Qt::NoModifier);
+  }
 }
 
 template <typename T>
@@ -74,8 +74,6 @@ class OptionsDialogUiTest : public ::testing::Test {
     owner_.show();
     listing_.Insert("stale");
   }
-
-  static void SetUpTestSuite() { EnsureApplication(); }
 
   // Opens the dialog and runs `script` on it once it is up; anything left
   // open after a while is closed, so a fault fails the test, not hangs it.
@@ -273,6 +271,27 @@ TEST_F(OptionsDialogUiTest, EscInTheEditFieldClosesWithoutAskingOrRebuilding) {
   EXPECT_EQ(app_.options.CurrentPattern, "*.mp3");
   EXPECT_EQ(listing_.PlainText(), "stale");
   EXPECT_EQ(StoreContent(), "mp3\ntxt\njpg\nbmp\n");
+}
+
+TEST_F(OptionsDialogUiTest, TheEditFieldTakesNoLongerNameThanTheListCanShow) {
+  WithDialog([&](QDialog* dialog) {
+    QLineEdit* edit = Control<QComboBox>(dialog, kExtensionBox)->lineEdit();
+    edit->setFocus();
+    const struct {
+      QString typed;
+      int kept;  // characters; the name is the text less "*."
+    } cases[] = {
+        {"*." + QString(60, 'x'), 2 + 49},
+        {QString(60, 'y'), 49},
+        {"*." + QString(30, QChar(0xE9)), 2 + 24},  // two bytes each
+    };
+    for (const auto& c : cases) {
+      edit->clear();
+      TypeText(edit, c.typed);
+      EXPECT_EQ(edit->text(), c.typed.left(c.kept));
+    }
+    QTest::keyClick(edit, Qt::Key_Escape);
+  });
 }
 
 TEST_F(OptionsDialogUiTest, ChoicesRemovalsAndLetterCaseClicksOutlastCancel) {
