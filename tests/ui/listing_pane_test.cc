@@ -1,0 +1,158 @@
+#include "ui/listing_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <string>
+#include <vector>
+
+namespace tabulon::ui {
+namespace {
+
+CHARFORMAT Format(std::string face, std::int32_t twips, std::uint32_t effects,
+                  COLORREF color, std::uint8_t charset = 0,
+                  std::uint8_t pitch = 0) {
+  CHARFORMAT format;
+  format.dwMask = kStyleMask;
+  format.dwEffects = effects;
+  format.yHeight = twips;
+  format.crTextColor = color;
+  format.bCharSet = charset;
+  format.bPitchAndFamily = pitch;
+  format.szFaceName = std::move(face);
+  return format;
+}
+
+std::vector<std::string> Lines(const RichDocument& document) {
+  std::vector<std::string> lines;
+  for (const Paragraph& paragraph : document.paragraphs) {
+    std::string line;
+    for (const TextRun& run : paragraph.runs) line += run.text;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void Rebuild(ListingPane& pane, const CHARFORMAT& format, int lines) {
+  pane.BeginRebuild();
+  pane.Clear();
+  pane.SetInsertionFormat(format);
+  for (int i = 0; i < lines; ++i) {
+    pane.Insert("\r");
+    pane.Insert("line " + std::to_string(i));
+  }
+  pane.EndRebuild();
+}
+
+TEST(ListingPaneTest, ContentGivesBackParagraphsAndEachRunsFormat) {
+  ListingPane pane;
+  const CHARFORMAT header =
+      Format("DejaVu Serif", 280, CFE_BOLD, 0x000000FF, 0, 0x12);
+  // Not installed: shown in another face, but the name is kept.
+  const CHARFORMAT item =
+      Format("No Such Face Anywhere", 190,
+             CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT, 0x00336699, 2, 0x31);
+  pane.BeginRebuild();
+  pane.Clear();
+  pane.SetInsertionFormat(header);
+  pane.Insert("\r");
+  pane.Insert("    Music");
+  pane.SetInsertionFormat(item);
+  pane.Insert("\ra");
+  pane.Insert("\rb\r");
+  pane.EndRebuild();
+
+  const RichDocument content = pane.Content();
+  ASSERT_EQ(Lines(content),
+            (std::vector<std::string>{"", "    Music", "a", "b", ""}));
+  EXPECT_TRUE(content.paragraphs[0].runs.empty());
+  ASSERT_EQ(content.paragraphs[1].runs.size(), 1u);
+  EXPECT_EQ(content.paragraphs[1].runs[0].format, header);
+  EXPECT_EQ(content.paragraphs[2].runs[0].format, item);
+  EXPECT_EQ(content.paragraphs[3].runs[0].format, item);
+
+  // What shows on screen: size, effects and colour of the item run.
+  QTextCursor cursor(pane.document()->findBlockByNumber(2));
+  cursor.movePosition(QTextCursor::NextCharacter);
+  const QTextCharFormat shown = cursor.charFormat();
+  EXPECT_DOUBLE_EQ(shown.fontPointSize(), 9.5);
+  EXPECT_TRUE(shown.fontItalic());
+  EXPECT_TRUE(shown.fontUnderline());
+  EXPECT_TRUE(shown.fontStrikeOut());
+  EXPECT_EQ(shown.foreground().color(), QColor(0x99, 0x66, 0x33));
+}
+
+TEST(ListingPaneTest, NamesThatAreNotUtf8ComeBackByteForByte) {
+  ListingPane pane;
+  const std::string names[] = {"caf\xE9", "line\nfeed", "\xFF\xFE\xFF",
+                               "ok \xC3\xA9t\xC3\xA9", "cut \xE2\x82"};
+  pane.BeginRebuild();
+  pane.Clear();
+  pane.SetInsertionFormat(Format("DejaVu Sans", 200, 0, 0));
+  for (const std::string& name : names) {
+    pane.Insert("\r");
+    pane.Insert(name);
+  }
+  pane.EndRebuild();
+  const std::vector<std::string> lines = Lines(pane.Content());
+  ASSERT_EQ(lines.size(), std::size(names) + 1);
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(lines[i + 1], names[i]);
+  }
+  // Every paragraph break, and nothing else, ends a line on screen.
+  EXPECT_EQ(pane.document()->blockCount(),
+            static_cast<int>(std::size(names)) + 1);
+}
+
+TEST(ListingPaneTest, SelectionCountsBreaksAndSurvivesHiding) {
+  ListingPane pane;
+  pane.Insert("ab\rcd");
+  pane.SetSelection({0, -1});
+  EXPECT_EQ(pane.GetSelection(), (CHARRANGE{0, 5}));
+  pane.SetSelection({1, 4});
+  EXPECT_EQ(pane.GetSelection(), (CHARRANGE{1, 4}));
+  EXPECT_EQ(pane.textCursor().selectedText().size(), 3);
+
+  // Hidden: the range stays for the caller, the view shows none.
+  pane.HideSelection(true);
+  EXPECT_FALSE(pane.textCursor().hasSelection());
+  pane.SetSelection({0, -1});
+  EXPECT_EQ(pane.GetSelection(), (CHARRANGE{0, 5}));
+  pane.SetSelection({1, 4});
+  pane.HideSelection(false);
+  EXPECT_EQ(pane.GetSelection(), (CHARRANGE{1, 4}));
+  EXPECT_TRUE(pane.textCursor().hasSelection());
+
+  pane.SetSelection({0, 0});
+  EXPECT_EQ(pane.GetSelection(), (CHARRANGE{0, 0}));
+  // The highlight keeps its colours without the focus.
+  EXPECT_EQ(pane.palette().color(QPalette::Inactive, QPalette::Highlight),
+            pane.palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST(ListingPaneTest, ARebuildIsOneUndoStepAndOneLayout) {
+  ListingPane pane;
+  pane.show();
+  const CHARFORMAT format = Format("DejaVu Sans", 200, 0, 0);
+  Rebuild(pane, format, 3);
+  pane.setFocus();
+  QTest::keyClicks(&pane, "typed");
+  const std::vector<std::string> before = Lines(pane.Content());
+
+  int changes = 0;
+  QObject::connect(pane.document(), &QTextDocument::contentsChange,
+                   [&changes] { ++changes; });
+  Rebuild(pane, format, 2000);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Lines(pane.Content()).size(), 2001u);
+
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Lines(pane.Content()), before);
+  QTest::keyClick(&pane, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Lines(pane.Content()).size(), 2001u);
+}
+
+}  // namespace
+}  // namespace tabulon::ui

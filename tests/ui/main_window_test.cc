@@ -1,0 +1,437 @@
+// The main window driven by real mouse and key events over a temporary
+// drive.
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window_layout.h"
+#include "platform/posix/posix_key_store.h"
+#include "support/temp_drive.h"
+#include "tree/folder_tree.h"
+
+namespace tabulon::ui {
+namespace {
+
+using testing::TempDrive;
+
+// Answers the next popup menu with a key, from inside the menu's own loop,
+// and keeps what the menu offered.
+class MenuAnswer {
+ public:
+  explicit MenuAnswer(int key) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this, key] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      timer_.stop();
+      shown_ = true;
+      for (QAction* action : menu->actions()) {
+        items_.push_back(action->isSeparator() ? std::string("-")
+                                               : action->text().toStdString());
+        with_picture_.push_back(!action->icon().isNull());
+      }
+      QTest::keyClick(menu, static_cast<Qt::Key>(key));
+    });
+    timer_.start();
+  }
+
+  bool shown() const { return shown_; }
+  const std::vector<std::string>& items() const { return items_; }
+  const std::vector<bool>& with_picture() const { return with_picture_; }
+
+ private:
+  QTimer timer_;
+  bool shown_ = false;
+  std::vector<std::string> items_;
+  std::vector<bool> with_picture_;
+};
+
+// Closes the next modal box and keeps its title and text.
+class BoxAnswer {
+ public:
+  BoxAnswer() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      timer_.stop();
+      title_ = box->windowTitle().toStdString();
+      text_ = (box->text() + " " + box->informativeText()).toStdString();
+      box->accept();
+    });
+    timer_.start();
+  }
+  const std::string& title() const { return title_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  QTimer timer_;
+  std::string title_;
+  std::string text_;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disk_.Make({"Music/a.mp3", "Music/b.mp3", "Music/notes.txt",
+                "Music/Live/c.mp3", "Music/Live/Deep/d.mp3", "Photos/x.mp3"});
+    window_ = std::make_unique<MainWindow>(*fs_, store_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    tree_ = window_->tree_pane();
+    root_ = app().tree_state.RootNode;
+    drive_ = tree_->GetNextItem(root_, Relation::kChild);
+    ASSERT_NE(drive_, kNullItem);
+  }
+
+  void TearDown() override { window_.reset(); }
+
+  App& app() { return window_->app(); }
+  QWindow* handle() { return window_->windowHandle(); }
+
+  // A point of the tree's viewport in the window's coordinates.
+  QPoint InWindow(QPoint viewport_point) {
+    return tree_->viewport()->mapTo(window_.get(), viewport_point);
+  }
+
+  void ClickAt(QPoint viewport_point, Qt::MouseButton button) {
+    const QPoint point = InWindow(viewport_point);
+    QCursor::setPos(window_->mapToGlobal(point));
+    QTest::mouseClick(handle(), button, {}, point);
+  }
+
+  void Click(TreeItem item, Qt::MouseButton button = Qt::LeftButton) {
+    ASSERT_NE(item, kNullItem);
+    ClickAt(tree_->RowRect(item).center(), button);
+  }
+
+  TreeItem Child(TreeItem parent, const std::string& text) {
+    for (TreeItem child = tree_->GetNextItem(parent, Relation::kChild);
+         child != kNullItem;
+         child = tree_->GetNextItem(child, Relation::kNext)) {
+      if (tree_->GetText(child) == text) return child;
+    }
+    return kNullItem;
+  }
+
+  std::vector<std::string> ChildTexts(TreeItem parent) {
+    std::vector<std::string> texts;
+    for (TreeItem child = tree_->GetNextItem(parent, Relation::kChild);
+         child != kNullItem;
+         child = tree_->GetNextItem(child, Relation::kNext)) {
+      texts.push_back(tree_->GetText(child));
+    }
+    return texts;
+  }
+
+  // The listing's paragraphs as plain text.
+  std::vector<std::string> ListingLines() {
+    std::vector<std::string> lines;
+    for (const Paragraph& paragraph :
+         window_->listing_pane()->Content().paragraphs) {
+      std::string line;
+      for (const TextRun& run : paragraph.runs) line += run.text;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  TempDrive disk_;
+  std::unique_ptr<FileSystem> fs_ = disk_.MakeFileSystem();
+  PosixKeyStore store_{(disk_.ConfigHome() / "qzl").string()};
+  std::unique_ptr<MainWindow> window_;
+  TreePane* tree_ = nullptr;
+  TreeItem root_ = kNullItem;
+  TreeItem drive_ = kNullItem;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
+  EXPECT_EQ(window_->windowTitle().toStdString(), "Tabulon");
+  EXPECT_FALSE(window_->windowIcon().isNull());
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const WindowGeometry expected =
+      ComputeWindowGeometry(screen.width(), screen.height());
+  EXPECT_EQ(window_->geometry(),
+            QRect(screen.x() + expected.x, screen.y() + expected.y,
+                  expected.width, expected.height));
+
+  const QWidget* client = window_->client_area();
+  EXPECT_EQ(tree_->geometry(), QRect(0, 0, 200, client->height()));
+  EXPECT_EQ(window_->listing_pane()->geometry(),
+            QRect(203, 0, client->width() - 203, client->height()));
+
+  // The root, open, selected, showing the drive and nothing read from disk.
+  EXPECT_EQ(tree_->GetText(root_), "My Computer");
+  EXPECT_EQ(ChildTexts(root_), Texts{disk_.Root()});
+  EXPECT_TRUE(tree_->IsExpanded(root_));
+  EXPECT_EQ(tree_->GetSelection(), root_);
+  EXPECT_EQ(tree_->GetParam(drive_), 0u);
+
+  Texts menus, items;
+  for (QAction* popup : window_->menuBar()->actions()) {
+    menus.push_back(popup->text().toStdString());
+    for (QAction* item : popup->menu()->actions()) {
+      items.push_back(item->text().toStdString());
+      EXPECT_FALSE(item->icon().isNull()) << items.back();
+    }
+  }
+  EXPECT_EQ(menus, (Texts{"&File", "&View", "&Help"}));
+  EXPECT_EQ(items, (Texts{"&Save As", "&Print", "&Item Font", "&Folder Font",
+                          "&Options...", "&Help", "&About"}));
+}
+
+TEST_F(MainWindowTest, HelpAndAboutShowABoxNamingTheProgram) {
+  for (const char* item : {"&Help", "&About"}) {
+    SCOPED_TRACE(item);
+    BoxAnswer answer;
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    // Alt+H opens the Help menu; the item's own letter chooses it.
+    QTest::keyClick(window_.get(), Qt::Key_H, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, item[1] == 'H' ? Qt::Key_H : Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.title().empty(); }));
+    EXPECT_NE(answer.title().find("Tabulon"), std::string::npos);
+  }
+}
+
+TEST_F(MainWindowTest, FirstClickLoadsAndOpensLaterClicksToggle) {
+  Click(drive_);
+  EXPECT_EQ(tree_->GetSelection(), drive_);
+  EXPECT_EQ(app().tree_state.CurrentNode, drive_);
+  EXPECT_TRUE(tree_->IsExpanded(drive_));
+  EXPECT_EQ(ChildTexts(drive_), (Texts{"Music", "Photos"}));
+
+  // A folder made now would show if the drive were read again.
+  disk_.Make({"Added/"});
+  Click(drive_);
+  EXPECT_FALSE(tree_->IsExpanded(drive_));
+  Click(drive_);
+  EXPECT_TRUE(tree_->IsExpanded(drive_));
+  EXPECT_EQ(ChildTexts(drive_), (Texts{"Music", "Photos"}));
+  EXPECT_EQ(tree_->GetSelection(), drive_);
+
+  // A loaded, open node that is not selected closes and is selected.
+  const TreeItem music = Child(drive_, "Music");
+  Click(music);
+  EXPECT_EQ(ChildTexts(music), Texts{"Live"});
+  Click(Child(drive_, "Photos"));
+  Click(music);
+  EXPECT_FALSE(tree_->IsExpanded(music));
+  EXPECT_EQ(tree_->GetSelection(), music);
+  EXPECT_EQ(app().SelectionGate, 1);
+}
+
+TEST_F(MainWindowTest, ClosingANodeThatHoldsTheSelectionMovesItThere) {
+  Click(drive_);
+  const TreeItem music = Child(drive_, "Music");
+  Click(music);
+  const TreeItem live = Child(music, "Live");
+  Click(live);
+  ASSERT_EQ(tree_->GetSelection(), live);
+  const std::string live_path = app().tree_state.FolderPath;
+  EXPECT_EQ(live_path, disk_.Root() + "Music/Live/");
+  disk_.Make({"Added/"});
+
+  Click(drive_);
+  EXPECT_FALSE(tree_->IsExpanded(drive_));
+  EXPECT_EQ(tree_->GetSelection(), drive_);
+  EXPECT_EQ(app().tree_state.CurrentNode, drive_);
+  // The move happened inside the click's handler and was not handled.
+  EXPECT_EQ(app().tree_state.FolderPath, live_path);
+  EXPECT_EQ(app().SelectionGate, 1);
+
+  Click(drive_);
+  EXPECT_TRUE(tree_->IsExpanded(drive_));
+  EXPECT_EQ(ChildTexts(drive_), (Texts{"Music", "Photos"}));
+  EXPECT_TRUE(tree_->IsExpanded(music));
+}
+
+TEST_F(MainWindowTest, KeyboardMovesTheSelectionAndLoadsEachNode) {
+  Click(drive_);
+  QTest::keyClick(tree_, Qt::Key_Down);
+  const TreeItem music = Child(drive_, "Music");
+  EXPECT_EQ(tree_->GetSelection(), music);
+  EXPECT_TRUE(tree_->IsExpanded(music));
+  EXPECT_EQ(ChildTexts(music), Texts{"Live"});
+  QTest::keyClick(tree_, Qt::Key_Down);
+  EXPECT_EQ(app().tree_state.CurrentNode, Child(music, "Live"));
+  EXPECT_EQ(ChildTexts(Child(music, "Live")), Texts{"Deep"});
+}
+
+TEST_F(MainWindowTest, RightClickOnTheRootOrEmptySpaceDoesNothing) {
+  Click(drive_);
+  const QPoint below_rows(
+      20, tree_->RowRect(Child(drive_, "Photos")).bottom() + 40);
+  ASSERT_EQ(tree_->HitTest({below_rows.x(), below_rows.y()}), kNullItem);
+  for (QPoint point : {tree_->RowRect(root_).center(), below_rows}) {
+    MenuAnswer answer(Qt::Key_Escape);
+    ClickAt(point, Qt::RightButton);
+    QTest::qWait(30);
+    EXPECT_FALSE(answer.shown());
+    EXPECT_EQ(tree_->GetSelection(), drive_);
+    EXPECT_EQ(app().tree_state.CurrentNode, drive_);
+    EXPECT_TRUE(tree_->IsExpanded(root_));
+  }
+}
+
+TEST_F(MainWindowTest, RightClickSelectsLoadsOffersTheMenuAndListsTheFolder) {
+  Click(drive_);
+  const TreeItem music = Child(drive_, "Music");
+  // The gate as each rebuild of the listing finds it.
+  std::vector<int> gates;
+  QObject::connect(window_->listing_pane()->document(),
+                   &QTextDocument::contentsChange,
+                   [&] { gates.push_back(app().SelectionGate); });
+  MenuAnswer answer(Qt::Key_L);
+  Click(music, Qt::RightButton);
+
+  ASSERT_TRUE(answer.shown());
+  EXPECT_EQ(answer.items(),
+            (Texts{"&List Folder", "&UnList Folder", "List &Sub-Folders",
+                   "UnList Sub-&Folders", "-", "&Cancel"}));
+  EXPECT_EQ(answer.with_picture(),
+            (std::vector<bool>{true, true, true, true, false, false}));
+  EXPECT_EQ(tree_->GetSelection(), music);
+  EXPECT_TRUE(tree_->IsExpanded(music));
+  EXPECT_EQ(ChildTexts(music), Texts{"Live"});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return tree_->GetImage(music) == kImageListedFolder; }));
+  // The choice was posted: it ran once the click's handler was over.
+  EXPECT_EQ(gates, std::vector<int>{1});
+  EXPECT_EQ(tree_->GetSelectedImage(music), kImageListedFolderOpen);
+
+  Texts lines = ListingLines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "    Music");
+  std::sort(lines.begin() + 2, lines.end());
+  EXPECT_EQ(Texts(lines.begin() + 2, lines.end()), (Texts{"a", "b"}));
+}
+
+TEST_F(MainWindowTest, ListSubFoldersReadsOpensAndMarksEveryFolderBelow) {
+  Click(drive_);
+  const TreeItem music = Child(drive_, "Music");
+  MenuAnswer answer(Qt::Key_S);
+  Click(music, Qt::RightButton);
+  ASSERT_TRUE(answer.shown());
+  const TreeItem live = Child(music, "Live");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return tree_->GetImage(live) == kImageListedFolder; }));
+  const TreeItem deep = Child(live, "Deep");
+  ASSERT_NE(deep, kNullItem);
+  EXPECT_TRUE(tree_->IsExpanded(live));
+  EXPECT_EQ(tree_->GetImage(deep), kImageListedFolder);
+  EXPECT_EQ(tree_->GetImage(music), kImageFolder);
+  const Texts lines = ListingLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "    Deep"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "d"), lines.end());
+}
+
+TEST_F(MainWindowTest, ClosingTheMenuWithoutAChoiceKeepsWhatTheClickDid) {
+  Click(drive_);
+  const TreeItem photos = Child(drive_, "Photos");
+  for (int key : {Qt::Key_Escape, Qt::Key_C}) {
+    MenuAnswer answer(key);
+    Click(photos, Qt::RightButton);
+    ASSERT_TRUE(answer.shown());
+    QTest::qWait(30);
+    EXPECT_EQ(tree_->GetSelection(), photos);
+    EXPECT_EQ(tree_->GetParam(photos), 1u);
+    EXPECT_EQ(tree_->GetImage(photos), kImageFolder);
+    EXPECT_EQ(app().SelectionGate, 1);
+  }
+}
+
+TEST_F(MainWindowTest, DraggingTheGapMovesTheSplit) {
+  QWidget* client = window_->client_area();
+  ListingPane* listing = window_->listing_pane();
+  const auto at = [&](int x) {
+    return client->mapTo(window_.get(), QPoint(x, 50));
+  };
+  // Only the gap is left uncovered by the panes.
+  EXPECT_EQ(window_->childAt(at(201)), client);
+  EXPECT_EQ(client->cursor().shape(), Qt::SplitHCursor);
+  const int width = client->width();
+
+  QTest::mousePress(handle(), Qt::LeftButton, {}, at(201));
+  EXPECT_EQ(window_->splitter().Dragging, 1);
+  QTest::mouseMove(handle(), at(300));
+  EXPECT_EQ(tree_->width(), 299);
+  EXPECT_EQ(listing->geometry().left(), 302);
+  EXPECT_EQ(listing->width(), width - 302);
+
+  // Refused: x = 0, the last three pixels, and a pointer left of the window.
+  for (int x : {0, width - 3, width + 20, -10}) {
+    QTest::mouseMove(handle(), at(x));
+    EXPECT_EQ(tree_->width(), 299) << x;
+  }
+  QTest::mouseMove(handle(), at(1));
+  EXPECT_EQ(tree_->width(), 0);
+  EXPECT_EQ(listing->geometry().left(), 3);
+  QTest::mouseMove(handle(), at(width - 4));
+  EXPECT_EQ(listing->width(), 2);
+  QTest::mouseMove(handle(), at(250));
+  QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(250));
+  EXPECT_EQ(window_->splitter().Dragging, 0);
+  EXPECT_EQ(tree_->width(), 249);
+
+  // Moves after the release leave it, and so does a resize.
+  QTest::mouseMove(handle(), at(251));
+  EXPECT_EQ(tree_->width(), 249);
+  window_->resize(window_->width() + 100, window_->height());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client->width() == width + 100; }));
+  EXPECT_EQ(tree_->width(), 249);
+  EXPECT_EQ(listing->geometry().left(), 252);
+  EXPECT_EQ(listing->width(), width + 100 - 252);
+}
+
+TEST_F(MainWindowTest, UndoAfterARebuildRestoresThePreviousListingWhole) {
+  Click(drive_);
+  {
+    MenuAnswer answer(Qt::Key_L);
+    Click(Child(drive_, "Music"), Qt::RightButton);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ListingLines().size() > 2; }));
+  ListingPane* listing = window_->listing_pane();
+  listing->setFocus();
+  QTest::keyClick(listing, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(listing, "hand");
+  const RichDocument before = listing->Content();
+  const Texts lines_before = ListingLines();
+  ASSERT_EQ(lines_before.back().substr(lines_before.back().size() - 4), "hand");
+
+  {
+    MenuAnswer answer(Qt::Key_L);
+    Click(Child(drive_, "Photos"), Qt::RightButton);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ListingLines() != lines_before; }));
+  const Texts rebuilt = ListingLines();
+  for (const std::string& line : rebuilt) {
+    EXPECT_EQ(line.find("hand"), std::string::npos);
+  }
+
+  QTest::keyClick(listing, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ListingLines(), lines_before);
+  EXPECT_EQ(listing->Content().paragraphs, before.paragraphs);
+}
+
+}  // namespace
+}  // namespace tabulon::ui

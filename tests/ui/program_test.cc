@@ -1,0 +1,70 @@
+// The built program, started as a process and asked to close.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/temp_tree.h"
+
+namespace {
+
+// Whether the process has a handler for SIGTERM yet.
+bool CatchesTermination(qint64 pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long mask =
+        std::strtoull(line.c_str() + 7, nullptr, 16);
+    return (mask >> (SIGTERM - 1)) & 1;
+  }
+  return false;
+}
+
+// The program beside this test program's build folder.
+QString ProgramPath() {
+  if (const char* binary_dir = std::getenv("TABULON_BINARY_DIR")) {
+    return QString(binary_dir) + "/src/tabulon";
+  }
+  const std::filesystem::path self =
+      std::filesystem::read_symlink("/proc/self/exe");
+  return QString::fromStdString(
+      (self.parent_path().parent_path() / "src" / "tabulon").string());
+}
+
+TEST(ProgramTest, EndsWithExitCodeZeroWhenTheWindowCloses) {
+  const QString program = ProgramPath();
+  tabulon::testing::TempTree home;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("HOME", QString::fromStdString(home.Root()));
+  environment.insert("XDG_CONFIG_HOME",
+                     QString::fromStdString(home.Root() + "config"));
+
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(program, {});
+  ASSERT_TRUE(process.waitForStarted(10000)) << program.toStdString();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return CatchesTermination(process.processId()) ||
+               process.state() != QProcess::Running;
+      },
+      20000));
+  ASSERT_EQ(process.state(), QProcess::Running);
+  // Handled as a close of the window, as a session's end asks for it.
+  ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+  ASSERT_TRUE(process.waitForFinished(20000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
+}
+
+}  // namespace

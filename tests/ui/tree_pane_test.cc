@@ -1,0 +1,91 @@
+#include "ui/tree_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tabulon::ui {
+namespace {
+
+std::vector<std::string> ChildTexts(const TreePane& tree, TreeItem parent) {
+  std::vector<std::string> texts;
+  for (TreeItem child = tree.GetNextItem(parent, Relation::kChild);
+       child != kNullItem; child = tree.GetNextItem(child, Relation::kNext)) {
+    texts.push_back(tree.GetText(child));
+  }
+  return texts;
+}
+
+TEST(TreePaneTest, SortedInsertIgnoresCaseAndKeepsTheNamesBytes) {
+  TreePane tree;
+  const TreeItem root =
+      tree.InsertItem(kNullItem, InsertPosition::kLast, "My Computer", 3, 3);
+  const TreeItem drive =
+      tree.InsertItem(root, InsertPosition::kLast, "/srv/", 2, 2);
+  tree.InsertItem(root, InsertPosition::kLast, "/a/", 6, 6);
+  EXPECT_EQ(ChildTexts(tree, root), (std::vector<std::string>{"/srv/", "/a/"}));
+
+  for (const char* name : {"beta", "Zulu", "alpha", "\xE9t\xE9", "Gamma",
+                           "ALPHA", "delta", "caf\xC3\xA9"}) {
+    const TreeItem item =
+        tree.InsertItem(drive, InsertPosition::kSort, name, 0, 1);
+    EXPECT_EQ(tree.GetText(item), name);
+    EXPECT_EQ(tree.GetParam(item), 0u);
+    EXPECT_EQ(tree.GetImage(item), 0);
+    EXPECT_EQ(tree.GetSelectedImage(item), 1);
+  }
+  const std::vector<std::string> texts = ChildTexts(tree, drive);
+  // Case apart, the order is the alphabet's; the bytes that are not UTF-8
+  // stay as they were, wherever they sort.
+  std::vector<std::string> readable;
+  for (const std::string& text : texts) {
+    if (text != "\xE9t\xE9") readable.push_back(text);
+  }
+  EXPECT_EQ(readable,
+            (std::vector<std::string>{"ALPHA", "alpha", "beta", "caf\xC3\xA9",
+                                      "delta", "Gamma", "Zulu"}));
+  EXPECT_EQ(texts.size(), 8u);
+  EXPECT_EQ(tree.GetNextItem(drive, Relation::kParent), root);
+  EXPECT_EQ(tree.GetNextItem(root, Relation::kParent), kNullItem);
+  EXPECT_EQ(tree.GetNextItem(kNullItem, Relation::kChild), root);
+}
+
+TEST(TreePaneTest, CollapsingAboveTheSelectionMovesItAndReportsIt) {
+  TreePane tree;
+  std::vector<TreeItem> reported;
+  tree.SetNotificationSink([&](const TreeNotification& notification) {
+    if (notification.code == kTvnSelChanged) {
+      reported.push_back(notification.item_new);
+    }
+  });
+  const TreeItem root =
+      tree.InsertItem(kNullItem, InsertPosition::kLast, "My Computer", 3, 3);
+  const TreeItem folder =
+      tree.InsertItem(root, InsertPosition::kLast, "a", 0, 1);
+  const TreeItem inner =
+      tree.InsertItem(folder, InsertPosition::kSort, "b", 0, 1);
+  const TreeItem empty =
+      tree.InsertItem(root, InsertPosition::kLast, "c", 0, 1);
+  tree.Expand(root, ExpandAction::kExpand);
+  tree.Expand(folder, ExpandAction::kToggle);
+  ASSERT_TRUE(tree.IsExpanded(folder));
+  tree.SelectItem(inner);
+  EXPECT_EQ(reported, std::vector<TreeItem>{inner});
+
+  // Selecting the selection again reports nothing.
+  tree.SelectItem(inner);
+  EXPECT_EQ(reported.size(), 1u);
+
+  tree.Expand(root, ExpandAction::kCollapse);
+  EXPECT_FALSE(tree.IsExpanded(root));
+  EXPECT_EQ(tree.GetSelection(), root);
+  EXPECT_EQ(reported, (std::vector<TreeItem>{inner, root}));
+
+  // Nothing to open or close on a node without children.
+  tree.Expand(empty, ExpandAction::kToggle);
+  EXPECT_FALSE(tree.IsExpanded(empty));
+}
+
+}  // namespace
+}  // namespace tabulon::ui
