@@ -1,0 +1,54 @@
+// The listing pane in a real widget, with the rest of the application in
+// memory, for the output commands.
+#ifndef TABULON_TESTS_UI_OUTPUT_UI_APP_H_
+#define TABULON_TESTS_UI_OUTPUT_UI_APP_H_
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "output/text_styles.h"
+#include "platform/memory/memory_tree_view.h"
+#include "platform/memory/scripted_dialogs.h"
+#include "platform/native_file_system.h"
+#include "ui/listing_pane.h"
+
+namespace tabulon::testing {
+
+// The output commands never touch the extension store.
+class NoKeyStore : public KeyStore {
+ public:
+  bool OpenStore() override { return false; }
+  bool CreateStore() override { return false; }
+  bool CreateEntry(std::string_view) override { return false; }
+  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
+  bool DeleteEntry(std::string_view) override { return false; }
+  void CloseStore() override {}
+};
+
+struct PaneApp {
+  PaneApp() {
+    pane.resize(600, 400);
+    pane.show();
+    InitTextStyles(app);
+  }
+
+  void Add(const CHARFORMAT& format, std::string_view text) {
+    pane.SetInsertionFormat(format);
+    pane.Insert(text);
+  }
+
+  MemoryTreeView tree;
+  ui::ListingPane pane;
+  std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
+  NoKeyStore store;
+  ScriptedDialogs dialogs;
+  App app{tree, pane, *fs, store, dialogs};
+};
+
+}  // namespace tabulon::testing
+
+#endif  // TABULON_TESTS_UI_OUTPUT_UI_APP_H_
