@@ -1,0 +1,44 @@
+// The command line of tabulon-list.
+#ifndef TABULON_CLI_ARGUMENTS_H_
+#define TABULON_CLI_ARGUMENTS_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "listing/listing_generator.h"
+
+namespace tabulon::cli {
+
+inline constexpr char kProgramName[] = "tabulon-list";
+
+// Exit statuses; usage errors take the sysexits value so that they never
+// read as a failed output.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitMissingFolder = 1;
+inline constexpr int kExitOutputFailed = 2;
+inline constexpr int kExitUsage = 64;
+
+enum class Format { kText, kRtf, kPdf };
+
+struct Invocation {
+  ListingOptions options;
+  bool recursive = false;
+  Format format = Format::kText;
+  // Empty for standard output.
+  std::string output_path;
+  std::vector<std::string> folders;
+  bool help = false;
+  bool version = false;
+};
+
+// Fills `invocation` from the arguments after the program name; the message
+// for the user when they are not a valid command line.
+std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
+                                          Invocation& invocation);
+
+std::string HelpText();
+
+}  // namespace tabulon::cli
+
+#endif  // TABULON_CLI_ARGUMENTS_H_

@@ -1,0 +1,128 @@
+#include "cli/folder_chains.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/app.h"
+#include "tree/folder_tree.h"
+#include "tree/listed_marks.h"
+
+namespace tabulon::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pair "&List Folder" gives each unlisted image; others stay.
+int ListedImage(int image) {
+  switch (image) {
+    case kImageFolder:
+      return kImageListedFolder;
+    case kImageFixedDrive:
+      return kImageListedFixedDrive;
+    case kImageOtherDrive:
+      return kImageListedOtherDrive;
+    default:
+      return image;
+  }
+}
+
+}  // namespace
+
+std::string ResolveFolder(const std::string& folder) {
+  if (folder.empty()) return "";
+  std::error_code error;
+  fs::path absolute = fs::absolute(fs::path(folder), error);
+  if (error) return "";
+  std::string resolved = absolute.lexically_normal().string();
+  // "a/b/" normalises to "a/b/"; the root keeps its separator.
+  std::string root = absolute.root_path().string();
+  while (
+      resolved.size() > root.size() &&
+      (resolved.back() == '/' ||
+       resolved.back() == static_cast<char>(fs::path::preferred_separator))) {
+    resolved.pop_back();
+  }
+  return resolved;
+}
+
+std::string CheckFolder(const std::string& resolved) {
+  if (resolved.empty()) {
+    return std::make_error_code(std::errc::no_such_file_or_directory).message();
+  }
+  std::error_code error;
+  fs::file_status status = fs::status(resolved, error);
+  if (error) return error.message();
+  if (!fs::is_directory(status)) {
+    return std::make_error_code(std::errc::not_a_directory).message();
+  }
+  fs::current_path(resolved, error);
+  if (error) return error.message();
+  return "";
+}
+
+FolderChains::FolderChains(App& app) : app_(app) {
+  app_.tree_state.RootNode =
+      app_.tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
+                           kImageComputer, kImageComputer);
+  for (const std::string& root : app_.fs.LogicalDriveStrings()) {
+    std::uint32_t type = app_.fs.GetDriveType(root);
+    if (type % 2 == 1) drives_.push_back({root, type == DRIVE_FIXED});
+  }
+}
+
+TreeItem FolderChains::Add(const std::string& resolved) {
+  const char separator = app_.fs.Separator();
+  const std::string with_separator =
+      resolved.back() == separator ? resolved : resolved + separator;
+
+  // The deepest drive the window shows that holds the folder; failing that,
+  // the root of its path, through which the window reaches it too.
+  Drive drive{fs::path(resolved).root_path().string(), true};
+  if (drive.text.empty() || drive.text.back() != separator) {
+    drive.text += separator;
+  }
+  std::size_t best = 0;
+  for (const Drive& candidate : drives_) {
+    if (candidate.text.size() > best &&
+        with_separator.starts_with(candidate.text)) {
+      drive = candidate;
+      best = candidate.text.size();
+    }
+  }
+  if (best == 0) {
+    drive.fixed = app_.fs.GetDriveType(drive.text) == DRIVE_FIXED;
+  }
+
+  int drive_image = drive.fixed ? kImageFixedDrive : kImageOtherDrive;
+  TreeItem node =
+      app_.tree.InsertItem(app_.tree_state.RootNode, InsertPosition::kLast,
+                           drive.text, drive_image, PartnerImage(drive_image));
+
+  std::string rest = with_separator.substr(drive.text.size());
+  std::size_t start = 0;
+  while (start < rest.size()) {
+    std::size_t end = rest.find(separator, start);
+    if (end == std::string::npos) end = rest.size();
+    if (end > start) {
+      node = app_.tree.InsertItem(node, InsertPosition::kLast,
+                                  rest.substr(start, end - start), kImageFolder,
+                                  kImageFolderOpen);
+    }
+    start = end + 1;
+  }
+  return node;
+}
+
+void FolderChains::MarkListed(TreeItem node, bool recursive) {
+  int listed = ListedImage(app_.tree.GetImage(node));
+  app_.tree.SetImages(node, listed, PartnerImage(listed));
+  if (!recursive) return;
+  // As the right click before the menu: the folder is read and opened, so
+  // the walk finds its subfolders.
+  app_.tree_state.CurrentNode = node;
+  BuildFolderPath(app_, node);
+  PopulateFolder(app_, node);
+  MarkSubFolders(app_, true);
+}
+
+}  // namespace tabulon::cli

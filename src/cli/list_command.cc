@@ -1,0 +1,169 @@
+#include "cli/list_command.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "cli/folder_chains.h"
+#include "cli/output_sink.h"
+#include "listing/listing_generator.h"
+#include "output/print_listing.h"
+#include "output/rtf_writer.h"
+#include "output/text_styles.h"
+#include "platform/memory/memory_rich_text.h"
+#include "platform/memory/memory_tree_view.h"
+#include "platform/memory/scripted_dialogs.h"
+#include "platform/native_file_system.h"
+#include "ui/listing_pane.h"
+#include "ui/qt_print_surface.h"
+
+namespace tabulon::cli {
+namespace {
+
+// The listing never reads or changes the user's stored patterns.
+class NoKeyStore : public KeyStore {
+ public:
+  bool OpenStore() override { return false; }
+  bool CreateStore() override { return false; }
+  bool CreateEntry(std::string_view) override { return false; }
+  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
+  bool DeleteEntry(std::string_view) override { return false; }
+  void CloseStore() override {}
+};
+
+void Complain(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
+}
+
+std::string OutputName(const Invocation& invocation) {
+  return invocation.output_path.empty() ? "standard output"
+                                        : "'" + invocation.output_path + "'";
+}
+
+// The parts of the run the window would have done: options, styles, the
+// folders put into the tree and marked, and one rebuild of the listing.
+int BuildListing(App& app, const Invocation& invocation,
+                 const std::vector<std::string>& resolved) {
+  app.options = invocation.options;
+  InitTextStyles(app);
+  FolderChains chains(app);
+  int status = kExitOk;
+  for (std::size_t i = 0; i < resolved.size(); ++i) {
+    std::string why = CheckFolder(resolved[i]);
+    if (!why.empty()) {
+      Complain("cannot list '" + invocation.folders[i] + "': " + why);
+      status = kExitMissingFolder;
+      continue;
+    }
+    chains.MarkListed(chains.Add(resolved[i]), invocation.recursive);
+  }
+  GenerateListing(app);
+  return status;
+}
+
+// The output is created only now: a file made earlier, in a listed
+// folder, would show in its own listing.
+int Deliver(FileSystem& fs, std::string_view bytes,
+            const Invocation& invocation, int status) {
+  std::string error;
+  std::unique_ptr<OutputSink> sink =
+      OpenOutput(fs, invocation.output_path, error);
+  if (!sink) {
+    Complain("cannot write " + OutputName(invocation) + ": " + error);
+    return kExitOutputFailed;
+  }
+  if (!sink->Write(bytes) || !sink->Finish()) {
+    Complain("cannot write " + OutputName(invocation) + ": " + sink->Error());
+    return kExitOutputFailed;
+  }
+  return status;
+}
+
+int RunPdf(const Invocation& invocation,
+           const std::vector<std::string>& resolved, FileSystem& fs, int argc,
+           char** argv) {
+  // Pages are laid out without a screen; a platform the user chose stays.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication application(argc, argv);
+
+  MemoryTreeView tree;
+  ui::ListingPane pane;
+  NoKeyStore store;
+  ScriptedDialogs dialogs;
+  App app(tree, pane, fs, store, dialogs);
+  int status = BuildListing(app, invocation, resolved);
+
+  QTemporaryDir temp;
+  if (!temp.isValid()) {
+    Complain("cannot make a temporary folder: " +
+             temp.errorString().toStdString());
+    return kExitOutputFailed;
+  }
+  const QString pdf_path = temp.filePath("listing.pdf");
+  // The print dialog's answer: a PDF printer, the whole listing.
+  dialogs.print_dialog = [&]() -> std::optional<PrintChoice> {
+    PrintChoice choice;
+    choice.surface = ui::QtPrintSurface::ForPdf(pdf_path);
+    return choice;
+  };
+  PrintListing(app);
+
+  QFile pdf(pdf_path);
+  QByteArray bytes;
+  if (pdf.open(QIODevice::ReadOnly)) bytes = pdf.readAll();
+  if (!bytes.startsWith("%PDF")) {
+    Complain("cannot print to " + OutputName(invocation));
+    return kExitOutputFailed;
+  }
+  return Deliver(fs,
+                 std::string_view(bytes.constData(),
+                                  static_cast<std::size_t>(bytes.size())),
+                 invocation, status);
+}
+
+}  // namespace
+
+std::string PlainText(const RichDocument& document) {
+  std::string text;
+  for (const Paragraph& paragraph : document.paragraphs) {
+    for (const TextRun& run : paragraph.runs) text += run.text;
+    text += '\n';
+  }
+  return text;
+}
+
+int RunList(const Invocation& invocation, int argc, char** argv) {
+  std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
+
+  // The listing enters folders, so relative names are resolved first.
+  std::vector<std::string> resolved;
+  for (const std::string& folder : invocation.folders) {
+    resolved.push_back(ResolveFolder(folder));
+  }
+
+  if (invocation.format == Format::kPdf) {
+    return RunPdf(invocation, resolved, *fs, argc, argv);
+  }
+
+  MemoryTreeView tree;
+  MemoryRichText listing;
+  NoKeyStore store;
+  ScriptedDialogs dialogs;
+  App app(tree, listing, *fs, store, dialogs);
+  int status = BuildListing(app, invocation, resolved);
+  RichDocument document = listing.Content();
+  std::string bytes = invocation.format == Format::kRtf ? WriteRtf(document)
+                                                        : PlainText(document);
+  return Deliver(*fs, bytes, invocation, status);
+}
+
+}  // namespace tabulon::cli

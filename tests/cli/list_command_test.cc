@@ -1,0 +1,315 @@
+// tabulon-list run on real folder trees: its text output, the order of
+// folders, its errors and exit statuses, and how it writes its output.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli/run_program.h"
+#include "support/temp_tree.h"
+
+namespace tabulon::testing {
+namespace {
+
+// Three folders given out of their sorted order; each with at most one
+// matching file, so the enumeration order of the disk cannot matter.
+class MusicTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.Make({"Music/Rock/Song.One.mp3", "Music/Rock/notes.txt",
+                "Music/Rock/d.mp3/", "Music/Empty/readme.txt",
+                "Music/Jazz/Blue In Green.MP3"});
+  }
+  RunResult List(std::vector<std::string> args) {
+    return RunList(args, tree_.Root());
+  }
+
+  TempTree tree_;
+};
+
+struct TextCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string expected;  // "<root>" stands for the tree's root path
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class TextOutput : public MusicTree,
+                   public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextOutput, ListsAsTheWindowWould) {
+  const TextCase& c = GetParam();
+  std::vector<std::string> args = c.options;
+  for (const char* folder : {"Music/Rock", "Music/Empty", "Music/Jazz"}) {
+    args.push_back(folder);
+  }
+  std::string expected =
+      std::regex_replace(c.expected, std::regex("<root>"), tree_.Root());
+  RunResult result = List(args);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TextOutput,
+    ::testing::Values(
+        TextCase{
+            "Defaults", {}, "\n    Rock\nSong.One\n    Jazz\nBlue In Green\n"},
+        TextCase{"IncludeExtensions",
+                 {"--include-extensions"},
+                 "\n    Rock\nSong.One.mp3\n    Jazz\nBlue In Green.MP3\n"},
+        TextCase{"IncludeEmptyFolders",
+                 {"--include-empty-folders"},
+                 "\n    Rock\nSong.One\n    Empty\n    Jazz\nBlue In Green\n"},
+        TextCase{"NoFolderNames",
+                 {"--no-folder-names"},
+                 "\nSong.One\nBlue In Green\n"},
+        TextCase{"NoItemNames", {"--no-item-names"}, "\n    Rock\n    Jazz\n"},
+        TextCase{
+            "NothingAtAll", {"--no-item-names", "--no-folder-names"}, "\n"},
+        TextCase{"FullPath",
+                 {"--full-path"},
+                 "\n    <root>Music/Rock/\nSong.One\n    "
+                 "<root>Music/Jazz/\nBlue In Green\n"},
+        TextCase{"ItemsLowerCase",
+                 {"--items-lower-case"},
+                 "\n    Rock\nsong.one\n    Jazz\nblue in green\n"},
+        TextCase{"ItemsUpperCaseWins",
+                 {"--items-lower-case", "--items-upper-case"},
+                 "\n    Rock\nSONG.ONE\n    Jazz\nBLUE IN GREEN\n"},
+        TextCase{"FoldersLowerCase",
+                 {"--folders-lower-case"},
+                 "\n    rock\nSong.One\n    jazz\nBlue In Green\n"},
+        TextCase{"FoldersUpperCaseWins",
+                 {"--folders-upper-case", "--folders-lower-case"},
+                 "\n    ROCK\nSong.One\n    JAZZ\nBlue In Green\n"},
+        TextCase{"Pattern",
+                 {"--pattern", "*.TXT"},
+                 "\n    Rock\nnotes\n    Empty\nreadme\n"},
+        TextCase{"PatternWithEquals",
+                 {"--pattern=*.txt", "--include-extensions"},
+                 "\n    Rock\nnotes.txt\n    Empty\nreadme.txt\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MusicTree, FoldersAreResolvedAgainstTheWorkingDirectory) {
+  RunResult result =
+      List({"--full-path", "Music/./Rock/../Jazz/", "Music/Rock"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "\n    " + tree_.Root() +
+                            "Music/Jazz/\nBlue In Green\n    " + tree_.Root() +
+                            "Music/Rock/\nSong.One\n");
+
+  // The same folder from inside it, by its own name.
+  result = RunList({"."}, tree_.Root() + "Music/Rock");
+  EXPECT_EQ(result.out, "\n    Rock\nSong.One\n");
+}
+
+TEST_F(MusicTree, ADriveIsListedByItsRoot) {
+  RunResult result = List({"--include-empty-folders", "--no-item-names", "/"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "\n    /\n");
+}
+
+TEST(ListNames, KeepTheirBytesAndMapCase) {
+  TempTree tree;
+  tree.Make({"Café/café.mp3"});
+  tree.MakeFile(std::string("Raw/caf\xe9 \xff.mp3"));
+  RunResult result =
+      RunList({"--items-upper-case", "--folders-upper-case", "Café", "Raw"},
+              tree.Root());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "\n    CAFÉ\nCAFÉ\n    RAW\nCAF\xe9 \xff\n");
+}
+
+// alpha, Beta and gamma sort without regard to case; ".hidden" is never a
+// node of the tree.
+class RecursiveTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.Make({"Top/x.mp3", "Top/gamma/g.mp3", "Top/Beta/b.mp3",
+                "Top/alpha/a.mp3", "Top/alpha/deep/d.mp3", "Top/.hidden/h.mp3",
+                "Top/alpha/silent/"});
+  }
+  TempTree tree_;
+};
+
+TEST_F(RecursiveTree, ListsEveryFolderBelowInTreeOrder) {
+  RunResult result = RunList({"--recursive", "Top"}, tree_.Root());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(
+      result.out,
+      "\n    Top\nx\n    alpha\na\n    deep\nd\n    Beta\nb\n    gamma\ng\n");
+
+  result = RunList({"--recursive", "--include-empty-folders", "--no-item-names",
+                    "Top/alpha", "Top"},
+                   tree_.Root());
+  EXPECT_EQ(result.out,
+            "\n    alpha\n    deep\n    silent\n    Top\n    alpha\n    deep\n"
+            "    silent\n    Beta\n    gamma\n");
+}
+
+TEST_F(RecursiveTree, WithoutRecursiveOnlyTheFolderIsListed) {
+  RunResult result = RunList({"Top", "Top/alpha/deep"}, tree_.Root());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "\n    Top\nx\n    deep\nd\n");
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, ExitWith64AndSayWhy) {
+  const UsageCase& c = GetParam();
+  RunResult result = RunList(c.args);
+  EXPECT_EQ(result.exit_code, 64);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, UsageErrors,
+    ::testing::Values(
+        UsageCase{"UnknownOption", {"--sort", "."}, "unknown option '--sort'"},
+        UsageCase{"UnknownShortOption", {"-x", "."}, "unknown option '-x'"},
+        UsageCase{"NoFolder", {"--recursive"}, "no FOLDER"},
+        UsageCase{"PatternWithoutValue",
+                  {".", "--pattern"},
+                  "option '--pattern' needs a value"},
+        UsageCase{"EmptyPattern", {"--pattern=", "."}, "pattern is empty"},
+        UsageCase{
+            "UnknownFormat", {"--format", "doc", "."}, "unknown format 'doc'"},
+        UsageCase{"PdfWithoutFile", {"--format", "pdf", "."}, "-o FILE"},
+        UsageCase{"FlagWithValue",
+                  {"--full-path=yes", "."},
+                  "option '--full-path' takes no value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpAndVersion, GoToStandardOutput) {
+  RunResult help = RunList({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: tabulon-list [OPTION]... FOLDER...\n", 0),
+            0u);
+  for (const char* option :
+       {"--recursive", "--pattern", "--no-item-names", "--no-folder-names",
+        "--include-extensions", "--include-empty-folders", "--full-path",
+        "--items-lower-case", "--items-upper-case", "--folders-lower-case",
+        "--folders-upper-case", "--format", "--output", "64"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+
+  RunResult version = RunList({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(std::regex_match(
+      version.out, std::regex("tabulon-list [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+}
+
+TEST_F(MusicTree, AFolderThatCannotBeListedLeavesTheOthers) {
+  RunResult result =
+      List({"Music/Rock", "Music/Gone", "Music/Rock/notes.txt", "Music/Jazz"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "\n    Rock\nSong.One\n    Jazz\nBlue In Green\n");
+  EXPECT_NE(
+      result.err.find("cannot list 'Music/Gone': No such file or directory"),
+      std::string::npos)
+      << result.err;
+  EXPECT_NE(
+      result.err.find("cannot list 'Music/Rock/notes.txt': Not a directory"),
+      std::string::npos)
+      << result.err;
+}
+
+TEST_F(MusicTree, OutputFileIsReplacedWhole) {
+  std::string target = tree_.Root() + "listing.txt";
+  tree_.MakeFile("listing.txt", std::string(1000, 'x'));
+  RunResult result = List({"-o", target, "Music/Rock"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadFile(target), "\n    Rock\nSong.One\n");
+
+  // A missing folder still writes the rest, and reports it.
+  result = List({"--output=" + target, "Music/Gone", "Music/Jazz"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(ReadFile(target), "\n    Jazz\nBlue In Green\n");
+
+  // Nothing is left beside the file.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(tree_.Root())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+}
+
+TEST_F(MusicTree, TheOutputFileIsNotInItsOwnListing) {
+  std::string target = tree_.Root() + "Music/Rock/list.txt";
+  RunResult result = List({"--pattern", "*", "--include-extensions",
+                           "--no-folder-names", "-o", target, "Music/Rock"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  std::string listing = ReadFile(target);
+  EXPECT_EQ(listing.find("list.txt"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("notes.txt"), std::string::npos) << listing;
+}
+
+TEST_F(MusicTree, AnOutputThatCannotBeWrittenExitsWith2) {
+  // Into a folder that does not exist.
+  RunResult result = List({"-o", tree_.Root() + "none/out.txt", "Music/Rock"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("cannot write '" + tree_.Root() + "none/out.txt'"),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(std::filesystem::exists(tree_.Root() + "none"));
+
+  // Over a read-only file, which keeps its content, even for root.
+  std::string kept = tree_.Root() + "kept.txt";
+  tree_.MakeFile("kept.txt", "old listing\n");
+  ASSERT_EQ(chmod(kept.c_str(), 0444), 0);
+  for (const char* format : {"text", "rtf", "pdf"}) {
+    result = List({"--format", format, "-o", kept, "Music/Rock"});
+    EXPECT_EQ(result.exit_code, 2) << format;
+    EXPECT_NE(result.err.find("cannot write '" + kept + "'"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(ReadFile(kept), "old listing\n") << format;
+  }
+
+  // Standard output on a full device.
+  RunSpec spec{ListProgram(), {"Music/Rock"}, tree_.Root(), "/dev/full", {}};
+  result = RunProgram(spec);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("cannot write standard output"), std::string::npos)
+      << result.err;
+}
+
+TEST_F(MusicTree, APipeIsWrittenInPlace) {
+  std::string fifo = tree_.Root() + "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Open for reading first, so the writer never waits.
+  int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  RunResult result = List({"-o", fifo, "Music/Rock"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  char buffer[256];
+  ssize_t got = read(fd, buffer, sizeof buffer);
+  close(fd);
+  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0),
+            "\n    Rock\nSong.One\n");
+  struct stat status;
+  ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+}  // namespace
+}  // namespace tabulon::testing

@@ -1,0 +1,284 @@
+// tabulon-list's RTF is the file the window's Save As writes for the same
+// listing, and its PDF is what the window prints.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/commands.h"
+#include "cli/run_program.h"
+#include "listing/listing_generator.h"
+#include "output/save_listing.h"
+#include "output/text_styles.h"
+#include "platform/memory/memory_rich_text.h"
+#include "platform/memory/memory_tree_view.h"
+#include "platform/memory/scripted_dialogs.h"
+#include "platform/native_file_system.h"
+#include "support/temp_tree.h"
+#include "tree/folder_tree.h"
+#include "tree/listed_marks.h"
+#include "ui/listing_pane.h"
+
+namespace tabulon::testing {
+namespace {
+
+class NoKeyStore : public KeyStore {
+ public:
+  bool OpenStore() override { return false; }
+  bool CreateStore() override { return false; }
+  bool CreateEntry(std::string_view) override { return false; }
+  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
+  bool DeleteEntry(std::string_view) override { return false; }
+  void CloseStore() override {}
+};
+
+// The window's logic over the real listing pane: started as the window
+// starts, the folder reached by opening each level from its drive, then
+// listed from the node menu.
+class Window {
+ public:
+  Window()
+      : fs_(MakeNativeFileSystem()),
+        app_(tree_, pane_, *fs_, store_, dialogs_) {
+    StartUp(app_);
+  }
+
+  App& app() { return app_; }
+  ui::ListingPane& pane() { return pane_; }
+
+  TreeItem Open(const std::string& folder) {
+    // The deepest drive shown that holds the folder.
+    TreeItem node = kNullItem;
+    std::string rest;
+    for (TreeItem drive : tree_.Children(app_.tree_state.RootNode)) {
+      std::string text = tree_.GetText(drive);
+      if (folder.starts_with(text) &&
+          (node == kNullItem || text.size() > tree_.GetText(node).size())) {
+        node = drive;
+        rest = folder.substr(text.size());
+      }
+    }
+    EXPECT_NE(node, kNullItem) << folder;
+    while (!rest.empty()) {
+      BuildFolderPath(app_, node);
+      PopulateFolder(app_, node);
+      std::string name = rest.substr(0, rest.find('/'));
+      rest = rest.substr(name.size() + (name.size() < rest.size() ? 1 : 0));
+      TreeItem found = kNullItem;
+      for (TreeItem child : tree_.Children(node)) {
+        if (tree_.GetText(child) == name) found = child;
+      }
+      EXPECT_NE(found, kNullItem) << name;
+      node = found;
+    }
+    BuildFolderPath(app_, node);
+    PopulateFolder(app_, node);
+    return node;
+  }
+
+  void Command(TreeItem node, std::uint32_t command) {
+    app_.tree_state.CurrentNode = node;
+    DispatchCommand(app_, command);
+  }
+
+  std::string SaveAs(const std::string& path) {
+    dialogs_.save_file = [&](const SaveFileRequest&) { return path; };
+    DispatchCommand(app_, kCmdSaveAs);
+    return ReadFile(path);
+  }
+
+ private:
+  std::unique_ptr<FileSystem> fs_;
+  MemoryTreeView tree_;
+  ui::ListingPane pane_;
+  NoKeyStore store_;
+  ScriptedDialogs dialogs_;
+  App app_;
+};
+
+class Saved : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    tree_.Make({"Music/Rock/Song.One.mp3", "Music/Rock/notes.txt",
+                "Music/Rock/Live/Encore.mp3", "Music/Rock/Live/Old/",
+                "Music/Empty/"});
+    tree_.MakeFile("Music/Rock/Café Ü.mp3");
+    tree_.MakeFile(std::string("Music/Rock/Live/raw \xe9{}\\.mp3"));
+  }
+  TempTree tree_;
+};
+
+TEST_F(Saved, RtfIsWhatSaveAsWrites) {
+  struct Case {
+    std::vector<std::string> options;
+    bool recursive;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"--full-path", "--include-extensions", "--items-upper-case",
+        "--folders-lower-case", "--include-empty-folders"},
+       true},
+  };
+  for (const Case& c : cases) {
+    Window window;
+    ListingOptions& options = window.app().options;
+    for (const std::string& option : c.options) {
+      if (option == "--full-path") options.CompletePathForFolderNames = 1;
+      if (option == "--include-extensions") options.IncludeExtensions = 1;
+      if (option == "--items-upper-case") options.ItemsUpperCase = 1;
+      if (option == "--folders-lower-case") options.FoldersLowerCase = 1;
+      if (option == "--include-empty-folders") options.IncludeEmptyFolders = 1;
+      if (option == "--no-item-names") options.ListItemNames = 0;
+      if (option == "--no-folder-names") options.ListFolderNames = 0;
+    }
+    TreeItem rock = window.Open(tree_.Root() + "Music/Rock");
+    window.Command(rock, kCmdListFolder);
+    if (c.recursive) window.Command(rock, kCmdListSubFolders);
+    std::string saved = window.SaveAs(tree_.Root() + "saved.rtf");
+    ASSERT_FALSE(saved.empty());
+
+    std::vector<std::string> args = c.options;
+    if (c.recursive) args.push_back("--recursive");
+    for (const char* extra : {"--format", "rtf", "Music/Rock"})
+      args.push_back(extra);
+    RunResult result = RunList(args, tree_.Root());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, saved) << ::testing::PrintToString(c.options);
+  }
+}
+
+TEST_F(Saved, RtfReadsBackInAnRtfReader) {
+  std::string path = tree_.Root() + "listing.rtf";
+  RunResult result =
+      RunList({"--format", "rtf", "-o", path, "--recursive", "Music/Rock"},
+              tree_.Root());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+
+  RunResult text = RunProgram({"unrtf", {"--text", path}, "", "", {}});
+  ASSERT_EQ(text.exit_code, 0) << text.err;
+  std::size_t at = 0;
+  for (const char* expected : {"Rock\n", "Song.One\n", "Live\n", "Encore"}) {
+    std::size_t found = text.out.find(expected, at);
+    EXPECT_NE(found, std::string::npos) << expected << " after " << at << "\n"
+                                        << text.out;
+    at = found == std::string::npos ? at : found;
+  }
+  // A byte that is not UTF-8 and the markup characters come back as they are.
+  EXPECT_NE(text.out.find("raw \xe9{}\\"), std::string::npos) << text.out;
+
+  // Folder lines bold, file names not, and the accents survive.
+  RunResult html = RunProgram({"unrtf", {"--html", path}, "", "", {}});
+  ASSERT_EQ(html.exit_code, 0) << html.err;
+  for (const char* folder : {"Rock", "Live"}) {
+    EXPECT_TRUE(std::regex_search(
+        html.out, std::regex(std::string("<b>(<[^>]*>)*\\s*") + folder)))
+        << folder << "\n"
+        << html.out;
+  }
+  EXPECT_FALSE(std::regex_search(html.out, std::regex("<b>(<[^>]*>)*\\s*Song")))
+      << html.out;
+  EXPECT_NE(html.out.find("Caf&eacute; &Uuml;"), std::string::npos) << html.out;
+
+  // An empty listing is still a whole document.
+  result = RunList({"--format", "rtf", "-o", path, "--no-item-names",
+                    "--no-folder-names", "Music/Rock"},
+                   tree_.Root());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  text = RunProgram({"unrtf", {"--text", path}, "", "", {}});
+  EXPECT_EQ(text.exit_code, 0) << text.err;
+  EXPECT_EQ(text.out.find("Rock"), std::string::npos) << text.out;
+  EXPECT_TRUE(ReadFile(path).ends_with("}\r\n"));
+}
+
+// The memory rich text stands in for the listing pane: the same inserts
+// must give the same document, or the RTF would differ from the window's.
+TEST_F(Saved, MemoryTextAndListingPaneHoldTheSameDocument) {
+  for (bool empty : {false, true}) {
+    Window window;
+    if (empty) {
+      window.app().options.ListItemNames = 0;
+      window.app().options.ListFolderNames = 0;
+    }
+    TreeItem rock = window.Open(tree_.Root() + "Music/Rock");
+    window.Command(rock, kCmdListFolder);
+    window.Command(rock, kCmdListSubFolders);
+
+    // The same generator over the same tree, options and styles.
+    MemoryRichText memory;
+    NoKeyStore store;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
+    App twin(window.app().tree, memory, *fs, store, dialogs);
+    InitTextStyles(twin);
+    twin.options = window.app().options;
+    twin.tree_state = window.app().tree_state;
+    GenerateListing(twin);
+
+    RichDocument from_pane = window.pane().Content();
+    RichDocument from_memory = memory.Content();
+    EXPECT_EQ(from_memory.paragraphs, from_pane.paragraphs);
+    // Into an empty listing nothing set a format, and the pane then gives
+    // its widget's font, which the memory text cannot know.
+    if (!empty) {
+      EXPECT_EQ(from_memory.default_format, from_pane.default_format);
+    }
+    EXPECT_EQ(from_memory.paragraphs.size(), empty ? 1u : 7u);
+  }
+}
+
+TEST_F(Saved, PdfHoldsThePrintedPages) {
+  // Enough names for a second page.
+  for (int i = 0; i < 90; ++i) {
+    tree_.MakeFile("Long/track " + std::to_string(100 + i) + ".mp3");
+  }
+  std::string pdf = tree_.Root() + "listing.pdf";
+  // No display and no platform chosen: the program must manage alone.
+  RunSpec spec{ListProgram(),
+               {"--format", "pdf", "-o", pdf, "Music/Rock", "Long"},
+               tree_.Root(),
+               "",
+               {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}};
+  RunResult result = RunProgram(spec);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+
+  RunResult info = RunProgram({"pdfinfo", {pdf}, "", "", {}});
+  std::smatch pages;
+  ASSERT_TRUE(
+      std::regex_search(info.out, pages, std::regex("Pages:\\s+([0-9]+)")))
+      << info.out << info.err;
+  EXPECT_GE(std::stoi(pages[1]), 2);
+
+  RunResult first = RunProgram(
+      {"pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"}, "", "", {}});
+  EXPECT_EQ(first.out.find("Rock"), first.out.find_first_not_of(" \n"))
+      << first.out;
+  RunResult all = RunProgram({"pdftotext", {pdf, "-"}, "", "", {}});
+  for (const char* expected : {"Song.One", "Café Ü", "Long"}) {
+    EXPECT_NE(all.out.find(expected), std::string::npos) << expected;
+  }
+  for (int i = 0; i < 90; ++i) {
+    EXPECT_NE(all.out.find("track " + std::to_string(100 + i)),
+              std::string::npos)
+        << i;
+  }
+}
+
+TEST_F(Saved, AnEmptyListingPrintsOneBlankPage) {
+  std::string pdf = tree_.Root() + "empty.pdf";
+  RunResult result =
+      RunList({"--format", "pdf", "-o", pdf, "Music/Empty"}, tree_.Root());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  RunResult info = RunProgram({"pdfinfo", {pdf}, "", "", {}});
+  EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+1\n")))
+      << info.out;
+  RunResult text = RunProgram({"pdftotext", {pdf, "-"}, "", "", {}});
+  EXPECT_EQ(text.out.find_first_not_of(" \n\f"), std::string::npos) << text.out;
+}
+
+}  // namespace
+}  // namespace tabulon::testing
