@@ -1,6 +1,8 @@
 // Draws every picture Tabulon shows and writes them as PNG files.
 //
 //   draw_pictures <resources-dir>               writes tree/, menu/, icon/
+//   draw_pictures --check <resources-dir>       compares those files with a
+//                                               fresh drawing and the .qrc
 //   draw_pictures --sheet <resources-dir> <png> contact sheet of those files
 //
 // Each picture is drawn in its own small grid (16 units for the tree, 13 for
@@ -11,6 +13,7 @@
 #include <QColor>
 #include <QConicalGradient>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -20,6 +23,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QTransform>
 #include <algorithm>
@@ -114,6 +119,7 @@ QColor Ink(char c) {
     case 'g': return QColor(0x1e, 0x8a, 0x38);
     case 'k': return kMetalEdge;
     case 'e': return kMetalFront;
+    case 'E': return QColor(0xb0, 0xb7, 0xc0);
     case 'd': return kMetalDark;
     case 'q': return QColor(0xdf, 0xe3, 0xe8);
     case 'l': return kLed;
@@ -122,6 +128,7 @@ QColor Ink(char c) {
     case 'C': return QColor(0xbc, 0xe2, 0xff);
     case 'M': return QColor(0xf4, 0xcc, 0xec);
     case 'h': return QColor(0xa4, 0xad, 0xb9);
+    case 'u': return QColor(0xfb, 0xf0, 0xc0);
     case 'w': return QColor(0xff, 0xff, 0xff);
     default: return QColor(Qt::transparent);
   }
@@ -243,7 +250,7 @@ void DriveBox(QPainter& p, double top, double depth) {
   const double right = 14.5 - depth;
   const double low = 13.5 - depth;
   p.setPen(Qt::NoPen);
-  p.setBrush(Vertical(front, 13.5, QColor(0xd3, 0xd7, 0xdd), kMetalFront));
+  p.setBrush(Vertical(front, 13.5, kMetalFront, Ink('E')));
   p.drawRect(QRectF(1.5, front, right - 1.5, 13.5 - front));
   p.setBrush(Vertical(top, front, kMetalTop, Ink('q')));
   p.drawPath(Polygon({{1.5, front}, {1.5 + depth, top}, {14.5, top},
@@ -275,14 +282,14 @@ void HardDisk(QPainter& p, double s) {
                       ".kkkkkkkkkkkddk.",  //
                       ".kSSSSSSSSSkddk.",  //
                       ".keeeeeeeeekddk.",  //
-                      ".kedddddellkdk..",  //
-                      ".keeeeeeeeekk...",  //
+                      ".kekkkkkellkdk..",  //
+                      ".kEEEEEEEEEkk...",  //
                       ".kkkkkkkkkkk....",  //
                   });
   }
   DriveBox(p, 5.5, 3);
   Fill(p, QRectF(2, 9, 9, 1), QColor(0xe4, 0xe7, 0xeb));
-  Fill(p, QRectF(3, 11, 5, 1), kMetalDark);
+  Fill(p, QRectF(3, 11, 5, 1), kMetalEdge);
   Fill(p, QRectF(9, 11, 2, 1), kLed);
 }
 
@@ -317,23 +324,25 @@ void CdDrive(QPainter& p, double s) {
                ".kekkkkkkellkk..",  //
                ".kkkkkkkkkkkk...",  //
            });
-    return Pixels(p, 1, 1,
+    return Pixels(p, 0, 0,
                   {
-                      "..kkkkk..",  //
-                      ".kQQQSSk.",  //
-                      "kQCCQQSSk",  //
-                      "kQCQhQSSk",  //
-                      "kQQhwhSMk",  //
-                      "kSSQhSMMk",  //
-                      "kSSSSMMSk",  //
-                      ".kSSSSSk.",  //
-                      "..kkkkk..",  //
+                      "...kkkkk...",  //
+                      ".kkQQQQSkk.",  //
+                      ".kQQCCQSSk.",  //
+                      "kQQCCQQSSMk",  //
+                      "kQCCQhQSMMk",  //
+                      "kQQQhwhSMMk",  //
+                      "kSSQQhQSSuk",  //
+                      "kSSSQQSSuuk",  //
+                      ".kSSSSSuuk.",  //
+                      ".kkSSSSSkk.",  //
+                      "...kkkkk...",  //
                   });
   }
   DriveBox(p, 8.5, 2);
   Fill(p, QRectF(3, 12, 6, 1), kMetalEdge);
   Fill(p, QRectF(10, 12, 2, 1), kLed);
-  Disc(p, QPointF(5.5, 5.5), 4.5);
+  Disc(p, QPointF(5.5, 5.5), 5.0);
 }
 
 void Computer(QPainter& p, double) {
@@ -732,8 +741,11 @@ QImage Paint(int w, int h, double scale, const Draw& draw) {
   return img;
 }
 
-bool Save(const QImage& img, const QString& path) {
+bool Save(QImage img, const QString& path) {
   QDir().mkpath(QFileInfo(path).path());
+  // 96 dpi, written out so the files do not depend on the machine's screen.
+  img.setDotsPerMeterX(3780);
+  img.setDotsPerMeterY(3780);
   if (!img.save(path, "PNG")) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
@@ -798,18 +810,82 @@ QImage Icon(int size) {
   return img;
 }
 
+// Every file the program ships, by its path under resources/.
+std::vector<std::pair<QString, QImage>> Render() {
+  std::vector<std::pair<QString, QImage>> out;
+  for (const Picture& pic : Pictures()) {
+    out.emplace_back(pic.path + ".png", Paint(pic.w, pic.h, 1, pic.draw));
+    out.emplace_back(pic.path + "@2x.png", Paint(pic.w, pic.h, 2, pic.draw));
+  }
+  out.emplace_back("icon/tabulon.png", Icon(32));
+  for (int size : {16, 64, 256}) {
+    out.emplace_back(QString("icon/tabulon_%1.png").arg(size), Icon(size));
+  }
+  return out;
+}
+
 int WritePictures(const QString& dir) {
   bool ok = true;
-  for (const Picture& pic : Pictures()) {
-    ok &= Save(Paint(pic.w, pic.h, 1, pic.draw), dir + "/" + pic.path + ".png");
-    ok &= Save(Paint(pic.w, pic.h, 2, pic.draw),
-               dir + "/" + pic.path + "@2x.png");
-  }
-  ok &= Save(Icon(32), dir + "/icon/tabulon.png");
-  for (int size : {16, 64, 256}) {
-    ok &= Save(Icon(size), dir + QString("/icon/tabulon_%1.png").arg(size));
-  }
+  for (const auto& [path, img] : Render()) ok &= Save(img, dir + "/" + path);
   return ok ? 0 : 1;
+}
+
+// Compares the committed files with a fresh drawing, pixel for pixel, and
+// the resource file's list with the set of pictures, so neither can drift
+// from this program unnoticed.
+int CheckPictures(const QString& dir) {
+  int passed = 0, failed = 0;
+  auto report = [&](bool ok, const QString& what) {
+    ok ? ++passed : ++failed;
+    if (!ok) std::printf("FAIL %s\n", qPrintable(what));
+  };
+  QSet<QString> listed;
+  QFile qrc(dir + "/resources.qrc");
+  if (qrc.open(QIODevice::ReadOnly)) {
+    const QString text = QString::fromUtf8(qrc.readAll());
+    static const QRegularExpression file_entry("<file>([^<]+)</file>");
+    for (auto it = file_entry.globalMatch(text); it.hasNext();) {
+      listed.insert(it.next().captured(1).trimmed());
+    }
+  }
+  for (const auto& [path, drawn] : Render()) {
+    const bool in_qrc = listed.remove(path);
+    const QImage want = drawn.convertToFormat(QImage::Format_ARGB32);
+    QImage file(dir + "/" + path);
+    if (file.isNull()) {
+      report(false, path + ": missing or unreadable");
+      continue;
+    }
+    file = file.convertToFormat(QImage::Format_ARGB32);
+    if (file.size() != want.size()) {
+      report(false, QString("%1: %2x%3, drawn %4x%5")
+                        .arg(path)
+                        .arg(file.width())
+                        .arg(file.height())
+                        .arg(want.width())
+                        .arg(want.height()));
+      continue;
+    }
+    int differ = 0;
+    for (int y = 0; y < want.height(); ++y) {
+      for (int x = 0; x < want.width(); ++x) {
+        differ += file.pixel(x, y) != want.pixel(x, y);
+      }
+    }
+    if (differ > 0) {
+      report(false, QString("%1: %2 pixels differ from the drawing; run "
+                            "resources/draw/make-pictures")
+                        .arg(path)
+                        .arg(differ));
+      continue;
+    }
+    report(in_qrc, path + ": not listed in resources.qrc");
+  }
+  for (const QString& path : listed) {
+    report(false, "resources.qrc lists " + path + ", which is not drawn here");
+  }
+  std::printf("pictures: %d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -971,14 +1047,20 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QGuiApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  if (args.size() == 2 && args[1] != "--sheet") return WritePictures(args[1]);
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  if (args.size() == 2 && !args[1].startsWith("--")) {
+    return WritePictures(args[1]);
+  }
+  if (args.size() == 3 && args[1] == "--check") return CheckPictures(args[2]);
   if (args.size() == 4 && args[1] == "--sheet") {
+    // Only the sheet's labels need fonts, and so an application.
+    QGuiApplication app(argc, argv);
     return WriteSheet(args[2], args[3]);
   }
   std::fprintf(stderr,
                "usage: draw_pictures <resources-dir>\n"
+               "       draw_pictures --check <resources-dir>\n"
                "       draw_pictures --sheet <resources-dir> <out.png>\n");
   return 2;
 }
