@@ -42,6 +42,12 @@ void Complain(const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
 }
 
+// Standard error is for this command's own messages: Qt's notes about its
+// environment (no runtime folder, no display) are not the user's concern.
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) Complain(text.toStdString());
+}
+
 std::string OutputName(const Invocation& invocation) {
   return invocation.output_path.empty() ? "standard output"
                                         : "'" + invocation.output_path + "'";
@@ -93,6 +99,7 @@ int RunPdf(const Invocation& invocation,
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  qInstallMessageHandler(QtMessage);
   QApplication application(argc, argv);
 
   MemoryTreeView tree;

@@ -245,6 +245,7 @@ TEST_F(Saved, PdfHoldsThePrintedPages) {
   RunResult result = RunProgram(spec);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
 
   RunResult info = RunProgram({"pdfinfo", {pdf}, "", "", {}});
   std::smatch pages;
