@@ -384,8 +384,8 @@ void Printer(QPainter& p, double) {
         QColor(0xff, 0xff, 0xff), paper_edge);
   // Body.
   Shape(p, Polygon({{0.5, 4.5}, {12.5, 4.5}, {12.5, 10.5}, {0.5, 10.5}}),
-        Vertical(4.5, 10.5, kMetalTop, kMetalDark), kMetalEdge);
-  Fill(p, QRectF(1, 5, 11, 1), QColor(0xff, 0xff, 0xff));
+        Vertical(4.5, 10.5, kMetalFront, kMetalDark), kMetalEdge);
+  Fill(p, QRectF(1, 5, 11, 1), kMetalTop);
   Fill(p, QRectF(10, 6, 1, 1), kLed);
   // Printed page coming out at the front.
   Shape(p, Polygon({{2.5, 8.5}, {10.5, 8.5}, {10.5, 12.5}, {2.5, 12.5}}),
@@ -648,8 +648,8 @@ void Emblem(QPainter& p, double w, double h, bool tile) {
   // of its rim.
   const double reach_v = tile ? 0.42 * side : h / 2 - line / 2;
   const double reach_h = tile ? 0.42 * side : w / 2 - line / 2;
-  const double tip_v = tile ? 0.21 * side : 0.26 * w;
-  const double tip_h = tile ? 0.21 * side : 0.28 * h;
+  const double tip_v = tile ? 0.21 * side : 0.23 * w;
+  const double tip_h = tile ? 0.21 * side : 0.25 * h;
   const double waist = (tile ? 0.085 : 0.1) * side;
   const double notch = large ? 0.09 * side : 0;
   QPainterPath cross;
