@@ -73,10 +73,16 @@ TempTree::~TempTree() {
   std::filesystem::remove_all(root_, ec);
 }
 
-std::string TempTree::Root() const { return root_.string() + "\\"; }
+// Names are UTF-8, as the programs' code page is; a std::string path would
+// be read in the C runtime's code page instead.
+std::string TempTree::Root() const {
+  std::u8string root = root_.u8string();
+  return std::string(root.begin(), root.end()) + "\\";
+}
 
 std::filesystem::path TempTree::Path(const std::string& relative) const {
-  return (root_ / relative).make_preferred();
+  return (root_ / std::u8string(relative.begin(), relative.end()))
+      .make_preferred();
 }
 
 #else

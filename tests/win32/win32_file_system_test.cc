@@ -509,15 +509,49 @@ TEST_F(Win32OutputFileTest, RefusesWhatCannotBeReplaced) {
   EXPECT_EQ(FolderEntries(tree_.Root()), (Names{"locked.rtf", "folder.rtf"}));
 }
 
-TEST(Win32CaseTest, ConvertsLettersOfTheAnsiCodePage) {
+TEST(Win32CodePageTest, ProgramsRunWithUtf8AsTheirAnsiCodePage) {
+  EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+}
+
+TEST(Win32CaseTest, MapsTheCaseOfUtf8Text) {
   Win32FileSystem fs;
-  EXPECT_EQ(fs.ToUpper("Rock & Roll 1.mp3"), "ROCK & ROLL 1.MP3");
-  EXPECT_EQ(fs.ToLower("Rock & Roll 1.MP3"), "rock & roll 1.mp3");
-  EXPECT_EQ(fs.ToUpper(""), "");
-  if (GetACP() == 1252) {
-    EXPECT_EQ(fs.ToUpper("caf\xE9 \xFC"), "CAF\xC9 \xDC");
-    EXPECT_EQ(fs.ToLower("CAF\xC9 \xDC"), "caf\xE9 \xFC");
+  const struct {
+    std::string text, upper, lower;
+  } cases[] = {
+      {"Rock & Roll 1.mp3", "ROCK & ROLL 1.MP3", "rock & roll 1.mp3"},
+      {"Caf\xC3\xA9 \xCE\xA9mega \xC3\x9C" "ber",
+       "CAF\xC3\x89 \xCE\xA9MEGA \xC3\x9C" "BER",
+       "caf\xC3\xA9 \xCF\x89mega \xC3\xBC" "ber"},
+      {"", "", ""},
+      // Not UTF-8: the other bytes stay as they are.
+      {"caf\xE9 Mix", "CAF\xE9 MIX", "caf\xE9 mix"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs.ToUpper(c.text), c.upper) << c.text;
+    EXPECT_EQ(fs.ToLower(c.text), c.lower) << c.text;
   }
+}
+
+TEST(Win32CaseTest, LetterWhoseOtherCaseIsLongerCutsNothing) {
+  Win32FileSystem fs;
+  // U+0250, two bytes; the system may give it a three-byte upper case.
+  wchar_t letter[] = L"\x0250";
+  CharUpperBuffW(letter, 1);
+  char upper[8] = {};
+  WideCharToMultiByte(CP_UTF8, 0, letter, 1, upper, sizeof upper, nullptr,
+                      nullptr);
+  EXPECT_EQ(fs.ToUpper("\xC9\x90 x.mp3"), std::string(upper) + " X.MP3");
+}
+
+TEST_F(Win32FolderTest, Utf8NamesComeAndGoUnchanged) {
+  const std::string folder = "Caf\xC3\xA9 \xCE\xA9";
+  const std::string song = "\xC3\x9Cn\xC3\xAF \xE2\x82\xAC \xF0\x9F\x8E\xB5.mp3";
+  tree_.MakeFile(folder + "/" + song);
+  ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root() + folder + "\\"));
+  EXPECT_EQ(Find("*.mp3"), Names{song});
+  EXPECT_EQ(Find("\xC3\xBCN\xC3\x8F*"), Names{song}) << "matched without case";
+  ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root()));
+  EXPECT_TRUE(Find("*.*").count(folder));
 }
 
 }  // namespace

@@ -191,13 +191,17 @@ TEST_F(Win32KeyStoreTest, NeverDeletesTheStoreKeyOrKeysBelowAnEntry) {
 }
 
 TEST_F(Win32KeyStoreTest, NameOfFiftyCharactersOrMoreEndsTheList) {
-  const std::string longest_fitting(49, 'k');
+  std::string accents;  // 24 letters of two bytes each
+  for (int i = 0; i < 24; ++i) accents += "\xC3\xA9";
+  // The limit is in bytes, whatever the letters.
   const struct {
     std::string long_name;
     bool ends_list;
-  } cases[] = {{longest_fitting, false},
+  } cases[] = {{std::string(49, 'k'), false},
                {std::string(50, 'm'), true},
-               {std::string(120, 'm'), true}};
+               {std::string(120, 'm'), true},
+               {"l" + accents, false},
+               {"l" + accents + "x", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.long_name.size());
     RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
@@ -216,6 +220,15 @@ TEST_F(Win32KeyStoreTest, NameOfFiftyCharactersOrMoreEndsTheList) {
       EXPECT_LT(expected.size(), 4u) << "nothing was hidden";
     }
   }
+}
+
+TEST_F(Win32KeyStoreTest, Utf8NamesComeBackUnchanged) {
+  const std::string name = "caf\xC3\xA9\xE2\x82\xAC";
+  ASSERT_TRUE(store_.CreateStore());
+  ASSERT_TRUE(store_.CreateEntry(name));
+  EXPECT_EQ(Enumerated(), Names{name});
+  EXPECT_TRUE(store_.DeleteEntry(name));
+  EXPECT_EQ(Enumerated(), Names{});
 }
 
 TEST_F(Win32KeyStoreTest, AddedAndRemovedPatternsReachTheRegistry) {

@@ -123,6 +123,42 @@ class Win32OutputFile : public OutputFile {
   std::string error_;
 };
 
+// CharUpperA's and CharLowerA's mapping. In a single-byte code page it is
+// theirs, in place. With UTF-8 as the code page a letter's other case may
+// need more bytes than the text had, so the mapping goes through UTF-16;
+// bytes that are not UTF-8 keep all but their ASCII letters unchanged.
+std::string MapCase(std::string_view text, bool upper) {
+  std::string result(text);
+  if (result.empty()) return result;
+  if (GetACP() != CP_UTF8) {
+    DWORD length = static_cast<DWORD>(result.size());
+    upper ? CharUpperBuffA(result.data(), length)
+          : CharLowerBuffA(result.data(), length);
+    return result;
+  }
+  int length = static_cast<int>(text.size());
+  int wide_length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
+                                        text.data(), length, nullptr, 0);
+  if (wide_length <= 0) {
+    for (char& c : result) {
+      if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+  }
+  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length,
+                      wide.data(), wide_length);
+  upper ? CharUpperBuffW(wide.data(), static_cast<DWORD>(wide_length))
+        : CharLowerBuffW(wide.data(), static_cast<DWORD>(wide_length));
+  int narrow_length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length,
+                                          nullptr, 0, nullptr, nullptr);
+  result.assign(static_cast<std::size_t>(narrow_length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_length, result.data(),
+                      narrow_length, nullptr, nullptr);
+  return result;
+}
+
 }  // namespace
 
 std::vector<std::string> PairDriveStrings(std::uint32_t mask,
@@ -241,21 +277,11 @@ std::unique_ptr<OutputFile> Win32FileSystem::CreateOutputFile(
 }
 
 std::string Win32FileSystem::ToUpper(std::string_view text) const {
-  // CharUpperBuffA maps as CharUpperA does, but takes a length, so it never
-  // takes a low pointer for a single character.
-  std::string result(text);
-  if (!result.empty()) {
-    CharUpperBuffA(result.data(), static_cast<DWORD>(result.size()));
-  }
-  return result;
+  return MapCase(text, /*upper=*/true);
 }
 
 std::string Win32FileSystem::ToLower(std::string_view text) const {
-  std::string result(text);
-  if (!result.empty()) {
-    CharLowerBuffA(result.data(), static_cast<DWORD>(result.size()));
-  }
-  return result;
+  return MapCase(text, /*upper=*/false);
 }
 
 }  // namespace tabulon
