@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "modal_driver.h"
+#include "output/save_listing.h"
+#include "output_ui_app.h"
+#include "support/temp_tree.h"
+#include "support/unrtf_reader.h"
+#include "ui/platform_dialogs.h"
+
+namespace tabulon {
+namespace {
+
+using testing::ModalDriver;
+using testing::TempTree;
+
+SaveFileRequest ListingRequest(const std::string& folder) {
+  SaveFileRequest request;
+  request.initial_dir = folder;
+  request.filters = {{"Rich Text (*.rtf)", "*.rtf"},
+                     {"Word Doc (*.doc)", "*.doc"},
+                     {"All Files (*.*)", "*.*"}};
+  request.filter_index = 1;
+  request.default_extension = "rtf";
+  return request;
+}
+
+// What the dialog showed when it opened.
+struct Opened {
+  QString folder;
+  QString name;
+  QString filter;
+  QStringList filters;
+};
+
+// Opens the save dialog, notes what it shows, types `name` (or cancels
+// when it is empty) and returns the answer.
+std::optional<std::string> Save(const SaveFileRequest& request,
+                                const QString& name, Opened& opened,
+                                bool* asked = nullptr) {
+  ModalDriver driver([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return modal->close(), void();
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    opened.folder = QDir(dialog->directory()).canonicalPath();
+    opened.name = edit ? edit->text() : "(no name box)";
+    opened.filter = dialog->selectedNameFilter();
+    opened.filters = dialog->nameFilters();
+    if (name.isEmpty() || edit == nullptr) return dialog->reject();
+    // Typed key by key; keyClicks takes ASCII only.
+    for (QChar c : name) {
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
+                          Qt::NoModifier);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  std::optional<std::string> answer = ui::RunSaveDialog(nullptr, request);
+  EXPECT_TRUE(driver.Ran()) << "the dialog did not show";
+  if (asked) *asked = driver.SawAnother();
+  return answer;
+}
+
+QString Canonical(const std::string& path) {
+  return QDir(QString::fromStdString(path)).canonicalPath();
+}
+
+class SaveDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(qApp, nullptr);
+    home_ = qgetenv("HOME");
+    config_ = qgetenv("XDG_CONFIG_HOME");
+    // A home of our own, without a user-dirs file naming its documents.
+    qputenv("HOME", QByteArray::fromStdString(tree_.Root() + "home"));
+    qputenv("XDG_CONFIG_HOME",
+            QByteArray::fromStdString(tree_.Root() + "config"));
+    tree_.Make({"home/", "config/", "listings/"});
+  }
+  void TearDown() override {
+    qputenv("HOME", home_);
+    if (config_.isEmpty()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", config_);
+    }
+  }
+
+  TempTree tree_;
+  QByteArray home_, config_;
+};
+
+TEST_F(SaveDialog, OpensInTheFolderWithAnEmptyNameAndAppendsRtf) {
+  Opened opened;
+  auto path =
+      Save(ListingRequest(tree_.Root() + "listings"), "my listing", opened);
+  EXPECT_EQ(opened.folder, Canonical(tree_.Root() + "listings"));
+  EXPECT_EQ(opened.name, "");
+  EXPECT_EQ(opened.filter, "Rich Text (*.rtf)");
+  EXPECT_EQ(opened.filters,
+            (QStringList{"Rich Text (*.rtf)", "Word Doc (*.doc)",
+                         "All Files (*.*)"}));
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(*path, tree_.Root() + "listings/my listing.rtf");
+}
+
+TEST_F(SaveDialog, StartsInDocumentsOrHomeWhenTheFolderIsMissing) {
+  struct Case {
+    std::string requested;
+    bool documents_exist;
+    std::string expected;
+  };
+  for (const Case& c :
+       {Case{"", false, "home"}, Case{"", true, "home/Documents"},
+        Case{"/no/such/folder/", true, "home/Documents"},
+        Case{"/no/such/folder/", false, "home"}}) {
+    SCOPED_TRACE("requested '" + c.requested + "', documents " +
+                 (c.documents_exist ? "exist" : "missing"));
+    std::filesystem::remove_all(tree_.Path("home/Documents"));
+    if (c.documents_exist) tree_.MakeDir("home/Documents");
+    Opened opened;
+    EXPECT_FALSE(Save(ListingRequest(c.requested), "", opened).has_value());
+    EXPECT_EQ(opened.folder, Canonical(tree_.Root() + c.expected));
+  }
+}
+
+TEST_F(SaveDialog, KeepsATypedExtensionAndReplacesWithoutAQuestion) {
+  tree_.MakeFile("listings/old.rtf", "old");
+  const std::string folder = tree_.Root() + "listings";
+  Opened opened;
+  bool asked = true;
+  EXPECT_EQ(Save(ListingRequest(folder), "old", opened, &asked),
+            folder + "/old.rtf");
+  EXPECT_FALSE(asked) << "an existing file is replaced without a question";
+  EXPECT_EQ(Save(ListingRequest(folder), "notes.txt", opened),
+            folder + "/notes.txt");
+  EXPECT_EQ(Save(ListingRequest(folder),
+                 QString::fromUtf8("Liste \xC3\xA9t\xC3\xA9"), opened),
+            folder + "/Liste \xC3\xA9t\xC3\xA9.rtf");
+}
+
+TEST(SaveListingAsFromThePane, WritesHandEditsAndFormatsAsTheyStand) {
+  TempTree tree;
+  testing::PaneApp o;
+  o.Add(o.app.FolderStyle, "\r/music/{live}\\\r");
+  o.Add(o.app.ItemStyle, "Caf\xC3\xA9.mp3");
+  // The user types a line of their own at the end.
+  o.pane.setFocus();
+  o.pane.moveCursor(QTextCursor::End);
+  QTest::keyClick(&o.pane, Qt::Key_Return);
+  QTest::keyClicks(&o.pane, "typed by hand");
+
+  const std::string path = tree.Root() + "listing.rtf";
+  o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
+  SaveListingAs(o.app);
+  EXPECT_TRUE(o.dialogs.errors.empty());
+
+  auto read = testing::ReadRtfWithUnrtf(path);
+  if (!read.available) GTEST_SKIP() << read.error;
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.PlainText(),
+            "\n/music/{live}\\\nCaf\xC3\xA9.mp3\ntyped by hand");
+  ASSERT_EQ(read.paragraphs.size(), 4u);
+  ASSERT_FALSE(read.paragraphs[1].empty());
+  EXPECT_TRUE(read.paragraphs[1][0].bold);
+  EXPECT_EQ(read.paragraphs[1][0].face, "MS Sans Serif");
+  ASSERT_FALSE(read.paragraphs[3].empty());
+  EXPECT_FALSE(read.paragraphs[3][0].bold) << "typed in the item style";
+}
+
+}  // namespace
+}  // namespace tabulon
