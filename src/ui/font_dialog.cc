@@ -101,6 +101,11 @@ class FontChooser : public QDialog {
     fonts_->setWindowFlags(Qt::Widget);
     fonts_->setOptions(QFontDialog::NoButtons |
                        QFontDialog::DontUseNativeDialog);
+    // Embedded: its own grip and margins would stand out inside ours.
+    fonts_->setSizeGripEnabled(false);
+    if (fonts_->layout() != nullptr) {
+      fonts_->layout()->setContentsMargins(0, 0, 0, 0);
+    }
     fonts_->setCurrentFont(font);
     shown_font_ = fonts_->currentFont();
 

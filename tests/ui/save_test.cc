@@ -54,6 +54,7 @@ std::optional<std::string> Save(const SaveFileRequest& request,
     opened.name = edit ? edit->text() : "(no name box)";
     opened.filter = dialog->selectedNameFilter();
     opened.filters = dialog->nameFilters();
+    testing::KeepPicture(dialog, "save_dialog");
     if (name.isEmpty() || edit == nullptr) return dialog->reject();
     // Typed key by key; keyClicks takes ASCII only.
     for (QChar c : name) {
