@@ -61,8 +61,10 @@ TempTree::~TempTree() {
   }
   // Read-only files would stop the removal.
   for (auto it = std::filesystem::recursive_directory_iterator(
-           root_, std::filesystem::directory_options::skip_permission_denied, ec);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+           root_, std::filesystem::directory_options::skip_permission_denied,
+           ec);
+       it != std::filesystem::recursive_directory_iterator();
+       it.increment(ec)) {
     DWORD attributes = GetFileAttributesW(it->path().c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_READONLY)) {
@@ -98,8 +100,10 @@ TempTree::~TempTree() {
   // Restore permissions that tests took away, so everything can go.
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(
-           root_, std::filesystem::directory_options::skip_permission_denied, ec);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+           root_, std::filesystem::directory_options::skip_permission_denied,
+           ec);
+       it != std::filesystem::recursive_directory_iterator();
+       it.increment(ec)) {
     if (it->is_directory(ec) && !it->is_symlink(ec)) {
       chmod(it->path().c_str(), 0700);
     }
@@ -126,7 +130,8 @@ void TempTree::Make(std::initializer_list<std::string> entries) {
   }
 }
 
-void TempTree::MakeFile(const std::string& relative, const std::string& content) {
+void TempTree::MakeFile(const std::string& relative,
+                        const std::string& content) {
   auto path = Path(relative);
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << content;

@@ -79,19 +79,28 @@ TEST(PairDriveStringsTest, PairsTheNthSetBitWithTheNthEntry) {
     std::string strings;
     std::vector<std::string> expected;
   } cases[] = {
-      {"floppy, two disks and a CD", 0b11101, "A:\\\0C:\\\0D:\\\0E:\\\0"s,
+      {"floppy, two disks and a CD",
+       0b11101,
+       "A:\\\0C:\\\0D:\\\0E:\\\0"s,
        {"A:\\", "C:\\", "D:\\", "E:\\"}},
-      {"gaps in the mask consume no entry", 0b100000100, "C:\\\0I:\\\0"s,
+      {"gaps in the mask consume no entry",
+       0b100000100,
+       "C:\\\0I:\\\0"s,
        {"C:\\", "I:\\"}},
       {"the text is the entry's, whatever its bit", 0b1, "Q:\\\0"s, {"Q:\\"}},
       {"a drive gone since the mask was read", 0b1100, "C:\\\0"s, {"C:\\"}},
-      {"a drive come since the mask was read", 0b100, "C:\\\0D:\\\0"s,
+      {"a drive come since the mask was read",
+       0b100,
+       "C:\\\0D:\\\0"s,
        {"C:\\"}},
       {"no drives", 0, "C:\\\0"s, {}},
       {"an empty list", 0b100, ""s, {}},
-      {"an entry that is not a drive root ends the list", 0b1100,
-       "C:\\\0DD:\\\0"s, {"C:\\"}},
-      {"all 26 letters", 0x3FFFFFF, [] {
+      {"an entry that is not a drive root ends the list",
+       0b1100,
+       "C:\\\0DD:\\\0"s,
+       {"C:\\"}},
+      {"all 26 letters", 0x3FFFFFF,
+       [] {
          std::string all;
          for (char letter = 'A'; letter <= 'Z'; ++letter) {
            all += letter;
@@ -117,7 +126,8 @@ TEST(Win32DrivesTest, DriveStringsAreTheRootsOfThePresentDrives) {
   DWORD mask = GetLogicalDrives();
   std::vector<std::string> expected;
   for (int bit = 0; bit < 26; ++bit) {
-    if (mask & (1u << bit)) expected.push_back(std::string(1, 'A' + bit) + ":\\");
+    if (mask & (1u << bit))
+      expected.push_back(std::string(1, 'A' + bit) + ":\\");
   }
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(fs.LogicalDriveStrings(), expected);
@@ -176,7 +186,8 @@ class Win32DriveKindsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* folder = getenv("TABULON_WINE_DRIVES");
-    if (folder == nullptr) GTEST_SKIP() << "needs the drives of the Wine script";
+    if (folder == nullptr)
+      GTEST_SKIP() << "needs the drives of the Wine script";
     folder_ = folder;
     InsertDrives(h_.app);
     PopulateFolder(h_.app, h_.app.tree_state.RootNode);
@@ -204,9 +215,12 @@ TEST_F(Win32DriveKindsTest, ShowsFixedAndCdRomDrivesAndHidesTheOthers) {
     std::uint32_t type;
     int image;  // -1: not shown
   } drives[] = {
-      {"A:\\", DRIVE_REMOVABLE, -1},        {"C:\\", DRIVE_FIXED, kImageFixedDrive},
-      {"D:\\", DRIVE_FIXED, kImageFixedDrive}, {"E:\\", DRIVE_CDROM, kImageOtherDrive},
-      {"M:\\", DRIVE_NO_ROOT_DIR, kImageOtherDrive}, {"N:\\", DRIVE_REMOTE, -1},
+      {"A:\\", DRIVE_REMOVABLE, -1},
+      {"C:\\", DRIVE_FIXED, kImageFixedDrive},
+      {"D:\\", DRIVE_FIXED, kImageFixedDrive},
+      {"E:\\", DRIVE_CDROM, kImageOtherDrive},
+      {"M:\\", DRIVE_NO_ROOT_DIR, kImageOtherDrive},
+      {"N:\\", DRIVE_REMOTE, -1},
       {"R:\\", DRIVE_RAMDISK, -1},
   };
   std::vector<std::string> expected_order;
@@ -394,8 +408,8 @@ TEST_F(Win32FolderTest, TreeLoadsFoldersByTheirBackslashPaths) {
   for (TreeItem child : h.tree.Children(node)) {
     names.push_back(h.tree.GetText(child));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Beta", "Gamma",
-                                             "Hidden"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"alpha", "Beta", "Gamma", "Hidden"}));
   ASSERT_FALSE(names.empty());
   TreeItem alpha = h.tree.Children(node).front();
   ASSERT_TRUE(BuildFolderPath(h.app, alpha));
@@ -519,9 +533,12 @@ TEST(Win32CaseTest, MapsTheCaseOfUtf8Text) {
     std::string text, upper, lower;
   } cases[] = {
       {"Rock & Roll 1.mp3", "ROCK & ROLL 1.MP3", "rock & roll 1.mp3"},
-      {"Caf\xC3\xA9 \xCE\xA9mega \xC3\x9C" "ber",
-       "CAF\xC3\x89 \xCE\xA9MEGA \xC3\x9C" "BER",
-       "caf\xC3\xA9 \xCF\x89mega \xC3\xBC" "ber"},
+      {"Caf\xC3\xA9 \xCE\xA9mega \xC3\x9C"
+       "ber",
+       "CAF\xC3\x89 \xCE\xA9MEGA \xC3\x9C"
+       "BER",
+       "caf\xC3\xA9 \xCF\x89mega \xC3\xBC"
+       "ber"},
       {"", "", ""},
       // Not UTF-8: the other bytes stay as they are.
       {"caf\xE9 Mix", "CAF\xE9 MIX", "caf\xE9 mix"},
@@ -545,7 +562,8 @@ TEST(Win32CaseTest, LetterWhoseOtherCaseIsLongerCutsNothing) {
 
 TEST_F(Win32FolderTest, Utf8NamesComeAndGoUnchanged) {
   const std::string folder = "Caf\xC3\xA9 \xCE\xA9";
-  const std::string song = "\xC3\x9Cn\xC3\xAF \xE2\x82\xAC \xF0\x9F\x8E\xB5.mp3";
+  const std::string song =
+      "\xC3\x9Cn\xC3\xAF \xE2\x82\xAC \xF0\x9F\x8E\xB5.mp3";
   tree_.MakeFile(folder + "/" + song);
   ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root() + folder + "\\"));
   EXPECT_EQ(Find("*.mp3"), Names{song});

@@ -23,8 +23,8 @@ constexpr int kBox = 1004;
 class Win32KeyStoreTest : public ::testing::Test {
  protected:
   Win32KeyStoreTest()
-      : path_("Software\\TabulonTest\\" + std::to_string(GetCurrentProcessId()) +
-              "-" +
+      : path_("Software\\TabulonTest\\" +
+              std::to_string(GetCurrentProcessId()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name() +
               "\\Velmont\\qzl"),
         store_(path_) {}
@@ -176,8 +176,9 @@ TEST_F(Win32KeyStoreTest, NeverDeletesTheStoreKeyOrKeysBelowAnEntry) {
   // the empty name.
   MakeEntries({"a"});
   HKEY entry;
-  ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, (path_ + "\\a\\b").c_str(), &entry),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyA(HKEY_CURRENT_USER, (path_ + "\\a\\b").c_str(), &entry),
+      ERROR_SUCCESS);
   RegCloseKey(entry);
   ASSERT_TRUE(store_.OpenStore());
   EXPECT_FALSE(store_.DeleteEntry("a\\b"));

@@ -53,7 +53,8 @@ class Win32Search : public DirectorySearch {
  private:
   void Take(const WIN32_FIND_DATAA& data) {
     entry_.name = data.cFileName;
-    entry_.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry_.is_directory =
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   }
 
   HANDLE handle_;
@@ -103,8 +104,9 @@ class Win32OutputFile : public OutputFile {
     }
     handle_ = INVALID_HANDLE_VALUE;
     if (ok) SetFileAttributesA(temp_.c_str(), final_attributes_);
-    if (ok && !MoveFileExA(temp_.c_str(), target_.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (ok &&
+        !MoveFileExA(temp_.c_str(), target_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       ok = false;
       error_ = Describe(GetLastError());
     }
@@ -228,20 +230,17 @@ std::unique_ptr<OutputFile> Win32FileSystem::CreateOutputFile(
   DWORD final_attributes = FILE_ATTRIBUTE_NORMAL;
   DWORD existing = GetFileAttributesA(path.c_str());
   if (existing != INVALID_FILE_ATTRIBUTES) {
-    // Windows' own answer when a folder is opened as a file.
-    if (existing & FILE_ATTRIBUTE_DIRECTORY) {
-      error = Describe(ERROR_ACCESS_DENIED);
-      return nullptr;
-    }
-    // A read-only file stays as it is, as the user expects of one.
-    if (existing & FILE_ATTRIBUTE_READONLY) {
+    // A folder is never replaced, and a read-only file stays as it is, as
+    // the user expects of one; Windows says "access denied" to both.
+    if (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
       error = Describe(ERROR_ACCESS_DENIED);
       return nullptr;
     }
     // The new content keeps the old file's hidden, system and archive marks.
     final_attributes =
-        existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        existing &
+        (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+         FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (final_attributes == 0) final_attributes = FILE_ATTRIBUTE_NORMAL;
   }
 
