@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/app.h"
@@ -48,9 +50,18 @@ void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type == QtCriticalMsg || type == QtFatalMsg) Complain(text.toStdString());
 }
 
-std::string OutputName(const Invocation& invocation) {
-  return invocation.output_path.empty() ? "standard output"
-                                        : "'" + invocation.output_path + "'";
+// Where the listing goes, made absolute before the listing enters folders,
+// and how the user named it.
+struct Output {
+  std::string path;  // empty for standard output
+  std::string name;
+};
+
+Output ResolveOutput(const std::string& given) {
+  if (given.empty()) return {"", "standard output"};
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(given, error);
+  return {error ? given : absolute.string(), "'" + given + "'"};
 }
 
 // The parts of the run the window would have done: options, styles, the
@@ -76,25 +87,24 @@ int BuildListing(App& app, const Invocation& invocation,
 
 // The output is created only now: a file made earlier, in a listed
 // folder, would show in its own listing.
-int Deliver(FileSystem& fs, std::string_view bytes,
-            const Invocation& invocation, int status) {
+int Deliver(FileSystem& fs, std::string_view bytes, const Output& output,
+            int status) {
   std::string error;
-  std::unique_ptr<OutputSink> sink =
-      OpenOutput(fs, invocation.output_path, error);
+  std::unique_ptr<OutputSink> sink = OpenOutput(fs, output.path, error);
   if (!sink) {
-    Complain("cannot write " + OutputName(invocation) + ": " + error);
+    Complain("cannot write " + output.name + ": " + error);
     return kExitOutputFailed;
   }
   if (!sink->Write(bytes) || !sink->Finish()) {
-    Complain("cannot write " + OutputName(invocation) + ": " + sink->Error());
+    Complain("cannot write " + output.name + ": " + sink->Error());
     return kExitOutputFailed;
   }
   return status;
 }
 
 int RunPdf(const Invocation& invocation,
-           const std::vector<std::string>& resolved, FileSystem& fs, int argc,
-           char** argv) {
+           const std::vector<std::string>& resolved, const Output& output,
+           FileSystem& fs, int argc, char** argv) {
   // Pages are laid out without a screen; a platform the user chose stays.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -128,13 +138,13 @@ int RunPdf(const Invocation& invocation,
   QByteArray bytes;
   if (pdf.open(QIODevice::ReadOnly)) bytes = pdf.readAll();
   if (!bytes.startsWith("%PDF")) {
-    Complain("cannot print to " + OutputName(invocation));
+    Complain("cannot print to " + output.name);
     return kExitOutputFailed;
   }
   return Deliver(fs,
                  std::string_view(bytes.constData(),
                                   static_cast<std::size_t>(bytes.size())),
-                 invocation, status);
+                 output, status);
 }
 
 }  // namespace
@@ -156,9 +166,10 @@ int RunList(const Invocation& invocation, int argc, char** argv) {
   for (const std::string& folder : invocation.folders) {
     resolved.push_back(ResolveFolder(folder));
   }
+  const Output output = ResolveOutput(invocation.output_path);
 
   if (invocation.format == Format::kPdf) {
-    return RunPdf(invocation, resolved, *fs, argc, argv);
+    return RunPdf(invocation, resolved, output, *fs, argc, argv);
   }
 
   MemoryTreeView tree;
@@ -170,7 +181,7 @@ int RunList(const Invocation& invocation, int argc, char** argv) {
   RichDocument document = listing.Content();
   std::string bytes = invocation.format == Format::kRtf ? WriteRtf(document)
                                                         : PlainText(document);
-  return Deliver(*fs, bytes, invocation, status);
+  return Deliver(*fs, bytes, output, status);
 }
 
 }  // namespace tabulon::cli

@@ -241,10 +241,13 @@ TEST_F(MusicTree, OutputFileIsReplacedWhole) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadFile(target), "\n    Rock\nSong.One\n");
 
-  // A missing folder still writes the rest, and reports it.
-  result = List({"--output=" + target, "Music/Gone", "Music/Jazz"});
+  // A missing folder still writes the rest, and reports it. A relative
+  // name is the working directory's, though the listing enters folders.
+  result = List({"--output=listing.txt", "Music/Gone", "Music/Jazz"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(ReadFile(target), "\n    Jazz\nBlue In Green\n");
+  EXPECT_FALSE(
+      std::filesystem::exists(tree_.Root() + "Music/Jazz/listing.txt"));
 
   // Nothing is left beside the file.
   std::vector<std::string> names;
