@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QIcon>
 #include <QSocketNotifier>
 #include <memory>
 
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tabulon"));
   QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/tabulon.png")));
+  QApplication::setWindowIcon(tabulon::ui::ProgramIcon());
 
   std::unique_ptr<tabulon::FileSystem> file_system =
       tabulon::MakeNativeFileSystem();

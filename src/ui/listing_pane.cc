@@ -86,14 +86,25 @@ void ListingPane::Modify(Edit edit) {
     edit(*rebuild_cursor_);
     return;
   }
-  QTextCursor cursor = textCursor();
+  QTextCursor cursor = VisibleOrHiddenCursor();
   edit(cursor);
-  setTextCursor(cursor);
+  SetCursor(cursor);
+}
+
+void ListingPane::SetCursor(const QTextCursor& cursor) {
+  if (!hidden_selection_) {
+    setTextCursor(cursor);
+    return;
+  }
+  hidden_selection_ = cursor;
+  QTextCursor caret = cursor;
+  caret.clearSelection();
+  setTextCursor(caret);
 }
 
 void ListingPane::BeginRebuild() {
   if (rebuild_depth_++ > 0) return;
-  rebuild_cursor_ = textCursor();
+  rebuild_cursor_ = VisibleOrHiddenCursor();
   // One undo step, and one layout at the end.
   rebuild_cursor_->beginEditBlock();
 }
@@ -103,8 +114,7 @@ void ListingPane::EndRebuild() {
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
   cursor.endEditBlock();
-  hidden_selection_.reset();
-  setTextCursor(cursor);
+  SetCursor(cursor);
   ensureCursorVisible();
 }
 
@@ -183,11 +193,7 @@ void ListingPane::SetSelection(CHARRANGE range) {
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
   }
-  if (hidden_selection_) {
-    hidden_selection_ = cursor;
-  } else {
-    setTextCursor(cursor);
-  }
+  SetCursor(cursor);
 }
 
 void ListingPane::HideSelection(bool hide) {

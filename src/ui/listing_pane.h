@@ -48,6 +48,8 @@ class ListingPane : public QTextEdit, public RichText {
   template <typename Edit>
   void Modify(Edit edit);
   QTextCursor VisibleOrHiddenCursor() const;
+  // Makes `cursor` the selection, shown or hidden as the highlight is.
+  void SetCursor(const QTextCursor& cursor);
 
   QTextCharFormat insertion_format_;
   int rebuild_depth_ = 0;

@@ -71,7 +71,7 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
                        QWidget* parent)
     : QMainWindow(parent) {
   setWindowTitle(QString::fromUtf8(kProgramName));
-  setWindowIcon(QIcon(QStringLiteral(":/icon/tabulon.png")));
+  setWindowIcon(ProgramIcon());
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();

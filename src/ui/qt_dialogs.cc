@@ -13,6 +13,9 @@
 #include "tree/tree_interaction.h"
 #include "ui/platform_dialogs.h"
 
+// Q_INIT_RESOURCE only works outside any namespace.
+static void InitPictureResources() { Q_INIT_RESOURCE(resources); }
+
 namespace tabulon::ui {
 namespace {
 
@@ -38,8 +41,26 @@ constexpr char kCommandProperty[] = "tabulonCommand";
 
 }  // namespace
 
+void LoadPictures() {
+  static const bool loaded = [] {
+    InitPictureResources();
+    return true;
+  }();
+  (void)loaded;
+}
+
 QIcon MenuPicture(int resource) {
+  LoadPictures();
   return QIcon(QStringLiteral(":/menu/bitmap_%1.png").arg(resource));
+}
+
+QIcon ProgramIcon() {
+  LoadPictures();
+  QIcon icon;
+  for (const char* size : {"_16", "", "_64", "_256"}) {
+    icon.addFile(QStringLiteral(":/icon/tabulon%1.png").arg(size));
+  }
+  return icon;
 }
 
 QtDialogs::QtDialogs(QWidget* owner, CommandSink sink)
@@ -114,13 +135,13 @@ void QtDialogs::ShowHelp() {
       "the listing, or <i>List Sub-Folders</i> to add every folder below "
       "it. The <i>UnList</i> commands take them out again.</p>"
       "<p>The listing on the right shows, for each listed folder, its name "
-      "and the files that match the pattern chosen in "
-      "<i>View, Options...</i>. <i>Item Font</i> and <i>Folder Font</i> "
-      "set how the two kinds of line look.</p>"
+      "and the files that match the pattern chosen under <i>View, "
+      "Options</i>. <i>Item Font</i> and <i>Folder Font</i> set how the "
+      "two kinds of line look.</p>"
       "<p>You can edit the listing by hand, save it with <i>File, Save "
       "As</i> or print it with <i>File, Print</i>. Any change of marks, "
       "fonts or options rebuilds the listing and discards hand edits.</p>"));
-  box.setIconPixmap(MenuPicture(3008).pixmap(32, 32));
+  box.setIconPixmap(MenuPicture(3008).pixmap(QSize(26, 26)));
   box.exec();
 }
 

@@ -7,6 +7,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "ui/qt_dialogs.h"
+
 namespace tabulon::ui {
 namespace {
 
@@ -89,6 +91,7 @@ class LinedTree {
 }  // namespace
 
 TreePane::TreePane(QWidget* parent) : QTreeWidget(parent) {
+  LoadPictures();
   setColumnCount(1);
   setHeaderHidden(true);
   header()->setStretchLastSection(false);

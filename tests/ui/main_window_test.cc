@@ -28,6 +28,8 @@ namespace {
 
 using testing::TempDrive;
 
+bool HasPicture(const QIcon& icon) { return !icon.pixmap(16, 16).isNull(); }
+
 // Answers the next popup menu with a key, from inside the menu's own loop,
 // and keeps what the menu offered.
 class MenuAnswer {
@@ -42,7 +44,7 @@ class MenuAnswer {
       for (QAction* action : menu->actions()) {
         items_.push_back(action->isSeparator() ? std::string("-")
                                                : action->text().toStdString());
-        with_picture_.push_back(!action->icon().isNull());
+        with_picture_.push_back(HasPicture(action->icon()));
       }
       QTest::keyClick(menu, static_cast<Qt::Key>(key));
     });
@@ -163,7 +165,7 @@ using Texts = std::vector<std::string>;
 
 TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
   EXPECT_EQ(window_->windowTitle().toStdString(), "Tabulon");
-  EXPECT_FALSE(window_->windowIcon().isNull());
+  EXPECT_TRUE(HasPicture(window_->windowIcon()));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const WindowGeometry expected =
       ComputeWindowGeometry(screen.width(), screen.height());
@@ -188,7 +190,7 @@ TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
     menus.push_back(popup->text().toStdString());
     for (QAction* item : popup->menu()->actions()) {
       items.push_back(item->text().toStdString());
-      EXPECT_FALSE(item->icon().isNull()) << items.back();
+      EXPECT_TRUE(HasPicture(item->icon())) << items.back();
     }
   }
   EXPECT_EQ(menus, (Texts{"&File", "&View", "&Help"}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,19 @@ TEST(TreePaneTest, SortedInsertIgnoresCaseAndKeepsTheNamesBytes) {
     EXPECT_EQ(tree.GetImage(item), 0);
     EXPECT_EQ(tree.GetSelectedImage(item), 1);
   }
+  // A folder shows the closed picture, and the open one while selected.
+  const QIcon icon =
+      TreePane::Item(tree.GetNextItem(drive, Relation::kChild))->icon(0);
+  ASSERT_FALSE(icon.pixmap(16, 16, QIcon::Normal).isNull());
+  EXPECT_EQ(icon.pixmap(16, 16, QIcon::Normal).toImage(),
+            QImage(":/tree/node_0.png")
+                .convertToFormat(
+                    icon.pixmap(16, 16, QIcon::Normal).toImage().format()));
+  EXPECT_EQ(icon.pixmap(16, 16, QIcon::Selected).toImage(),
+            QImage(":/tree/node_1.png")
+                .convertToFormat(
+                    icon.pixmap(16, 16, QIcon::Selected).toImage().format()));
+
   const std::vector<std::string> texts = ChildTexts(tree, drive);
   // Case apart, the order is the alphabet's; the bytes that are not UTF-8
   // stay as they were, wherever they sort.
