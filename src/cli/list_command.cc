@@ -104,13 +104,17 @@ int Deliver(FileSystem& fs, std::string_view bytes, const Output& output,
 
 int RunPdf(const Invocation& invocation,
            const std::vector<std::string>& resolved, const Output& output,
-           FileSystem& fs, int argc, char** argv) {
+           FileSystem& fs) {
   // Pages are laid out without a screen; a platform the user chose stays.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   qInstallMessageHandler(QtMessage);
-  QApplication application(argc, argv);
+  // Qt sees no argument: a FOLDER such as "-platform" is not its option.
+  static char name[] = "tabulon-list";
+  static char* qt_argv[] = {name, nullptr};
+  int qt_argc = 1;
+  QApplication application(qt_argc, qt_argv);
 
   MemoryTreeView tree;
   ui::ListingPane pane;
@@ -158,7 +162,7 @@ std::string PlainText(const RichDocument& document) {
   return text;
 }
 
-int RunList(const Invocation& invocation, int argc, char** argv) {
+int RunList(const Invocation& invocation) {
   std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
 
   // The listing enters folders, so relative names are resolved first.
@@ -169,7 +173,7 @@ int RunList(const Invocation& invocation, int argc, char** argv) {
   const Output output = ResolveOutput(invocation.output_path);
 
   if (invocation.format == Format::kPdf) {
-    return RunPdf(invocation, resolved, output, *fs, argc, argv);
+    return RunPdf(invocation, resolved, output, *fs);
   }
 
   MemoryTreeView tree;

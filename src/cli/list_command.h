@@ -12,9 +12,8 @@ namespace tabulon::cli {
 // One line per paragraph, each ending in "\n"; bytes as they are.
 std::string PlainText(const RichDocument& document);
 
-// The exit status. `argc` and `argv` go to Qt, which prints pages only in
-// a running application.
-int RunList(const Invocation& invocation, int argc, char** argv);
+// The exit status.
+int RunList(const Invocation& invocation);
 
 }  // namespace tabulon::cli
 

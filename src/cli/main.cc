@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgramName, TABULON_VERSION);
     return std::fflush(stdout) == 0 ? kExitOk : kExitOutputFailed;
   }
-  return RunList(invocation, argc, argv);
+  return RunList(invocation);
 }

@@ -235,10 +235,13 @@ TEST_F(Saved, PdfHoldsThePrintedPages) {
   for (int i = 0; i < 90; ++i) {
     tree_.MakeFile("Long/track " + std::to_string(100 + i) + ".mp3");
   }
+  tree_.Make({"-platform/p.mp3"});
   std::string pdf = tree_.Root() + "listing.pdf";
-  // No display and no platform chosen: the program must manage alone.
+  // No display and no platform chosen: the program must manage alone. A
+  // folder named like a Qt option is only a folder.
   RunSpec spec{ListProgram(),
-               {"--format", "pdf", "-o", pdf, "Music/Rock", "Long"},
+               {"--format", "pdf", "-o", pdf, "Music/Rock", "Long", "--",
+                "-platform", "Long"},
                tree_.Root(),
                "",
                {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}};
@@ -259,7 +262,7 @@ TEST_F(Saved, PdfHoldsThePrintedPages) {
   EXPECT_EQ(first.out.find("Rock"), first.out.find_first_not_of(" \n"))
       << first.out;
   RunResult all = RunProgram({"pdftotext", {pdf, "-"}, "", "", {}});
-  for (const char* expected : {"Song.One", "Café Ü", "Long"}) {
+  for (const char* expected : {"Song.One", "Café Ü", "Long", "-platform"}) {
     EXPECT_NE(all.out.find(expected), std::string::npos) << expected;
   }
   for (int i = 0; i < 90; ++i) {
