@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QTest>
+
+#include "modal_driver.h"
+#include "support/temp_tree.h"
+#include "ui/platform_dialogs.h"
+#include "ui/qt_print_surface.h"
+
+namespace tabulon {
+namespace {
+
+using testing::ModalDriver;
+
+TEST(PrintDialog, ReportsTheSelectionChoiceAndPrintsEverythingOnce) {
+  ASSERT_NE(qApp, nullptr);
+  testing::TempTree dir;
+  const QString pdf = QString::fromStdString(dir.Root() + "out.pdf");
+  bool selection_offered = false;
+  ModalDriver driver([&](QWidget* modal) {
+    auto* selection = modal->findChild<QAbstractButton*>("printSelection");
+    auto* copies = modal->findChild<QSpinBox*>("copies");
+    auto* file = modal->findChild<QLineEdit*>("filename");
+    // On a tab of its own, so not visible until that tab shows.
+    selection_offered =
+        selection && !selection->isHidden() && selection->isEnabled();
+    if (selection)
+      QTest::mouseClick(selection, Qt::LeftButton, {},
+                        QPoint(6, selection->height() / 2));
+    if (copies) copies->setValue(3);
+    if (file) file->setText(pdf);
+    testing::KeepPicture(modal, "print_dialog");
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  std::optional<PrintChoice> choice = ui::RunPrintDialog(nullptr);
+  ASSERT_TRUE(driver.Ran());
+  EXPECT_TRUE(selection_offered);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_TRUE(choice->selection);
+  auto* surface = dynamic_cast<ui::QtPrintSurface*>(choice->surface.get());
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->Printer().copyCount(), 1) << "the text prints once";
+  EXPECT_EQ(surface->Printer().printRange(), QPrinter::AllPages);
+  EXPECT_GT(surface->GetDeviceCaps(LOGPIXELSX), 0);
+  EXPECT_GT(surface->GetDeviceCaps(HORZRES), 0);
+}
+
+TEST(PrintDialog, CancelGivesNoPrinter) {
+  ModalDriver driver(
+      [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_FALSE(ui::RunPrintDialog(nullptr).has_value());
+  EXPECT_TRUE(driver.Ran());
+}
+
+}  // namespace
+}  // namespace tabulon
