@@ -12,12 +12,20 @@
 namespace tabulon::ui {
 namespace {
 
-// Item roles: the text's bytes as the directory gave them, the image pair
-// and the 32-bit parameter.
-constexpr int kBytesRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kSelectedImageRole = Qt::UserRole + 2;
-constexpr int kParamRole = Qt::UserRole + 3;
+// A node keeps what the view does not draw outside the model, so that
+// changing it costs the view nothing: the text's bytes as the directory gave
+// them, the image pair and the 32-bit parameter.
+class Node : public QTreeWidgetItem {
+ public:
+  QByteArray bytes;
+  int image = 0;
+  int selected_image = 0;
+  std::uint32_t param = 0;
+};
+
+Node* AsNode(TreeItem handle) {
+  return static_cast<Node*>(reinterpret_cast<QTreeWidgetItem*>(handle));
+}
 
 constexpr int kIconSize = 16;
 constexpr int kIndentation = 19;
@@ -95,7 +103,17 @@ TreePane::TreePane(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(1);
   setHeaderHidden(true);
   header()->setStretchLastSection(false);
-  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // Sized to the names once after a batch of changes; sizing on every
+  // change would make loading a large folder quadratic.
+  header()->setSectionResizeMode(0, QHeaderView::Fixed);
+  width_timer_.setSingleShot(true);
+  width_timer_.setInterval(0);
+  connect(&width_timer_, &QTimer::timeout, this,
+          [this] { header()->resizeSection(0, sizeHintForColumn(0)); });
+  connect(this, &QTreeWidget::itemExpanded, this,
+          [this] { width_timer_.start(); });
+  connect(this, &QTreeWidget::itemCollapsed, this,
+          [this] { width_timer_.start(); });
   setRootIsDecorated(false);
   setItemsExpandable(true);  // for the keyboard; the mouse is ours
   setExpandsOnDoubleClick(false);
@@ -149,7 +167,7 @@ int TreePane::SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
     int order = collator_.compare(sibling->text(0), text);
     // Names that differ only in case keep a fixed order.
     if (order == 0) {
-      order = sibling->data(0, kBytesRole).toByteArray().compare(bytes);
+      order = static_cast<Node*>(sibling)->bytes.compare(bytes);
     }
     if (order <= 0) {
       low = mid + 1;
@@ -165,12 +183,11 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
                               int selected_image) {
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
   const QString shown = QString::fromUtf8(bytes);
-  auto* item = new QTreeWidgetItem();
+  auto* item = new Node();
   item->setText(0, shown);
-  item->setData(0, kBytesRole, bytes);
-  item->setData(0, kImageRole, image);
-  item->setData(0, kSelectedImageRole, selected_image);
-  item->setData(0, kParamRole, 0u);
+  item->bytes = bytes;
+  item->image = image;
+  item->selected_image = selected_image;
   item->setIcon(0, IconFor(image, selected_image));
   QTreeWidgetItem* parent_item = Item(parent);
   const int count =
@@ -183,38 +200,39 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
   } else {
     insertTopLevelItem(index, item);
   }
+  width_timer_.start();
   return Handle(item);
 }
 
 std::string TreePane::GetText(TreeItem item) const {
   if (item == kNullItem) return {};
-  return Item(item)->data(0, kBytesRole).toByteArray().toStdString();
+  return AsNode(item)->bytes.toStdString();
 }
 
 int TreePane::GetImage(TreeItem item) const {
-  return item == kNullItem ? 0 : Item(item)->data(0, kImageRole).toInt();
+  return item == kNullItem ? 0 : AsNode(item)->image;
 }
 
 int TreePane::GetSelectedImage(TreeItem item) const {
-  return item == kNullItem ? 0
-                           : Item(item)->data(0, kSelectedImageRole).toInt();
+  return item == kNullItem ? 0 : AsNode(item)->selected_image;
 }
 
 void TreePane::SetImages(TreeItem item, int image, int selected_image) {
   if (item == kNullItem) return;
-  QTreeWidgetItem* node = Item(item);
-  node->setData(0, kImageRole, image);
-  node->setData(0, kSelectedImageRole, selected_image);
+  Node* node = AsNode(item);
+  if (node->image == image && node->selected_image == selected_image) return;
+  node->image = image;
+  node->selected_image = selected_image;
   node->setIcon(0, IconFor(image, selected_image));
 }
 
 std::uint32_t TreePane::GetParam(TreeItem item) const {
-  return item == kNullItem ? 0 : Item(item)->data(0, kParamRole).toUInt();
+  return item == kNullItem ? 0 : AsNode(item)->param;
 }
 
 void TreePane::SetParam(TreeItem item, std::uint32_t param) {
   if (item == kNullItem) return;
-  Item(item)->setData(0, kParamRole, param);
+  AsNode(item)->param = param;
 }
 
 TreeItem TreePane::GetNextItem(TreeItem item, Relation relation) const {

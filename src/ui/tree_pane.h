@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QIcon>
+#include <QTimer>
 #include <QTreeWidget>
 #include <map>
 #include <optional>
@@ -58,6 +59,7 @@ class TreePane : public QTreeWidget, public TreeView {
                         const QByteArray& bytes) const;
 
   QCollator collator_;
+  QTimer width_timer_;
   std::map<std::pair<int, int>, QIcon> icons_;
   // Where the mouse event being handled happened; the pointer's position
   // for the handlers while it runs.
