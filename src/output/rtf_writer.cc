@@ -192,8 +192,9 @@ FontKey KeyOf(const CHARFORMAT& format) {
 }
 
 int HalfPoints(std::int32_t twips) {
-  long long half =
-      (static_cast<long long>(twips < 0 ? -twips : twips) + 5) / 10;
+  // Widened first: the lowest 32-bit value has no 32-bit negation.
+  const long long wide = twips;
+  long long half = ((wide < 0 ? -wide : wide) + 5) / 10;
   return half < 1 ? 1 : static_cast<int>(half);
 }
 
