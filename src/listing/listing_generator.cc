@@ -105,8 +105,9 @@ void ListOneFolder(App& app, TreeItem node, std::string& text) {
     listing.Insert(kHeaderIndent);
     std::string name =
         options.CompletePathForFolderNames ? app.tree_state.FolderPath : text;
-    listing.Insert(ApplyCase(fs, std::move(name), options.FoldersUpperCase,
-                             options.FoldersLowerCase));
+    listing.InsertName(ApplyCase(fs, std::move(name),
+                                 options.FoldersUpperCase,
+                                 options.FoldersLowerCase));
   }
   if (!options.ListItemNames) return;
   std::unique_ptr<DirectorySearch> search =
@@ -119,8 +120,8 @@ void ListOneFolder(App& app, TreeItem node, std::string& text) {
     listing.Insert(kLineBreak);
     std::string name =
         options.IncludeExtensions ? entry.name : RemoveExtension(entry.name);
-    listing.Insert(ApplyCase(fs, std::move(name), options.ItemsUpperCase,
-                             options.ItemsLowerCase));
+    listing.InsertName(ApplyCase(fs, std::move(name), options.ItemsUpperCase,
+                                 options.ItemsLowerCase));
   } while (search->Next());
 }
 

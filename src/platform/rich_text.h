@@ -92,6 +92,9 @@ class RichText {
   virtual void SetInsertionFormat(const CHARFORMAT& format) = 0;
   // At the caret, caret after it; every "\r" ends a paragraph.
   virtual void Insert(std::string_view text) = 0;
+  // The same for a name from disk, whose every byte is a character of its
+  // line: a "\r" in a file name must not split the listing's lines.
+  virtual void InsertName(std::string_view name) = 0;
 
   // Brackets a rebuild (Clear and its inserts), so that the control can
   // defer layout and make the whole rebuild one undo step.

@@ -77,10 +77,10 @@ void MemoryRichText::AppendToLast(std::string_view piece) {
   length_ += count;
 }
 
-void MemoryRichText::AppendAtEnd(std::string_view text) {
+void MemoryRichText::AppendAtEnd(std::string_view text, bool breaks) {
   std::size_t start = 0;
   for (;;) {
-    std::size_t brk = text.find('\r', start);
+    std::size_t brk = breaks ? text.find('\r', start) : std::string_view::npos;
     AppendToLast(text.substr(start, brk - start));
     if (brk == std::string_view::npos) break;
     paragraphs_.emplace_back();
@@ -90,10 +90,16 @@ void MemoryRichText::AppendAtEnd(std::string_view text) {
   }
 }
 
-void MemoryRichText::Insert(std::string_view text) {
+void MemoryRichText::Insert(std::string_view text) { InsertText(text, true); }
+
+void MemoryRichText::InsertName(std::string_view name) {
+  InsertText(name, false);
+}
+
+void MemoryRichText::InsertText(std::string_view text, bool breaks) {
   ++insert_calls_;
   if (sel_min_ == length_ && sel_max_ == length_) {
-    AppendAtEnd(text);
+    AppendAtEnd(text, breaks);
     sel_min_ = sel_max_ = length_;
     return;
   }
@@ -102,7 +108,7 @@ void MemoryRichText::Insert(std::string_view text) {
   int id = InternFormat(formats, insertion_format_);
   std::vector<Unit> inserted;
   for (std::size_t pos = 0; pos < text.size();) {
-    if (text[pos] == '\r') {
+    if (breaks && text[pos] == '\r') {
       inserted.push_back({"\r", -1});
       ++pos;
       continue;

@@ -33,6 +33,7 @@ class MemoryRichText : public RichText {
   void SetInsertionFormat(const CHARFORMAT& format) override;
   // Replaces the selection; a lone "\r" ends a paragraph.
   void Insert(std::string_view text) override;
+  void InsertName(std::string_view name) override;
   void BeginRebuild() override;
   void EndRebuild() override;
 
@@ -70,7 +71,9 @@ class MemoryRichText : public RichText {
     int format = -1;    // index into the format table; -1 for a break
   };
 
-  void AppendAtEnd(std::string_view text);
+  // `breaks`: whether a "\r" ends a paragraph or is a character.
+  void AppendAtEnd(std::string_view text, bool breaks);
+  void InsertText(std::string_view text, bool breaks);
   void AppendToLast(std::string_view piece);
   std::vector<Unit> Flatten(std::vector<CHARFORMAT>& formats) const;
   void Rebuild(const std::vector<Unit>& units,
