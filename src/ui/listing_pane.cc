@@ -14,7 +14,7 @@ constexpr int kCharSetProperty = QTextFormat::UserProperty + 1;
 constexpr int kPitchProperty = QTextFormat::UserProperty + 2;
 constexpr int kOffsetProperty = QTextFormat::UserProperty + 3;
 constexpr int kFaceProperty = QTextFormat::UserProperty + 4;
-// A byte that is not text (not UTF-8, or a line feed inside a name): shown
+// A byte that is not text (not UTF-8, or a line end inside a name): shown
 // as a replacement character, given back as the byte itself.
 constexpr int kRawByteProperty = QTextFormat::UserProperty + 5;
 
@@ -114,6 +114,8 @@ void ListingPane::EndRebuild() {
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
   cursor.endEditBlock();
+  // A new listing is read from its top.
+  cursor.setPosition(0);
   SetCursor(cursor);
   ensureCursorVisible();
 }
@@ -131,8 +133,12 @@ void ListingPane::SetInsertionFormat(const CHARFORMAT& format) {
   insertion_format_ = ToQtFormat(format, insertion_format_);
 }
 
-void ListingPane::Insert(std::string_view text) {
-  Modify([this, text](QTextCursor& cursor) {
+void ListingPane::Insert(std::string_view text) { InsertText(text, true); }
+
+void ListingPane::InsertName(std::string_view name) { InsertText(name, false); }
+
+void ListingPane::InsertText(std::string_view text, bool breaks) {
+  Modify([this, text, breaks](QTextCursor& cursor) {
     QString pending;
     const auto flush = [&] {
       if (pending.isEmpty()) return;
@@ -145,7 +151,7 @@ void ListingPane::Insert(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
       const char c = text[at];
-      if (c == '\r') {
+      if (c == '\r' && breaks) {
         flush();
         if (cursor.block().length() == 1) {
           cursor.setBlockCharFormat(insertion_format_);
@@ -154,7 +160,8 @@ void ListingPane::Insert(std::string_view text) {
         ++at;
         continue;
       }
-      const std::size_t length = c == '\n' ? 0 : Utf8SequenceLength(text, at);
+      const std::size_t length =
+          c == '\n' || c == '\r' ? 0 : Utf8SequenceLength(text, at);
       if (length == 0) {
         flush();
         QTextCharFormat raw = insertion_format_;

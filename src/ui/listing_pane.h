@@ -22,6 +22,9 @@ class ListingPane : public QTextEdit, public RichText {
   void Clear() override;
   void SetInsertionFormat(const CHARFORMAT& format) override;
   void Insert(std::string_view text) override;
+  // A name from disk: a "\r" or "\n" in it is one of its characters, not a
+  // paragraph break.
+  void InsertName(std::string_view name);
   void BeginRebuild() override;
   void EndRebuild() override;
 
@@ -47,6 +50,8 @@ class ListingPane : public QTextEdit, public RichText {
   // view is not updated per insertion), else a copy of the caret.
   template <typename Edit>
   void Modify(Edit edit);
+  // `breaks`: whether a "\r" ends a paragraph or is a byte of a name.
+  void InsertText(std::string_view text, bool breaks);
   QTextCursor VisibleOrHiddenCursor() const;
   // Makes `cursor` the selection, shown or hidden as the highlight is.
   void SetCursor(const QTextCursor& cursor);

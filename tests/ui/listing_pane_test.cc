@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -104,6 +105,15 @@ TEST(ListingPaneTest, NamesThatAreNotUtf8ComeBackByteForByte) {
   // Every paragraph break, and nothing else, ends a line on screen.
   EXPECT_EQ(pane.document()->blockCount(),
             static_cast<int>(std::size(names)) + 1);
+
+  // A name may hold a carriage return too; it stays one line.
+  pane.SetSelection({1 << 20, 1 << 20});  // the end
+  pane.Insert("\r");
+  pane.InsertName("two\rparts");
+  const std::vector<std::string> with_return = Lines(pane.Content());
+  EXPECT_EQ(with_return.back(), "two\rparts");
+  EXPECT_EQ(pane.document()->blockCount(),
+            static_cast<int>(std::size(names)) + 2);
 }
 
 TEST(ListingPaneTest, SelectionCountsBreaksAndSurvivesHiding) {
@@ -147,6 +157,9 @@ TEST(ListingPaneTest, ARebuildIsOneUndoStepAndOneLayout) {
   Rebuild(pane, format, 2000);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(Lines(pane.Content()).size(), 2001u);
+  // Shown from its top, the caret at the start.
+  EXPECT_EQ(pane.GetSelection(), (CHARRANGE{0, 0}));
+  EXPECT_EQ(pane.verticalScrollBar()->value(), 0);
 
   QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Lines(pane.Content()), before);
