@@ -24,7 +24,7 @@ class ListingPane : public QTextEdit, public RichText {
   void Insert(std::string_view text) override;
   // A name from disk: a "\r" or "\n" in it is one of its characters, not a
   // paragraph break.
-  void InsertName(std::string_view name);
+  void InsertName(std::string_view name) override;
   void BeginRebuild() override;
   void EndRebuild() override;
 
