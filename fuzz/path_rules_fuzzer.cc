@@ -1,0 +1,3 @@
+#include "path_rules_check.h"
+
+TABULON_FUZZ_TARGET(tabulon::fuzz::CheckPathRules)

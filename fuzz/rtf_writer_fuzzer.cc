@@ -1,0 +1,3 @@
+#include "rtf_writer_check.h"
+
+TABULON_FUZZ_TARGET(tabulon::fuzz::CheckRtfWriter)

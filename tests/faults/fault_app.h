@@ -1,0 +1,119 @@
+// The program over a real temporary drive: the real tree and listing panes,
+// the Linux file system and extension store, with only the platform's
+// dialogs scripted, so that hostile folders and failing devices meet the
+// code a user runs.
+#ifndef TABULON_TESTS_FAULTS_FAULT_APP_H_
+#define TABULON_TESTS_FAULTS_FAULT_APP_H_
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/commands.h"
+#include "platform/memory/scripted_dialogs.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_key_store.h"
+#include "support/temp_drive.h"
+#include "tree/folder_tree.h"
+#include "tree/tree_interaction.h"
+#include "ui/listing_pane.h"
+#include "ui/qt_print_surface.h"
+#include "ui/tree_pane.h"
+
+namespace tabulon::testing {
+
+struct FaultApp {
+  FaultApp() {
+    tree.resize(300, 400);
+    pane.resize(600, 400);
+    tree.SetNotificationSink([this](const TreeNotification& notification) {
+      HandleTreeNotification(app, notification);
+    });
+    StartUp(app);
+  }
+
+  TreeItem Drive() const {
+    return tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+  }
+
+  TreeItem Child(TreeItem parent, const std::string& text) const {
+    for (TreeItem child = tree.GetNextItem(parent, Relation::kChild);
+         child != kNullItem; child = tree.GetNextItem(child, Relation::kNext)) {
+      if (tree.GetText(child) == text) return child;
+    }
+    return kNullItem;
+  }
+
+  // Selects each folder of a path below the drive in turn, as a user
+  // clicking down the tree does; null where a folder is not in the tree.
+  TreeItem Open(const std::vector<std::string>& names) {
+    TreeItem node = Drive();
+    tree.SelectItem(node);
+    for (const std::string& name : names) {
+      node = Child(node, name);
+      if (node == kNullItem) return kNullItem;
+      tree.SelectItem(node);
+    }
+    return node;
+  }
+
+  void Command(TreeItem node, std::uint32_t command) {
+    app.tree_state.CurrentNode = node;
+    DispatchCommand(app, command);
+  }
+
+  // The listing as plain lines, one per paragraph.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const Paragraph& paragraph : pane.Content().paragraphs) {
+      std::string line;
+      for (const TextRun& run : paragraph.runs) line += run.text;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // Save As into `path`; the messages shown are in dialogs.errors.
+  void SaveAs(const std::string& path) {
+    dialogs.save_file = [path](const SaveFileRequest&) { return path; };
+    DispatchCommand(app, kCmdSaveAs);
+  }
+
+  // Print, the printer being whatever `make` returns.
+  template <typename Make>
+  void Print(Make make) {
+    dialogs.print_dialog = [make]() -> std::optional<PrintChoice> {
+      return PrintChoice{make(), false};
+    };
+    DispatchCommand(app, kCmdPrint);
+  }
+
+  TempDrive disk;
+  std::unique_ptr<PosixFileSystem> fs = disk.MakeFileSystem();
+  PosixKeyStore store{(disk.ConfigHome() / "Velmont" / "qzl").string()};
+  ui::TreePane tree;
+  ui::ListingPane pane;
+  ScriptedDialogs dialogs;
+  App app{tree, pane, *fs, store, dialogs};
+};
+
+// Runs a tool and gives its standard output, or nothing when it fails.
+inline std::optional<std::string> RunTool(const QString& program,
+                                          const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000) ||
+      process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    return std::nullopt;
+  }
+  return process.readAllStandardOutput().toStdString();
+}
+
+}  // namespace tabulon::testing
+
+#endif  // TABULON_TESTS_FAULTS_FAULT_APP_H_

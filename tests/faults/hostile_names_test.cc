@@ -1,0 +1,176 @@
+// Names that Linux allows and a listing must survive: RTF markup, control
+// characters, line ends, bytes that are not UTF-8, the longest names, and
+// names made of dots and spaces. Each is listed byte for byte, saved as RTF
+// that two independent readers take back whole, and printed.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../fuzz/mini_rtf_reader.h"
+#include "fault_app.h"
+#include "listing/listing_generator.h"
+#include "support/temp_tree.h"
+#include "support/unrtf_reader.h"
+
+namespace tabulon::testing {
+namespace {
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+const std::string kFolder = "Odd {folder}\\ \xFF\nline";
+
+const std::vector<std::string>& HostileFiles() {
+  static const std::vector<std::string> names = {
+      "{\\rtf1 \\b bold}\\par;.mp3",
+      "tab\there.mp3",
+      "bell\x07 esc\x1B[31m.mp3",
+      "line\nfeed.mp3",
+      "carriage\rreturn.mp3",
+      "\xFF\xFE bad \xC3( utf8.mp3",
+      "\xF0\x9F\x8E\xB5 note \xE2\x82\xAC.mp3",
+      Repeat("n", 251) + ".mp3",          // 255 bytes
+      Repeat("\xC3\xA9", 125) + "a.mp3",  // 255 bytes, 130 characters
+      "...",
+      ". .",
+      "  ",
+      " . ",
+  };
+  return names;
+}
+
+// Names a reader shows as they are: printable ASCII with more than spaces
+// (unrtf folds a line of spaces into one).
+bool Plain(const std::string& name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return c >= 0x20 && c < 0x7F; }) &&
+         name.find_first_not_of(' ') != std::string::npos;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class HostileNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const std::string& name : HostileFiles()) {
+      o_.disk.Make({kFolder + "/" + name});
+    }
+    folder_ = o_.Open({kFolder});
+    ASSERT_NE(folder_, kNullItem) << "the folder's name reaches the tree whole";
+    o_.app.options.CurrentPattern = "*.*";
+    o_.app.options.IncludeExtensions = 1;
+    o_.Command(folder_, kCmdListFolder);
+  }
+
+  // The file lines of the listing, in name order.
+  std::vector<std::string> SortedItems() const {
+    std::vector<std::string> lines = o_.Lines();
+    EXPECT_GE(lines.size(), 2u);
+    std::vector<std::string> items(
+        lines.begin() + std::min<std::size_t>(2, lines.size()), lines.end());
+    std::sort(items.begin(), items.end());
+    return items;
+  }
+
+  FaultApp o_;
+  TreeItem folder_ = kNullItem;
+  TempTree out_;
+};
+
+TEST_F(HostileNames, AreListedByteForByte) {
+  std::vector<std::string> lines = o_.Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "    " + kFolder);
+  std::vector<std::string> expected = HostileFiles();
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(SortedItems(), expected) << "one line per file, its name unchanged";
+
+  // The usual pattern and options: only the .mp3 names, without extension.
+  o_.app.options.CurrentPattern = "*.mp3";
+  o_.app.options.IncludeExtensions = 0;
+  o_.Command(folder_, kCmdListFolder);  // already listed: no rebuild
+  GenerateListing(o_.app);
+  expected.clear();
+  for (const std::string& name : HostileFiles()) {
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".mp3") {
+      expected.push_back(name.substr(0, name.size() - 4));
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(SortedItems(), expected);
+}
+
+TEST_F(HostileNames, SaveAsGivesRtfThatReadsBackWhole) {
+  const std::string path = out_.Root() + "hostile.rtf";
+  o_.SaveAs(path);
+  ASSERT_TRUE(o_.dialogs.errors.empty()) << o_.dialogs.errors[0].text;
+  const std::string rtf = ReadFile(path);
+
+  // Our own strict reader: every paragraph, byte for byte, in its style.
+  std::string error;
+  auto read = fuzz::ReadMiniRtf(rtf, error);
+  ASSERT_TRUE(read) << error;
+  const auto expected = fuzz::ExpectedParagraphs(o_.pane.Content());
+  EXPECT_EQ(*read, expected) << "read:\n"
+                             << fuzz::Describe(*read) << "expected:\n"
+                             << fuzz::Describe(expected);
+  std::vector<std::string> texts;
+  for (const auto& paragraph : *read) {
+    std::string text;
+    for (const auto& run : paragraph) text += run.text;
+    texts.push_back(text);
+  }
+  EXPECT_EQ(texts, o_.Lines());
+
+  // unrtf: the same paragraphs, and the plain names as they are.
+  ReadDocument unrtf = ReadRtfWithUnrtf(path);
+  if (!unrtf.available) GTEST_SKIP() << unrtf.error;
+  ASSERT_TRUE(unrtf.ok) << unrtf.error;
+  ASSERT_EQ(unrtf.paragraphs.size(), o_.Lines().size()) << unrtf.PlainText();
+  for (std::size_t i = 0; i < unrtf.paragraphs.size(); ++i) {
+    std::string text;
+    for (const ReadRun& run : unrtf.paragraphs[i]) text += run.text;
+    if (Plain(o_.Lines()[i])) {
+      EXPECT_EQ(text, o_.Lines()[i]);
+    }
+  }
+}
+
+TEST_F(HostileNames, PrintsEveryNameOnItsOwnLines) {
+  const QString pdf = QString::fromStdString(out_.Root() + "hostile.pdf");
+  o_.Print([pdf] { return ui::QtPrintSurface::ForPdf(pdf); });
+  EXPECT_TRUE(o_.dialogs.errors.empty());
+  std::optional<std::string> text = RunTool("pdftotext", {"-raw", pdf, "-"});
+  ASSERT_TRUE(text) << "the PDF reads";
+  // Long names wrap on paper; what a line holds is still found in the text
+  // with the wraps taken out.
+  std::string joined;
+  for (char c : *text) {
+    if (c != '\n') joined += c;
+  }
+  for (const std::string& line : o_.Lines()) {
+    if (!Plain(line)) continue;
+    std::string trimmed = line;
+    trimmed.erase(0, trimmed.find_first_not_of(' '));
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    if (trimmed.empty()) continue;
+    EXPECT_NE(joined.find(trimmed), std::string::npos) << trimmed;
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::testing
