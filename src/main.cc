@@ -1,14 +1,19 @@
 // Tabulon: printable listings of folders.
-#include <signal.h>
-#include <unistd.h>
-
 #include <QApplication>
-#include <QSocketNotifier>
 #include <memory>
 
 #include "platform/native_file_system.h"
-#include "platform/posix/posix_key_store.h"
 #include "ui/main_window.h"
+
+#ifdef _WIN32
+#include "platform/win32/win32_key_store.h"
+#else
+#include <signal.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+
+#include "platform/posix/posix_key_store.h"
 
 namespace {
 
@@ -34,6 +39,7 @@ bool CatchTermination() {
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -43,8 +49,14 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<tabulon::FileSystem> file_system =
       tabulon::MakeNativeFileSystem();
+#ifdef _WIN32
+  tabulon::Win32KeyStore key_store;
+#else
   tabulon::PosixKeyStore key_store(tabulon::DefaultKeyStorePath());
+#endif
   tabulon::ui::MainWindow window(*file_system, key_store);
+
+#ifndef _WIN32
 
   std::unique_ptr<QSocketNotifier> termination;
   if (CatchTermination()) {
@@ -59,6 +71,7 @@ int main(int argc, char** argv) {
           window.close();
         });
   }
+#endif
 
   window.show();
   return application.exec();
