@@ -1,0 +1,249 @@
+// Folders that fight back: ones that cannot be read, ones that vanish after
+// the tree loaded them, links that lead back up, a folder of 100,000 files
+// and a tree deeper than the system's longest path. The listing holds what
+// can be read, stays silent about the rest, and every walk ends.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../fuzz/mini_rtf_reader.h"
+#include "fault_app.h"
+#include "file_rights.h"
+#include "listing/listing_generator.h"
+#include "support/temp_tree.h"
+
+namespace tabulon::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A walk that does not end fails the test instead of hanging the run.
+class Deadline {
+ public:
+  explicit Deadline(unsigned seconds) { alarm(seconds); }
+  ~Deadline() { alarm(0); }
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> Lines(std::initializer_list<std::string> lines) {
+  return std::vector<std::string>(lines);
+}
+
+TEST(HostileFolders, UnreadableFoldersGiveNothingAndStopNothing) {
+  FaultApp o;
+  o.disk.Make({"Music/a.mp3", "Music/Locked/x.mp3", "Music/Blind/y.mp3",
+               "Music/Open/z.mp3"});
+  const std::string music = o.disk.Root() + "Music/";
+  ASSERT_EQ(chmod((music + "Locked").c_str(), 0), 0);
+  ASSERT_EQ(chmod((music + "Blind").c_str(), 0111), 0);  // enter, not list
+  PermissionsApply as_a_user;
+  if (!CannotList(music + "Locked") || !CannotList(music + "Blind")) {
+    GTEST_SKIP() << "permissions do not stop this process here";
+  }
+
+  TreeItem folder = o.Open({"Music"});
+  ASSERT_NE(folder, kNullItem);
+  o.Command(folder, kCmdListFolder);
+  o.Command(folder, kCmdListSubFolders);
+
+  EXPECT_EQ(o.Lines(), Lines({"", "    Music", "a", "    Open", "z"}));
+  TreeItem locked = o.Child(folder, "Locked");
+  TreeItem blind = o.Child(folder, "Blind");
+  EXPECT_EQ(o.tree.GetParam(locked), 0u) << "not entered, so not loaded";
+  EXPECT_EQ(o.tree.GetImage(locked), kImageListedFolder) << "but marked";
+  EXPECT_EQ(o.tree.GetParam(blind), 1u) << "entered, found empty";
+
+  // A folder that can be entered shows as empty; one that cannot, never.
+  o.app.options.IncludeEmptyFolders = 1;
+  GenerateListing(o.app);
+  EXPECT_EQ(o.Lines(),
+            Lines({"", "    Music", "a", "    Blind", "    Open", "z"}));
+  EXPECT_TRUE(o.dialogs.errors.empty());
+}
+
+TEST(HostileFolders, FoldersThatVanishAfterLoadingDropOut) {
+  FaultApp o;
+  o.disk.Make({"A/a.mp3", "A/Sub/s.mp3", "B/b.mp3"});
+  o.Open({});
+  o.Command(o.Drive(), kCmdListSubFolders);
+  ASSERT_EQ(o.Lines(), Lines({"", "    A", "a", "    Sub", "s", "    B", "b"}));
+
+  // The current folder goes too: the program stands in A/Sub.
+  o.Open({"A", "Sub"});
+  ASSERT_EQ(fs::current_path(), fs::path(o.disk.Root() + "A/Sub"));
+  fs::remove_all(o.disk.Root() + "A");
+  o.Command(o.Drive(), kCmdItemFont);  // cancelled; rebuilds all the same
+  EXPECT_EQ(o.Lines(), Lines({"", "    B", "b"}));
+
+  // Selecting what is gone changes nothing.
+  EXPECT_NE(o.Open({"A", "Sub"}), kNullItem);
+  EXPECT_EQ(o.Lines(), Lines({"", "    B", "b"}));
+
+  // A save into a folder that is gone says so and remembers nothing.
+  const std::string before = o.app.save.LastSaveFolder;
+  o.SaveAs(o.disk.Root() + "A/listing.rtf");
+  ASSERT_EQ(o.dialogs.errors.size(), 1u);
+  EXPECT_NE(o.dialogs.errors[0].text.find("listing.rtf"), std::string::npos)
+      << o.dialogs.errors[0].text;
+  EXPECT_EQ(o.app.save.LastSaveFolder, before);
+  EXPECT_FALSE(fs::exists(o.disk.Root() + "A"));
+}
+
+TEST(HostileFolders, LinksThatLeadBackUpEndTheWalk) {
+  FaultApp o;
+  o.disk.Make({"top/t.mp3", "top/a/x.mp3", "top/a/b/f.mp3"});
+  const std::string top = o.disk.Root() + "top/";
+  ASSERT_EQ(symlink("../..", (top + "a/b/up").c_str()), 0);  // to top
+  ASSERT_EQ(symlink(".", (top + "a/here").c_str()), 0);      // to a
+  ASSERT_EQ(symlink("self", (top + "self").c_str()), 0);     // to itself
+  ASSERT_EQ(symlink("nowhere", (top + "gone").c_str()), 0);  // dangling
+  ASSERT_EQ(symlink((top + "a").c_str(), (top + "side").c_str()), 0);
+
+  Deadline deadline(120);
+  TreeItem folder = o.Open({"top"});
+  o.Command(folder, kCmdListFolder);
+  o.Command(folder, kCmdListSubFolders);
+
+  // Every folder once, in tree order; a link back up is a folder that is
+  // listed but never opened, so nothing repeats without end.
+  EXPECT_EQ(o.Lines(), Lines({"", "    top", "t", "    a", "x", "    b", "f",
+                              "    up", "t", "    here", "x", "    side", "x",
+                              "    b", "f", "    up", "t", "    here", "x"}));
+  TreeItem a = o.Child(folder, "a");
+  EXPECT_EQ(o.Child(a, "here") != kNullItem, true);
+  EXPECT_EQ(o.tree.GetNextItem(o.Child(a, "here"), Relation::kChild),
+            kNullItem);
+  EXPECT_EQ(o.Child(folder, "self"), kNullItem) << "not a folder";
+  EXPECT_EQ(o.Child(folder, "gone"), kNullItem) << "not a folder";
+}
+
+TEST(HostileFolders, AHundredThousandFilesAreListedSavedAndReadBack) {
+  FaultApp o;
+  o.disk.Make({"Big/"});
+  const std::string big = o.disk.Root() + "Big/";
+  constexpr int kFiles = 100000;
+  std::vector<std::string> names;
+  names.reserve(kFiles);
+  for (int i = 0; i < kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "song %06d.mp3", i);
+    int fd = open((big + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << name;
+    close(fd);
+    names.emplace_back(name, std::strlen(name) - 4);
+  }
+
+  Deadline deadline(600);
+  TreeItem folder = o.Open({"Big"});
+  o.Command(folder, kCmdListFolder);
+  std::vector<std::string> lines = o.Lines();
+  ASSERT_EQ(lines.size(), 2u + kFiles);
+  EXPECT_EQ(lines[1], "    Big");
+  std::vector<std::string> items(lines.begin() + 2, lines.end());
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, names);
+
+  TempTree out;
+  o.SaveAs(out.Root() + "big.rtf");
+  ASSERT_TRUE(o.dialogs.errors.empty()) << o.dialogs.errors[0].text;
+  std::string error;
+  auto read = fuzz::ReadMiniRtf(ReadFile(out.Root() + "big.rtf"), error);
+  ASSERT_TRUE(read) << error;
+  ASSERT_EQ(read->size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string text;
+    for (const auto& run : (*read)[i]) text += run.text;
+    ASSERT_EQ(text, lines[i]) << "paragraph " << i;
+  }
+}
+
+// Removes a tree too deep for whole paths, one folder at a time.
+void RemoveDeep(int parent, const char* name) {
+  int fd =
+      openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    unlinkat(parent, name, 0);
+    return;
+  }
+  DIR* dir = fdopendir(fd);
+  std::vector<std::string> entries;
+  while (dirent* entry = readdir(dir)) {
+    std::string entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") entries.push_back(entry_name);
+  }
+  for (const std::string& entry : entries)
+    RemoveDeep(dirfd(dir), entry.c_str());
+  closedir(dir);
+  unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+TEST(HostileFolders, ATreeDeeperThanTheLongestPathListsWhatCanBeEntered) {
+  FaultApp o;
+  const std::string root = o.disk.Root();
+  constexpr int kDepth = 200;
+  std::vector<std::string> levels;
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (int depth = 0; depth < kDepth; ++depth) {
+    char name[64];
+    std::snprintf(name, sizeof name, "level %03d of a tree too deep", depth);
+    levels.push_back(name);
+    ASSERT_EQ(mkdirat(fd, name, 0755), 0) << depth;
+    int next = openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    ASSERT_GE(next, 0) << depth;
+    fd = next;
+    int file = openat(fd, "f.mp3", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    close(file);
+  }
+  close(fd);
+  struct Cleanup {
+    std::string root;
+    ~Cleanup() {
+      chdir("/");
+      int parent = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      RemoveDeep(parent, "level 000 of a tree too deep");
+      close(parent);
+    }
+  } cleanup{root};
+
+  Deadline deadline(300);
+  o.Open({});
+  o.Command(o.Drive(), kCmdListSubFolders);
+
+  // Each level whose whole path the system takes is listed, in order, with
+  // its file; below that nothing can be entered and nothing is listed.
+  std::vector<std::string> expected = {""};
+  std::string path = root;
+  for (const std::string& level : levels) {
+    path += level + "/";
+    if (path.size() >= PATH_MAX) break;
+    expected.push_back("    " + level);
+    expected.push_back("f");
+  }
+  ASSERT_GT(expected.size(), 3u);
+  ASSERT_LT(expected.size(), 1u + 2u * kDepth) << "the limit is never met";
+  EXPECT_EQ(o.Lines(), expected);
+  EXPECT_TRUE(o.dialogs.errors.empty());
+}
+
+}  // namespace
+}  // namespace tabulon::testing
