@@ -131,6 +131,7 @@ void ListingPane::Clear() {
 
 void ListingPane::SetInsertionFormat(const CHARFORMAT& format) {
   insertion_format_ = ToQtFormat(format, insertion_format_);
+  insertion_format_set_ = true;
 }
 
 void ListingPane::Insert(std::string_view text) { InsertText(text, true); }
@@ -282,7 +283,9 @@ CHARFORMAT ListingPane::FromQtFormat(const QTextCharFormat& format) const {
 
 RichDocument ListingPane::Content() const {
   RichDocument content;
-  content.default_format = FromQtFormat(insertion_format_);
+  if (insertion_format_set_) {
+    content.default_format = FromQtFormat(insertion_format_);
+  }
   for (QTextBlock block = document()->begin(); block.isValid();
        block = block.next()) {
     Paragraph paragraph;

@@ -57,6 +57,9 @@ class ListingPane : public QTextEdit, public RichText {
   void SetCursor(const QTextCursor& cursor);
 
   QTextCharFormat insertion_format_;
+  // Until a format is set the document has none of its own, as in the
+  // memory document, so both save an untouched listing alike.
+  bool insertion_format_set_ = false;
   int rebuild_depth_ = 0;
   std::optional<QTextCursor> rebuild_cursor_;
   // The selection while its highlight is hidden; the caret shows none.

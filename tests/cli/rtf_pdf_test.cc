@@ -122,6 +122,7 @@ TEST_F(Saved, RtfIsWhatSaveAsWrites) {
       {{"--full-path", "--include-extensions", "--items-upper-case",
         "--folders-lower-case", "--include-empty-folders"},
        true},
+      {{"--no-item-names", "--no-folder-names"}, false},
   };
   for (const Case& c : cases) {
     Window window;
@@ -221,11 +222,7 @@ TEST_F(Saved, MemoryTextAndListingPaneHoldTheSameDocument) {
     RichDocument from_pane = window.pane().Content();
     RichDocument from_memory = memory.Content();
     EXPECT_EQ(from_memory.paragraphs, from_pane.paragraphs);
-    // Into an empty listing nothing set a format, and the pane then gives
-    // its widget's font, which the memory text cannot know.
-    if (!empty) {
-      EXPECT_EQ(from_memory.default_format, from_pane.default_format);
-    }
+    EXPECT_EQ(from_memory.default_format, from_pane.default_format);
     EXPECT_EQ(from_memory.paragraphs.size(), empty ? 1u : 7u);
   }
 }
