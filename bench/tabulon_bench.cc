@@ -1,0 +1,746 @@
+// Speed at scale: the folder tree, the listing, Save As and Print on a large
+// music library, each through the real panes (offscreen), each timed against
+// a reference measured in the same run, and the growth from one library to
+// one twice its size.
+//
+//   tabulon_bench --fixture=LIBRARY [--double=LIBRARY2] [--repetitions=N]
+//                 [Google Benchmark flags]
+//
+// LIBRARY is a folder made by make_fixture. Without --double the growth
+// measures are left out.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QPageSize>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "listing/listing_generator.h"
+#include "output/print_listing.h"
+#include "output/save_listing.h"
+#include "platform/memory/scripted_dialogs.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_key_store.h"
+#include "tree/folder_tree.h"
+#include "tree/listed_marks.h"
+#include "ui/listing_pane.h"
+#include "ui/main_window.h"
+#include "ui/qt_print_surface.h"
+
+extern char** environ;
+
+namespace tabulon::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------
+// Waiting until a pane has shown what it holds.
+
+// Runs what is queued (delayed item layout, header sizing, update
+// requests), then paints the visible part now; a tree view lays out its
+// pending items when it paints.
+void Settle(QWidget& widget) {
+  QCoreApplication::processEvents();
+  widget.repaint();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget)) {
+    area->viewport()->repaint();
+  }
+  QCoreApplication::processEvents();
+}
+
+// A text edit lays out a long document in steps on a timer; asking for the
+// document's size finishes the layout at once.
+void SettleText(QTextEdit& edit) {
+  edit.document()->documentLayout()->documentSize();
+  Settle(edit);
+}
+
+// ---------------------------------------------------------------------------
+// The listing pane's input, recorded once and replayed, to time the pane
+// apart from the folder walk.
+
+class RecordingRichText : public RichText {
+ public:
+  struct Op {
+    enum Kind { kBegin, kEnd, kClear, kFormat, kInsert, kInsertName } kind =
+        kClear;
+    CHARFORMAT format;
+    std::string text;
+  };
+
+  void Clear() override { Add(Op::kClear); }
+  void SetInsertionFormat(const CHARFORMAT& format) override {
+    Add(Op::kFormat).format = format;
+  }
+  void Insert(std::string_view text) override {
+    Add(Op::kInsert).text = std::string(text);
+  }
+  void InsertName(std::string_view name) override {
+    Add(Op::kInsertName).text = std::string(name);
+  }
+  void BeginRebuild() override { Add(Op::kBegin); }
+  void EndRebuild() override { Add(Op::kEnd); }
+  CHARRANGE GetSelection() const override { return {}; }
+  void SetSelection(CHARRANGE) override {}
+  void HideSelection(bool) override {}
+  RichDocument Content() const override { return {}; }
+  std::int32_t RenderRange(PrintSurface&, const Rect&, const Rect&,
+                           CHARRANGE range) override {
+    return range.cpMin;
+  }
+  void FreeRenderCache() override {}
+
+  void ReplayInto(RichText& target) const {
+    for (const Op& op : ops_) {
+      switch (op.kind) {
+        case Op::kBegin:
+          target.BeginRebuild();
+          break;
+        case Op::kEnd:
+          target.EndRebuild();
+          break;
+        case Op::kClear:
+          target.Clear();
+          break;
+        case Op::kFormat:
+          target.SetInsertionFormat(op.format);
+          break;
+        case Op::kInsert:
+          target.Insert(op.text);
+          break;
+        case Op::kInsertName:
+          target.InsertName(op.text);
+          break;
+      }
+    }
+  }
+
+ private:
+  Op& Add(Op::Kind kind) {
+    Op& op = ops_.emplace_back();
+    op.kind = kind;
+    return op;
+  }
+
+  std::vector<Op> ops_;
+};
+
+// ---------------------------------------------------------------------------
+// Reference commands.
+
+bool RunQuietly(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& arg : command) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                   O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed =
+      posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// One library and everything made from it, shared by the measures.
+
+class Session {
+ public:
+  Session(std::string label, fs::path library, fs::path work)
+      : label_(std::move(label)), library_(std::move(library)),
+        work_(std::move(work)) {
+    fs::create_directories(work_ / "sysfs");
+    // The library is the only drive, a fixed disk.
+    std::ofstream(work_ / "mountinfo")
+        << "36 1 8:1 / " << library_.string()
+        << " rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
+    file_system_ = std::make_unique<PosixFileSystem>(
+        (work_ / "mountinfo").string(), (work_ / "sysfs").string());
+    key_store_ =
+        std::make_unique<PosixKeyStore>((work_ / "config" / "qzl").string());
+  }
+
+  const std::string& label() const { return label_; }
+  const fs::path& library() const { return library_; }
+  const fs::path& work() const { return work_; }
+  FileSystem& file_system() { return *file_system_; }
+
+  // A window as at start-up, with the library's drive selected and made
+  // the node the commands act on, as a right click leaves it.
+  std::unique_ptr<ui::MainWindow> NewWindow() {
+    auto window =
+        std::make_unique<ui::MainWindow>(*file_system_, *key_store_);
+    window->show();
+    Settle(*window);
+    App& app = window->app();
+    const TreeItem drive =
+        app.tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+    app.tree.SelectItem(drive);
+    app.tree_state.CurrentNode = drive;
+    BuildFolderPath(app, drive);
+    PopulateFolder(app, drive);
+    Settle(*window);
+    return window;
+  }
+
+  // A window whose whole library is read, opened and listed.
+  ui::MainWindow& Marked() {
+    if (!marked_) {
+      marked_ = NewWindow();
+      MarkSubFolders(marked_->app(), true);
+      Settle(*marked_->tree_pane());
+    }
+    return *marked_;
+  }
+  void KeepMarked(std::unique_ptr<ui::MainWindow> window) {
+    if (!marked_) marked_ = std::move(window);
+  }
+
+  // The marked window with its listing generated and shown.
+  ui::MainWindow& Listed() {
+    ui::MainWindow& window = Marked();
+    if (!listed_) {
+      GenerateListing(window.app());
+      SettleText(*window.listing_pane());
+      listed_ = true;
+    }
+    return window;
+  }
+
+  // What the generator hands the pane, and the same text without formats.
+  const RecordingRichText& Recording() {
+    if (!recording_) {
+      App& from = Marked().app();
+      recording_ = std::make_unique<RecordingRichText>();
+      ScriptedDialogs dialogs;
+      App app(from.tree, *recording_, *file_system_, *key_store_, dialogs);
+      app.tree_state = from.tree_state;
+      app.options = from.options;
+      app.FolderStyle = from.FolderStyle;
+      app.ItemStyle = from.ItemStyle;
+      GenerateListing(app);
+    }
+    return *recording_;
+  }
+  const QString& PlainText() {
+    if (plain_text_.isNull()) {
+      plain_text_ = Listed().listing_pane()->toPlainText();
+    }
+    return plain_text_;
+  }
+
+  // A listing pane as the window has one, shown and empty.
+  std::unique_ptr<ui::ListingPane> FreshPane() {
+    auto pane = std::make_unique<ui::ListingPane>();
+    pane->resize(Marked().listing_pane()->size());
+    pane->show();
+    Settle(*pane);
+    return pane;
+  }
+
+  // The application of the listed window, with dialogs that answer at once.
+  App& OutputApp() {
+    if (!output_app_) {
+      App& from = Listed().app();
+      output_dialogs_.save_file = [this](const SaveFileRequest&) {
+        return std::optional<std::string>((work_ / "listing.rtf").string());
+      };
+      output_dialogs_.print_dialog = [this] {
+        PrintChoice choice;
+        choice.surface = ui::QtPrintSurface::ForPdf(
+            QString::fromStdString((work_ / "listing.pdf").string()));
+        return std::optional<PrintChoice>(std::move(choice));
+      };
+      output_app_ = std::make_unique<App>(from.tree, from.listing,
+                                          *file_system_, *key_store_,
+                                          output_dialogs_);
+      output_app_->tree_state = from.tree_state;
+      output_app_->options = from.options;
+      output_app_->FolderStyle = from.FolderStyle;
+      output_app_->ItemStyle = from.ItemStyle;
+      output_app_->fonts = from.fonts;
+    }
+    return *output_app_;
+  }
+
+  // Tree nodes below the root, and lines of the listing.
+  static int CountNodes(const TreeView& tree, TreeItem item) {
+    int count = 0;
+    for (TreeItem child = tree.GetNextItem(item, Relation::kChild);
+         child != kNullItem; child = tree.GetNextItem(child, Relation::kNext)) {
+      count += 1 + CountNodes(tree, child);
+    }
+    return count;
+  }
+
+ private:
+  std::string label_;
+  fs::path library_;
+  fs::path work_;
+  std::unique_ptr<PosixFileSystem> file_system_;
+  std::unique_ptr<PosixKeyStore> key_store_;
+  std::unique_ptr<ui::MainWindow> marked_;
+  bool listed_ = false;
+  std::unique_ptr<RecordingRichText> recording_;
+  QString plain_text_;
+  ScriptedDialogs output_dialogs_;
+  std::unique_ptr<App> output_app_;
+};
+
+// ---------------------------------------------------------------------------
+// The measures.
+
+// Times `timed` once per iteration, after an untimed `setup`.
+void Measure(benchmark::State& state, const std::function<void()>& setup,
+             const std::function<void()>& timed) {
+  for (auto _ : state) {
+    setup();
+    const Clock::time_point start = Clock::now();
+    timed();
+    const Clock::time_point end = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+
+struct MeasureInfo {
+  const char* key;
+  const char* title;
+};
+
+// Measures in the order they run and are reported.
+constexpr MeasureInfo kMeasures[] = {
+    {"list_subfolders", "1 List Sub-Folders, tree pane"},
+    {"find_dirs", "  ref: find ROOT -type d"},
+    {"generate_listing", "2 GenerateListing, listing pane"},
+    {"find_mp3", "  ref A: find ROOT -iname '*.mp3'"},
+    {"plain_text_pane", "  ref B: setPlainText, fresh pane"},
+    {"listing_pane_part", "2 pane part: the same inserts, fresh pane"},
+    {"save_rtf", "3 Save As RTF"},
+    {"to_html", "  ref: toHtml written to a file"},
+    {"print_pdf", "4 Print to PDF"},
+    {"qt_print_pdf", "  ref: QTextDocument::print to PDF"},
+};
+
+void RegisterMeasures(Session& s, int repetitions) {
+  const auto add = [&](const char* key, auto body) {
+    const std::string name = std::string(key) + "@" + s.label();
+    benchmark::RegisterBenchmark(name.c_str(), body)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  };
+
+  add("list_subfolders", [&s](benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> window;
+    Measure(
+        state, [&] { window = s.NewWindow(); },
+        [&] {
+          MarkSubFolders(window->app(), true);
+          Settle(*window->tree_pane());
+        });
+    s.KeepMarked(std::move(window));
+  });
+  add("find_dirs", [&s](benchmark::State& state) {
+    Measure(
+        state, [] {},
+        [&] { RunQuietly({"find", s.library().string(), "-type", "d"}); });
+  });
+
+  add("generate_listing", [&s](benchmark::State& state) {
+    ui::MainWindow& window = s.Listed();
+    ui::ListingPane& pane = *window.listing_pane();
+    Measure(
+        state,
+        [&] {
+          // From an empty pane, as after the first List Sub-Folders.
+          pane.clear();
+          Settle(pane);
+        },
+        [&] {
+          GenerateListing(window.app());
+          SettleText(pane);
+        });
+  });
+  add("find_mp3", [&s](benchmark::State& state) {
+    Measure(
+        state, [] {},
+        [&] {
+          RunQuietly({"find", s.library().string(), "-iname", "*.mp3"});
+        });
+  });
+  add("plain_text_pane", [&s](benchmark::State& state) {
+    const QString& text = s.PlainText();
+    std::unique_ptr<ui::ListingPane> pane;
+    Measure(
+        state,
+        [&] {
+          pane.reset();
+          pane = s.FreshPane();
+        },
+        [&] {
+          pane->setPlainText(text);
+          SettleText(*pane);
+        });
+  });
+  add("listing_pane_part", [&s](benchmark::State& state) {
+    const RecordingRichText& recording = s.Recording();
+    std::unique_ptr<ui::ListingPane> pane;
+    Measure(
+        state,
+        [&] {
+          pane.reset();
+          pane = s.FreshPane();
+        },
+        [&] {
+          recording.ReplayInto(*pane);
+          SettleText(*pane);
+        });
+  });
+
+  add("save_rtf", [&s](benchmark::State& state) {
+    App& app = s.OutputApp();
+    Measure(state, [] {}, [&] { SaveListingAs(app); });
+  });
+  add("to_html", [&s](benchmark::State& state) {
+    QTextDocument* document = s.Listed().listing_pane()->document();
+    const QString path = QString::fromStdString((s.work() / "listing.html").string());
+    Measure(
+        state, [] {},
+        [&] {
+          QSaveFile file(path);
+          if (file.open(QIODevice::WriteOnly)) {
+            file.write(document->toHtml().toUtf8());
+            file.commit();
+          }
+        });
+  });
+
+  add("print_pdf", [&s](benchmark::State& state) {
+    App& app = s.OutputApp();
+    Measure(state, [] {}, [&] { PrintListing(app); });
+  });
+  add("qt_print_pdf", [&s](benchmark::State& state) {
+    QTextDocument* document = s.Listed().listing_pane()->document();
+    const QString path =
+        QString::fromStdString((s.work() / "reference.pdf").string());
+    Measure(
+        state, [] {},
+        [&] {
+          QPrinter printer(QPrinter::HighResolution);
+          printer.setOutputFormat(QPrinter::PdfFormat);
+          printer.setOutputFileName(path);
+          printer.setPageSize(QPageSize(QPageSize::A4));
+          document->print(&printer);
+        });
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Peak memory, in a process of its own so that nothing else has raised it.
+
+long PeakKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+int RunMemoryPass(Session& s) {
+  std::unique_ptr<ui::MainWindow> window = s.NewWindow();
+  const long before = PeakKilobytes();
+  MarkSubFolders(window->app(), true);
+  Settle(*window->tree_pane());
+  const long after_tree = PeakKilobytes();
+  GenerateListing(window->app());
+  SettleText(*window->listing_pane());
+  const long after_listing = PeakKilobytes();
+  const int nodes = Session::CountNodes(window->app().tree,
+                                        window->app().tree_state.RootNode);
+  const int lines = window->listing_pane()->document()->blockCount();
+  std::printf("memory %d %d %ld %ld %ld\n", nodes, lines, before, after_tree,
+              after_listing);
+  return 0;
+}
+
+struct Memory {
+  int nodes = 0;
+  int lines = 0;
+  long before = 0, after_tree = 0, after_listing = 0;  // kB
+};
+
+std::optional<Memory> MeasureMemory(const std::string& library) {
+  const std::string command = "'/proc/" + std::to_string(getpid()) +
+                              "/exe' --memory-pass '--fixture=" + library +
+                              "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  Memory memory;
+  char line[512];
+  bool found = false;
+  while (std::fgets(line, sizeof line, pipe)) {
+    if (std::sscanf(line, "memory %d %d %ld %ld %ld", &memory.nodes,
+                    &memory.lines, &memory.before, &memory.after_tree,
+                    &memory.after_listing) == 5) {
+      found = true;
+    }
+  }
+  if (pclose(pipe) != 0 || !found) return std::nullopt;
+  return memory;
+}
+
+// ---------------------------------------------------------------------------
+// The report.
+
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      seconds_[run.run_name.function_name].push_back(
+          run.real_accumulated_time / static_cast<double>(run.iterations));
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The median of the repetitions, in milliseconds.
+  std::optional<double> Millis(const std::string& name) const {
+    auto it = seconds_.find(name);
+    if (it == seconds_.end() || it->second.empty()) return std::nullopt;
+    std::vector<double> values = it->second;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median =
+        n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return median * 1000.0;
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> seconds_;
+};
+
+class Summary {
+ public:
+  explicit Summary(const Collector& results) : results_(results) {}
+
+  void Line(const std::string& title, std::optional<double> ours,
+            std::optional<double> reference, std::optional<double> target,
+            const char* unit = "ms") {
+    if (!ours || !reference) return;
+    const double ratio = *reference > 0 ? *ours / *reference : 0;
+    std::string verdict;
+    if (target) {
+      const bool met = ratio <= *target;
+      ++(met ? met_ : missed_);
+      char text[32];
+      std::snprintf(text, sizeof text, "<= %.1f %s", *target,
+                    met ? "met" : "MISSED");
+      verdict = text;
+    }
+    std::printf("%-46s %10.1f %s %10.1f %s %8.2f  %s\n", title.c_str(), *ours,
+                unit, *reference, unit, ratio, verdict.c_str());
+  }
+
+  std::optional<double> Get(const char* key, const std::string& label) const {
+    return results_.Millis(std::string(key) + "@" + label);
+  }
+
+  static std::optional<double> Sum(std::optional<double> a,
+                                   std::optional<double> b) {
+    if (!a || !b) return std::nullopt;
+    return *a + *b;
+  }
+
+  int met() const { return met_; }
+  int missed() const { return missed_; }
+
+ private:
+  const Collector& results_;
+  int met_ = 0;
+  int missed_ = 0;
+};
+
+void PrintSummary(const Collector& results, const std::vector<Session*>& sessions,
+                  const std::map<std::string, Memory>& memory) {
+  Summary summary(results);
+  std::printf("\n%-46s %13s %13s %8s  %s\n", "measure", "ours", "reference",
+              "ratio", "target");
+  for (Session* s : sessions) {
+    const std::string& l = s->label();
+    std::printf("-- library %s (%s)\n", l.c_str(), s->library().c_str());
+    summary.Line("1 List Sub-Folders vs find -type d",
+                 summary.Get("list_subfolders", l),
+                 summary.Get("find_dirs", l), 3.0);
+    summary.Line("2 GenerateListing vs A + B",
+                 summary.Get("generate_listing", l),
+                 Summary::Sum(summary.Get("find_mp3", l),
+                              summary.Get("plain_text_pane", l)),
+                 2.0);
+    summary.Line("  A: find -iname '*.mp3' (info)",
+                 summary.Get("find_mp3", l), summary.Get("find_mp3", l),
+                 std::nullopt);
+    summary.Line("  B: setPlainText, fresh pane (info)",
+                 summary.Get("plain_text_pane", l),
+                 summary.Get("plain_text_pane", l), std::nullopt);
+    summary.Line("2 pane part vs B", summary.Get("listing_pane_part", l),
+                 summary.Get("plain_text_pane", l), 1.5);
+    summary.Line("3 Save As RTF vs toHtml", summary.Get("save_rtf", l),
+                 summary.Get("to_html", l), 1.0);
+    summary.Line("4 Print to PDF vs QTextDocument::print",
+                 summary.Get("print_pdf", l), summary.Get("qt_print_pdf", l),
+                 1.5);
+  }
+  if (sessions.size() == 2) {
+    const std::string& one = sessions[0]->label();
+    const std::string& two = sessions[1]->label();
+    std::printf("-- growth, %s against %s\n", two.c_str(), one.c_str());
+    const std::pair<const char*, const char*> grown[] = {
+        {"list_subfolders", "5 growth of 1 List Sub-Folders"},
+        {"generate_listing", "5 growth of 2 GenerateListing"},
+        {"listing_pane_part", "5 growth of 2 pane part"},
+        {"save_rtf", "5 growth of 3 Save As RTF"},
+        {"print_pdf", "5 growth of 4 Print to PDF"},
+    };
+    for (const auto& [key, title] : grown) {
+      summary.Line(title, summary.Get(key, two), summary.Get(key, one), 2.3);
+    }
+  }
+  for (Session* s : sessions) {
+    auto it = memory.find(s->label());
+    if (it == memory.end()) continue;
+    const Memory& m = it->second;
+    std::printf("-- peak memory, library %s\n", s->label().c_str());
+    std::printf("6 after List Sub-Folders: %ld kB, %.0f bytes per tree node "
+                "(%d nodes)\n",
+                m.after_tree,
+                1024.0 * static_cast<double>(m.after_tree - m.before) /
+                    std::max(1, m.nodes),
+                m.nodes);
+    std::printf("6 after GenerateListing:  %ld kB, %.0f bytes per listing "
+                "line (%d lines)\n",
+                m.after_listing,
+                1024.0 * static_cast<double>(m.after_listing - m.after_tree) /
+                    std::max(1, m.lines),
+                m.lines);
+  }
+  std::printf("\nverdict: %d of %d targets met%s\n", summary.met(),
+              summary.met() + summary.missed(),
+              summary.missed() ? "" : ", all met");
+}
+
+std::string TakeFlag(int& argc, char** argv, const char* prefix) {
+  const std::size_t length = std::strlen(prefix);
+  std::string value;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], prefix, length) == 0) {
+      value = argv[i] + length;
+      if (value.empty()) value = "1";
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return value;
+}
+
+}  // namespace
+}  // namespace tabulon::bench
+
+int main(int argc, char** argv) {
+  using namespace tabulon::bench;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  const std::string single = TakeFlag(argc, argv, "--fixture=");
+  const std::string twice = TakeFlag(argc, argv, "--double=");
+  const std::string repetitions_flag = TakeFlag(argc, argv, "--repetitions=");
+  const bool memory_pass = !TakeFlag(argc, argv, "--memory-pass").empty();
+  if (single.empty()) {
+    std::fprintf(stderr,
+                 "usage: tabulon_bench --fixture=LIBRARY [--double=LIBRARY2] "
+                 "[--repetitions=N] [benchmark flags]\n");
+    return 2;
+  }
+  const int repetitions =
+      repetitions_flag.empty() ? 5 : std::max(1, std::atoi(repetitions_flag.c_str()));
+
+  char work_template[] = "/tmp/tabulon-bench-XXXXXX";
+  if (!mkdtemp(work_template)) {
+    std::perror("tabulon_bench: mkdtemp");
+    return 1;
+  }
+  const fs::path work = work_template;
+
+  int result = 0;
+  {
+    QApplication application(argc, argv);
+    std::vector<std::unique_ptr<Session>> sessions;
+    sessions.push_back(std::make_unique<Session>(
+        "1x", fs::absolute(single), work / "1x"));
+    if (!twice.empty()) {
+      sessions.push_back(std::make_unique<Session>(
+          "2x", fs::absolute(twice), work / "2x"));
+    }
+
+    if (memory_pass) {
+      result = RunMemoryPass(*sessions.front());
+    } else {
+      std::map<std::string, Memory> memory;
+      for (auto& s : sessions) {
+        if (auto m = MeasureMemory(s->library().string())) {
+          memory[s->label()] = *m;
+        } else {
+          std::fprintf(stderr, "tabulon_bench: memory pass failed for %s\n",
+                       s->library().c_str());
+        }
+      }
+      for (auto& s : sessions) RegisterMeasures(*s, repetitions);
+      benchmark::Initialize(&argc, argv);
+      Collector collector;
+      benchmark::RunSpecifiedBenchmarks(&collector);
+      std::vector<Session*> order;
+      for (auto& s : sessions) order.push_back(s.get());
+      PrintSummary(collector, order, memory);
+      benchmark::Shutdown();
+    }
+    // Windows and panes go before the application.
+    sessions.clear();
+  }
+  std::error_code ignored;
+  fs::remove_all(work, ignored);
+  return result;
+}
