@@ -14,6 +14,29 @@ namespace {
 
 std::string Describe(int error_number) { return strerror(error_number); }
 
+// The file a chain of links leads to, even one that does not exist yet;
+// the path itself when it is no link. Replacing a link by renaming onto it
+// would leave the file it leads to unchanged and the link gone.
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    std::string target(static_cast<std::size_t>(info.st_size) + 256, '\0');
+    ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) break;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty() || target.front() != '/') {
+      std::string::size_type slash = current.rfind('/');
+      target.insert(0, slash == std::string::npos
+                           ? std::string()
+                           : current.substr(0, slash + 1));
+    }
+    current = std::move(target);
+  }
+  return current;
+}
+
 mode_t DefaultMode() {
   mode_t mask = umask(0);
   umask(mask);
@@ -22,8 +45,9 @@ mode_t DefaultMode() {
 
 }  // namespace
 
-std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path,
+std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& link_or_path,
                                                std::string& error) {
+  const std::string path = FollowLinks(link_or_path);
   mode_t mode = DefaultMode();
   struct stat existing;
   if (stat(path.c_str(), &existing) == 0) {

@@ -15,7 +15,8 @@ namespace tabulon {
 class AtomicFile : public OutputFile {
  public:
   // Null when the temporary file cannot be made or the target is a
-  // read-only file; `error` then says why.
+  // read-only file; `error` then says why. A path that is a link writes the
+  // file the link leads to, and the link stays.
   static std::unique_ptr<AtomicFile> Create(const std::string& path,
                                             std::string& error);
   ~AtomicFile() override;
