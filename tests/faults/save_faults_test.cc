@@ -230,5 +230,33 @@ TEST(SaveWhileOpen, AFileAnotherProgramReadsIsReplacedAndItReadsTheOldWhole) {
             out.Root().substr(0, out.Root().size() - 1));
 }
 
+// Users keep files behind links (a listing in a synced folder, a config
+// folder of links): a save writes the file the link leads to, and the link
+// stays a link, as after a save in any editor.
+TEST(SaveOntoALink, WritesTheFileItLeadsToAndKeepsTheLink) {
+  FaultApp o;
+  ListManySongs(o);
+  TempTree out;
+  fs::create_directories(out.Path("real"));
+  WriteFile(out.Root() + "real/listing.rtf", kOld);
+  ASSERT_EQ(symlink("real/listing.rtf", (out.Root() + "link.rtf").c_str()), 0);
+  ASSERT_EQ(symlink("link.rtf", (out.Root() + "link2.rtf").c_str()), 0);
+  ASSERT_EQ(symlink("real/new.rtf", (out.Root() + "dangling.rtf").c_str()), 0);
+
+  o.SaveAs(out.Root() + "link2.rtf");
+  o.SaveAs(out.Root() + "dangling.rtf");
+
+  EXPECT_TRUE(o.dialogs.errors.empty());
+  EXPECT_TRUE(fs::is_symlink(out.Path("link.rtf")));
+  EXPECT_TRUE(fs::is_symlink(out.Path("link2.rtf")));
+  EXPECT_TRUE(fs::is_symlink(out.Path("dangling.rtf")));
+  for (const char* saved : {"real/listing.rtf", "real/new.rtf"}) {
+    EXPECT_NE(ReadFile(out.Root() + saved).find("599 sss"), std::string::npos)
+        << saved;
+  }
+  EXPECT_EQ(Entries(out.Root() + "real"),
+            (std::vector<std::string>{"listing.rtf", "new.rtf"}));
+}
+
 }  // namespace
 }  // namespace tabulon::testing

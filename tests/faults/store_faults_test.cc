@@ -23,6 +23,7 @@
 #include "fault_app.h"
 #include "file_rights.h"
 #include "options/options_dialog.h"
+#include "support/temp_tree.h"
 #include "ui/platform_dialogs.h"
 
 namespace tabulon::testing {
@@ -222,6 +223,21 @@ TEST_F(StoreFaults, ChangesByAnotherProcessWhileTheDialogIsOpenAreKept) {
   ASSERT_EQ(o_.dialogs.questions.size(), 2u);
   EXPECT_EQ(StoreContent(), "mp3\nbmp\nflac\nogg\n");
   EXPECT_EQ(o_.app.options.CurrentPattern, "*.ogg");
+}
+
+TEST_F(StoreFaults, AStoreKeptBehindALinkStaysALink) {
+  // As a folder of dot files does: the store is a link to a file elsewhere.
+  TempTree dotfiles;
+  dotfiles.MakeFile("qzl", "mp3\n");
+  fs::create_directories(fs::path(StorePath()).parent_path());
+  fs::create_symlink(dotfiles.Path("qzl"), StorePath());
+  WithDialog(
+      [&](QDialog*, QComboBox* combo) { TypeAndConfirm(combo, "*.ogg"); });
+  EXPECT_TRUE(fs::is_symlink(StorePath()));
+  std::ifstream in(dotfiles.Path("qzl"));
+  std::ostringstream content;
+  content << in.rdbuf();
+  EXPECT_EQ(content.str(), "mp3\nogg\n");
 }
 
 }  // namespace
