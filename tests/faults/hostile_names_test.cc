@@ -172,5 +172,22 @@ TEST_F(HostileNames, PrintsEveryNameOnItsOwnLines) {
   }
 }
 
+TEST(HostileFolderNames, OnlyDotsAndSpacesAreFoldersLikeAnyOther) {
+  FaultApp o;
+  o.disk.Make({"  /a.mp3", " . /b.mp3", "... /c.mp3", ". ./d.mp3"});
+  o.Open({});
+  o.Command(o.Drive(), kCmdListSubFolders);
+  // Names that begin with a dot are never folders of the tree; the others
+  // are entered by their names as they are, in the tree's order.
+  std::vector<std::string> lines = o.Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "");
+  std::vector<std::pair<std::string, std::string>> folders = {
+      {lines[1], lines[2]}, {lines[3], lines[4]}};
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders, (std::vector<std::pair<std::string, std::string>>{
+                         {"      ", "a"}, {"     . ", "b"}}));
+}
+
 }  // namespace
 }  // namespace tabulon::testing
