@@ -113,7 +113,14 @@ void ListingPane::EndRebuild() {
   if (rebuild_depth_ == 0 || --rebuild_depth_ > 0) return;
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
+  // Closing the block lays the whole listing out. A scroll bar that appears
+  // only then narrows the viewport, and Qt lays it all out a second time;
+  // shown beforehand it costs one layout, and it goes again at once if the
+  // listing fits.
+  const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   cursor.endEditBlock();
+  setVerticalScrollBarPolicy(policy);
   // A new listing is read from its top.
   cursor.setPosition(0);
   SetCursor(cursor);
@@ -140,42 +147,42 @@ void ListingPane::InsertName(std::string_view name) { InsertText(name, false); }
 
 void ListingPane::InsertText(std::string_view text, bool breaks) {
   Modify([this, text, breaks](QTextCursor& cursor) {
-    QString pending;
-    const auto flush = [&] {
-      if (pending.isEmpty()) return;
-      if (cursor.block().length() == 1) {
+    // An empty paragraph takes the format of what goes into it; setting
+    // the format it already has would only add to the undo step.
+    const auto format_empty_block = [&] {
+      if (cursor.block().length() == 1 &&
+          cursor.blockCharFormat() != insertion_format_) {
         cursor.setBlockCharFormat(insertion_format_);
       }
-      cursor.insertText(pending, insertion_format_);
-      pending.clear();
     };
     std::size_t at = 0;
     while (at < text.size()) {
-      const char c = text[at];
-      if (c == '\r' && breaks) {
-        flush();
-        if (cursor.block().length() == 1) {
-          cursor.setBlockCharFormat(insertion_format_);
-        }
-        cursor.insertBlock(QTextBlockFormat(), insertion_format_);
-        ++at;
+      // Well-formed text up to the next break or odd byte goes in at once.
+      std::size_t end = at;
+      while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+        const std::size_t length = Utf8SequenceLength(text, end);
+        if (length == 0) break;
+        end += length;
+      }
+      if (end > at) {
+        format_empty_block();
+        cursor.insertText(QString::fromUtf8(text.data() + at,
+                                            static_cast<qsizetype>(end - at)),
+                          insertion_format_);
+        at = end;
         continue;
       }
-      const std::size_t length =
-          c == '\n' || c == '\r' ? 0 : Utf8SequenceLength(text, at);
-      if (length == 0) {
-        flush();
+      const char c = text[at];
+      if (c == '\r' && breaks) {
+        format_empty_block();
+        cursor.insertBlock(QTextBlockFormat(), insertion_format_);
+      } else {
         QTextCharFormat raw = insertion_format_;
         raw.setProperty(kRawByteProperty, static_cast<unsigned char>(c));
         cursor.insertText(QString(QChar(kReplacement)), raw);
-        ++at;
-        continue;
       }
-      pending +=
-          QString::fromUtf8(text.data() + at, static_cast<qsizetype>(length));
-      at += length;
+      ++at;
     }
-    flush();
   });
 }
 

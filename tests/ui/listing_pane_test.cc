@@ -167,5 +167,18 @@ TEST(ListingPaneTest, ARebuildIsOneUndoStepAndOneLayout) {
   EXPECT_EQ(Lines(pane.Content()).size(), 2001u);
 }
 
+TEST(ListingPaneTest, TheScrollBarShowsOnlyWhileTheListingIsTallerThanThePane) {
+  ListingPane pane;
+  pane.resize(300, 200);
+  pane.show();
+  const CHARFORMAT format = Format("DejaVu Sans", 200, 0, 0);
+  for (const auto& [lines, shown] :
+       {std::pair{500, true}, {2, false}, {500, true}, {0, false}}) {
+    Rebuild(pane, format, lines);
+    EXPECT_EQ(pane.verticalScrollBar()->isVisible(), shown) << lines;
+    EXPECT_EQ(pane.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::ui
