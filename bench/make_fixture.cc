@@ -32,8 +32,8 @@ class Names {
   std::string Word() {
     // A few names outside ASCII and in lower case, as real libraries have.
     static const char* const kSyllables[] = {
-        "ka", "lo", "mi", "ra", "ve", "son", "dor", "el", "an", "tis",
-        "bru", "ne", "ga", "que", "zé", "ö", "lu", "ber", "fa", "no"};
+        "ka",  "lo", "mi", "ra",  "ve", "son", "dor", "el",  "an", "tis",
+        "bru", "ne", "ga", "que", "zé", "ö",   "lu",  "ber", "fa", "no"};
     constexpr std::uint32_t kCount = sizeof kSyllables / sizeof *kSyllables;
     std::string word;
     const std::uint32_t length = 2 + Next() % 2;
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     for (int b = 0; b < kAlbumsPerArtist; ++b) {
       const std::string album =
           artist + "/" +
-          Unique(album_names, std::to_string(1960 + names.Next() % 60) +
-                                  " - " + names.Words(1 + b % 3));
+          Unique(album_names, std::to_string(1960 + names.Next() % 60) + " - " +
+                                  names.Words(1 + b % 3));
       if (!MakeDir(album)) return 1;
       for (int t = 1; t <= kTracksPerAlbum; ++t) {
         char number[8];

@@ -85,8 +85,14 @@ void SettleText(QTextEdit& edit) {
 class RecordingRichText : public RichText {
  public:
   struct Op {
-    enum Kind { kBegin, kEnd, kClear, kFormat, kInsert, kInsertName } kind =
-        kClear;
+    enum Kind {
+      kBegin,
+      kEnd,
+      kClear,
+      kFormat,
+      kInsert,
+      kInsertName
+    } kind = kClear;
     CHARFORMAT format;
     std::string text;
   };
@@ -177,7 +183,8 @@ bool RunQuietly(const std::vector<std::string>& command) {
 class Session {
  public:
   Session(std::string label, fs::path library, fs::path work)
-      : label_(std::move(label)), library_(std::move(library)),
+      : label_(std::move(label)),
+        library_(std::move(library)),
         work_(std::move(work)) {
     fs::create_directories(work_ / "sysfs");
     // The library is the only drive, a fixed disk.
@@ -198,8 +205,7 @@ class Session {
   // A window as at start-up, with the library's drive selected and made
   // the node the commands act on, as a right click leaves it.
   std::unique_ptr<ui::MainWindow> NewWindow() {
-    auto window =
-        std::make_unique<ui::MainWindow>(*file_system_, *key_store_);
+    auto window = std::make_unique<ui::MainWindow>(*file_system_, *key_store_);
     window->show();
     Settle(*window);
     App& app = window->app();
@@ -281,9 +287,8 @@ class Session {
             QString::fromStdString((work_ / "listing.pdf").string()));
         return std::optional<PrintChoice>(std::move(choice));
       };
-      output_app_ = std::make_unique<App>(from.tree, from.listing,
-                                          *file_system_, *key_store_,
-                                          output_dialogs_);
+      output_app_ = std::make_unique<App>(
+          from.tree, from.listing, *file_system_, *key_store_, output_dialogs_);
       output_app_->tree_state = from.tree_state;
       output_app_->options = from.options;
       output_app_->FolderStyle = from.FolderStyle;
@@ -374,7 +379,9 @@ void RegisterMeasures(Session& s, int repetitions) {
   add("find_dirs", [&s](benchmark::State& state) {
     Measure(
         state, [] {},
-        [&] { RunQuietly({"find", s.library().string(), "-type", "d"}); });
+        [&] {
+          RunQuietly({"find", s.library().string(), "-type", "d"});
+        });
   });
 
   add("generate_listing", [&s](benchmark::State& state) {
@@ -430,11 +437,13 @@ void RegisterMeasures(Session& s, int repetitions) {
 
   add("save_rtf", [&s](benchmark::State& state) {
     App& app = s.OutputApp();
-    Measure(state, [] {}, [&] { SaveListingAs(app); });
+    Measure(
+        state, [] {}, [&] { SaveListingAs(app); });
   });
   add("to_html", [&s](benchmark::State& state) {
     QTextDocument* document = s.Listed().listing_pane()->document();
-    const QString path = QString::fromStdString((s.work() / "listing.html").string());
+    const QString path =
+        QString::fromStdString((s.work() / "listing.html").string());
     Measure(
         state, [] {},
         [&] {
@@ -448,7 +457,8 @@ void RegisterMeasures(Session& s, int repetitions) {
 
   add("print_pdf", [&s](benchmark::State& state) {
     App& app = s.OutputApp();
-    Measure(state, [] {}, [&] { PrintListing(app); });
+    Measure(
+        state, [] {}, [&] { PrintListing(app); });
   });
   add("qt_print_pdf", [&s](benchmark::State& state) {
     QTextDocument* document = s.Listed().listing_pane()->document();
@@ -503,8 +513,7 @@ struct Memory {
 
 std::optional<Memory> MeasureMemory(const std::string& library) {
   const std::string command = "'/proc/" + std::to_string(getpid()) +
-                              "/exe' --memory-pass '--fixture=" + library +
-                              "'";
+                              "/exe' --memory-pass '--fixture=" + library + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return std::nullopt;
   Memory memory;
@@ -592,7 +601,8 @@ class Summary {
   int missed_ = 0;
 };
 
-void PrintSummary(const Collector& results, const std::vector<Session*>& sessions,
+void PrintSummary(const Collector& results,
+                  const std::vector<Session*>& sessions,
                   const std::map<std::string, Memory>& memory) {
   Summary summary(results);
   std::printf("\n%-46s %13s %13s %8s  %s\n", "measure", "ours", "reference",
@@ -601,16 +611,15 @@ void PrintSummary(const Collector& results, const std::vector<Session*>& session
     const std::string& l = s->label();
     std::printf("-- library %s (%s)\n", l.c_str(), s->library().c_str());
     summary.Line("1 List Sub-Folders vs find -type d",
-                 summary.Get("list_subfolders", l),
-                 summary.Get("find_dirs", l), 3.0);
+                 summary.Get("list_subfolders", l), summary.Get("find_dirs", l),
+                 3.0);
     summary.Line("2 GenerateListing vs A + B",
                  summary.Get("generate_listing", l),
                  Summary::Sum(summary.Get("find_mp3", l),
                               summary.Get("plain_text_pane", l)),
                  2.0);
-    summary.Line("  A: find -iname '*.mp3' (info)",
-                 summary.Get("find_mp3", l), summary.Get("find_mp3", l),
-                 std::nullopt);
+    summary.Line("  A: find -iname '*.mp3' (info)", summary.Get("find_mp3", l),
+                 summary.Get("find_mp3", l), std::nullopt);
     summary.Line("  B: setPlainText, fresh pane (info)",
                  summary.Get("plain_text_pane", l),
                  summary.Get("plain_text_pane", l), std::nullopt);
@@ -642,18 +651,20 @@ void PrintSummary(const Collector& results, const std::vector<Session*>& session
     if (it == memory.end()) continue;
     const Memory& m = it->second;
     std::printf("-- peak memory, library %s\n", s->label().c_str());
-    std::printf("6 after List Sub-Folders: %ld kB, %.0f bytes per tree node "
-                "(%d nodes)\n",
-                m.after_tree,
-                1024.0 * static_cast<double>(m.after_tree - m.before) /
-                    std::max(1, m.nodes),
-                m.nodes);
-    std::printf("6 after GenerateListing:  %ld kB, %.0f bytes per listing "
-                "line (%d lines)\n",
-                m.after_listing,
-                1024.0 * static_cast<double>(m.after_listing - m.after_tree) /
-                    std::max(1, m.lines),
-                m.lines);
+    std::printf(
+        "6 after List Sub-Folders: %ld kB, %.0f bytes per tree node "
+        "(%d nodes)\n",
+        m.after_tree,
+        1024.0 * static_cast<double>(m.after_tree - m.before) /
+            std::max(1, m.nodes),
+        m.nodes);
+    std::printf(
+        "6 after GenerateListing:  %ld kB, %.0f bytes per listing "
+        "line (%d lines)\n",
+        m.after_listing,
+        1024.0 * static_cast<double>(m.after_listing - m.after_tree) /
+            std::max(1, m.lines),
+        m.lines);
   }
   std::printf("\nverdict: %d of %d targets met%s\n", summary.met(),
               summary.met() + summary.missed(),
@@ -696,7 +707,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int repetitions =
-      repetitions_flag.empty() ? 5 : std::max(1, std::atoi(repetitions_flag.c_str()));
+      repetitions_flag.empty()
+          ? 5
+          : std::max(1, std::atoi(repetitions_flag.c_str()));
 
   char work_template[] = "/tmp/tabulon-bench-XXXXXX";
   if (!mkdtemp(work_template)) {
@@ -709,11 +722,11 @@ int main(int argc, char** argv) {
   {
     QApplication application(argc, argv);
     std::vector<std::unique_ptr<Session>> sessions;
-    sessions.push_back(std::make_unique<Session>(
-        "1x", fs::absolute(single), work / "1x"));
+    sessions.push_back(
+        std::make_unique<Session>("1x", fs::absolute(single), work / "1x"));
     if (!twice.empty()) {
-      sessions.push_back(std::make_unique<Session>(
-          "2x", fs::absolute(twice), work / "2x"));
+      sessions.push_back(
+          std::make_unique<Session>("2x", fs::absolute(twice), work / "2x"));
     }
 
     if (memory_pass) {
