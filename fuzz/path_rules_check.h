@@ -20,6 +20,7 @@
 #include "output/save_listing.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
+#include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/mount_table.h"
 #include "platform/unicode_text.h"
@@ -60,16 +61,6 @@ class PathRecorder : public FileSystem {
     return LowerText(text);
   }
   std::string entered;
-};
-
-class NoStore : public KeyStore {
- public:
-  bool OpenStore() override { return false; }
-  bool CreateStore() override { return false; }
-  bool CreateEntry(std::string_view) override { return false; }
-  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
-  bool DeleteEntry(std::string_view) override { return false; }
-  void CloseStore() override {}
 };
 
 inline void CheckRemoveExtension(Verdict& v, const std::string& name) {
@@ -142,7 +133,7 @@ inline void CheckFolderPath(Verdict& v, ByteReader& in,
   MemoryTreeView tree;
   MemoryRichText listing;
   PathRecorder fs;
-  NoStore store;
+  NullKeyStore store;
   ScriptedDialogs dialogs;
   App app(tree, listing, fs, store, dialogs);
   app.tree_state.RootNode =

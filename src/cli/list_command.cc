@@ -21,6 +21,7 @@
 #include "output/text_styles.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
+#include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
 #include "ui/listing_pane.h"
@@ -28,17 +29,6 @@
 
 namespace tabulon::cli {
 namespace {
-
-// The listing never reads or changes the user's stored patterns.
-class NoKeyStore : public KeyStore {
- public:
-  bool OpenStore() override { return false; }
-  bool CreateStore() override { return false; }
-  bool CreateEntry(std::string_view) override { return false; }
-  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
-  bool DeleteEntry(std::string_view) override { return false; }
-  void CloseStore() override {}
-};
 
 void Complain(const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
@@ -118,7 +108,7 @@ int RunPdf(const Invocation& invocation,
 
   MemoryTreeView tree;
   ui::ListingPane pane;
-  NoKeyStore store;
+  NullKeyStore store;
   ScriptedDialogs dialogs;
   App app(tree, pane, fs, store, dialogs);
   int status = BuildListing(app, invocation, resolved);
@@ -178,7 +168,7 @@ int RunList(const Invocation& invocation) {
 
   MemoryTreeView tree;
   MemoryRichText listing;
-  NoKeyStore store;
+  NullKeyStore store;
   ScriptedDialogs dialogs;
   App app(tree, listing, *fs, store, dialogs);
   int status = BuildListing(app, invocation, resolved);

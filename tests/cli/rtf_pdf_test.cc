@@ -15,6 +15,7 @@
 #include "output/text_styles.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
+#include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
 #include "support/temp_tree.h"
@@ -24,16 +25,6 @@
 
 namespace tabulon::testing {
 namespace {
-
-class NoKeyStore : public KeyStore {
- public:
-  bool OpenStore() override { return false; }
-  bool CreateStore() override { return false; }
-  bool CreateEntry(std::string_view) override { return false; }
-  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
-  bool DeleteEntry(std::string_view) override { return false; }
-  void CloseStore() override {}
-};
 
 // The window's logic over the real listing pane: started as the window
 // starts, the folder reached by opening each level from its drive, then
@@ -94,7 +85,7 @@ class Window {
   std::unique_ptr<FileSystem> fs_;
   MemoryTreeView tree_;
   ui::ListingPane pane_;
-  NoKeyStore store_;
+  NullKeyStore store_;
   ScriptedDialogs dialogs_;
   App app_;
 };
@@ -210,7 +201,7 @@ TEST_F(Saved, MemoryTextAndListingPaneHoldTheSameDocument) {
 
     // The same generator over the same tree, options and styles.
     MemoryRichText memory;
-    NoKeyStore store;
+    NullKeyStore store;
     ScriptedDialogs dialogs;
     std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
     App twin(window.app().tree, memory, *fs, store, dialogs);

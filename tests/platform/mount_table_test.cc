@@ -166,7 +166,7 @@ TEST_F(DriveTableTest, DrivesAreTheFolderMountPointsInPathOrderEachOnce) {
   // The root shows the fixed and CD-ROM drives only.
   MemoryTreeView tree;
   MemoryRichText listing;
-  EmptyKeyStore store;
+  NullKeyStore store;
   ScriptedDialogs dialogs;
   App app(tree, listing, fs, store, dialogs);
   InsertDrives(app);

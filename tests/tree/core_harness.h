@@ -14,22 +14,13 @@
 #include "platform/key_store.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
+#include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
 #include "support/temp_tree.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon::testing {
-
-class EmptyKeyStore : public KeyStore {
- public:
-  bool OpenStore() override { return false; }
-  bool CreateStore() override { return false; }
-  bool CreateEntry(std::string_view) override { return false; }
-  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
-  bool DeleteEntry(std::string_view) override { return false; }
-  void CloseStore() override {}
-};
 
 template <typename Tree = MemoryTreeView>
 struct BasicCoreHarness {
@@ -38,7 +29,7 @@ struct BasicCoreHarness {
   Tree tree;
   MemoryRichText listing;
   std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
-  EmptyKeyStore store;
+  NullKeyStore store;
   ScriptedDialogs dialogs;
   App app{tree, listing, *fs, store, dialogs};
   TreeItem root = kNullItem;

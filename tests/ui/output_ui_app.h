@@ -12,22 +12,12 @@
 #include "app/app.h"
 #include "output/text_styles.h"
 #include "platform/memory/memory_tree_view.h"
+#include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
 #include "ui/listing_pane.h"
 
 namespace tabulon::testing {
-
-// The output commands never touch the extension store.
-class NoKeyStore : public KeyStore {
- public:
-  bool OpenStore() override { return false; }
-  bool CreateStore() override { return false; }
-  bool CreateEntry(std::string_view) override { return false; }
-  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
-  bool DeleteEntry(std::string_view) override { return false; }
-  void CloseStore() override {}
-};
 
 struct PaneApp {
   PaneApp() {
@@ -44,7 +34,7 @@ struct PaneApp {
   MemoryTreeView tree;
   ui::ListingPane pane;
   std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
-  NoKeyStore store;
+  NullKeyStore store;
   ScriptedDialogs dialogs;
   App app{tree, pane, *fs, store, dialogs};
 };

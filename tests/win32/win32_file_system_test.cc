@@ -1,4 +1,5 @@
 // The Windows file system layer against the real Win32 API (under Wine here).
+#include "platform/memory/null_key_store.h"
 #include "platform/win32/win32_file_system.h"
 
 #include <gtest/gtest.h>
@@ -30,22 +31,11 @@ namespace {
 using Names = std::set<std::string>;
 using testing::TempTree;
 
-// A key store that is never used here; InsertDrives needs none.
-class NoKeyStore : public KeyStore {
- public:
-  bool OpenStore() override { return false; }
-  bool CreateStore() override { return false; }
-  bool CreateEntry(std::string_view) override { return false; }
-  std::optional<std::string> EnumEntry(int) override { return std::nullopt; }
-  bool DeleteEntry(std::string_view) override { return false; }
-  void CloseStore() override {}
-};
-
 struct Harness {
   MemoryTreeView tree;
   MemoryRichText listing;
   Win32FileSystem fs;
-  NoKeyStore store;
+  NullKeyStore store;
   ScriptedDialogs dialogs;
   App app{tree, listing, fs, store, dialogs};
 };
