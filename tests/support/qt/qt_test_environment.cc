@@ -1,4 +1,5 @@
-// One QApplication for every test of this program.
+// One QApplication for every test of this program, made before the first
+// test and gone after the last.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,15 +10,14 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    if (QApplication::instance() == nullptr) {
-      application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
+    if (QApplication::instance()) return;
+    application_ = std::make_unique<QApplication>(argc_, argv_);
   }
   void TearDown() override { application_.reset(); }
 
  private:
   int argc_ = 1;
-  char name_[12] = "faults_test";
+  char name_[14] = "tabulon_tests";
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QApplication> application_;
 };
