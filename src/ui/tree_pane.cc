@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
 #include "ui/qt_dialogs.h"
 
@@ -137,6 +138,8 @@ TreePane::TreePane(QWidget* parent) : QTreeWidget(parent) {
           });
 }
 
+TreePane::~TreePane() { qDeleteAll(pending_.items); }
+
 TreeItem TreePane::Handle(const QTreeWidgetItem* item) {
   return reinterpret_cast<TreeItem>(item);
 }
@@ -155,15 +158,16 @@ const QIcon& TreePane::IconFor(int image, int selected_image) {
   return it->second;
 }
 
-int TreePane::SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
-                                const QByteArray& bytes) const {
+template <typename SiblingAt>
+int TreePane::SortedIndex(int count, SiblingAt sibling_at, const QString& text,
+                          const QByteArray& bytes) const {
   // Siblings inserted this way are in order, so a binary search finds the
   // place after every sibling that does not sort after the new text.
   int low = 0;
-  int high = parent ? parent->childCount() : topLevelItemCount();
+  int high = count;
   while (low < high) {
     const int mid = low + (high - low) / 2;
-    QTreeWidgetItem* sibling = parent ? parent->child(mid) : topLevelItem(mid);
+    QTreeWidgetItem* sibling = sibling_at(mid);
     int order = collator_.compare(sibling->text(0), text);
     // Names that differ only in case keep a fixed order.
     if (order == 0) {
@@ -178,6 +182,36 @@ int TreePane::SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
   return low;
 }
 
+int TreePane::SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
+                                const QByteArray& bytes) const {
+  return SortedIndex(
+      parent ? parent->childCount() : topLevelItemCount(),
+      [&](int i) { return parent ? parent->child(i) : topLevelItem(i); }, text,
+      bytes);
+}
+
+void TreePane::AttachPending() const {
+  if (pending_.items.isEmpty()) {
+    pending_.parent = nullptr;
+    return;
+  }
+  QTreeWidgetItem* parent = pending_.parent;
+  const QList<QTreeWidgetItem*> items = std::exchange(pending_.items, {});
+  pending_.parent = nullptr;
+  // Appended, so the model need not move any index it keeps.
+  parent->addChildren(items);
+}
+
+bool TreePane::event(QEvent* event) {
+  AttachPending();
+  return QTreeWidget::event(event);
+}
+
+bool TreePane::viewportEvent(QEvent* event) {
+  AttachPending();
+  return QTreeWidget::viewportEvent(event);
+}
+
 TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
                               std::string_view text, int image,
                               int selected_image) {
@@ -190,6 +224,21 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
   item->selected_image = selected_image;
   item->setIcon(0, IconFor(image, selected_image));
   QTreeWidgetItem* parent_item = Item(parent);
+  if (pending_.parent != parent_item) AttachPending();
+  if (position == InsertPosition::kSort && parent_item &&
+      (pending_.parent == parent_item || parent_item->childCount() == 0)) {
+    // The first children of a folder wait in order beside the model and
+    // join it together at the next look at the tree: inserting one by one
+    // between siblings costs a pass over every open node of the tree each
+    // time, which made loading a whole drive quadratic.
+    pending_.parent = parent_item;
+    const int index = SortedIndex(
+        static_cast<int>(pending_.items.size()),
+        [this](int i) { return pending_.items.at(i); }, shown, bytes);
+    pending_.items.insert(index, item);
+    width_timer_.start();
+    return Handle(item);
+  }
   const int count =
       parent_item ? parent_item->childCount() : topLevelItemCount();
   const int index = position == InsertPosition::kSort
@@ -236,6 +285,7 @@ void TreePane::SetParam(TreeItem item, std::uint32_t param) {
 }
 
 TreeItem TreePane::GetNextItem(TreeItem item, Relation relation) const {
+  AttachPending();
   QTreeWidgetItem* node = Item(item);
   switch (relation) {
     case Relation::kChild:
@@ -260,6 +310,7 @@ TreeItem TreePane::GetNextItem(TreeItem item, Relation relation) const {
 }
 
 void TreePane::Expand(TreeItem item, ExpandAction action) {
+  AttachPending();
   QTreeWidgetItem* node = Item(item);
   if (!node || node->childCount() == 0) return;
   bool expand = action == ExpandAction::kExpand;
@@ -281,10 +332,12 @@ void TreePane::Expand(TreeItem item, ExpandAction action) {
 }
 
 bool TreePane::IsExpanded(TreeItem item) const {
+  AttachPending();
   return item != kNullItem && Item(item)->isExpanded();
 }
 
 void TreePane::SelectItem(TreeItem item) {
+  AttachPending();
   if (item == kNullItem) {
     clearSelection();
     return;
@@ -296,6 +349,7 @@ void TreePane::SelectItem(TreeItem item) {
 TreeItem TreePane::GetSelection() const { return Handle(currentItem()); }
 
 TreeItem TreePane::HitTest(Point client_point) const {
+  AttachPending();
   const QPoint point(client_point.x, client_point.y);
   if (!viewport()->rect().contains(point)) return kNullItem;
   // The whole width of a row belongs to its node.
@@ -311,6 +365,7 @@ Point TreePane::CursorPosition() const {
 }
 
 QRect TreePane::RowRect(TreeItem item) const {
+  AttachPending();
   return visualItemRect(Item(item));
 }
 

@@ -19,6 +19,7 @@ class TreePane : public QTreeWidget, public TreeView {
 
  public:
   explicit TreePane(QWidget* parent = nullptr);
+  ~TreePane() override;
 
   TreeItem InsertItem(TreeItem parent, InsertPosition position,
                       std::string_view text, int image,
@@ -44,6 +45,8 @@ class TreePane : public QTreeWidget, public TreeView {
   QRect RowRect(TreeItem item) const;
 
  protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -57,6 +60,11 @@ class TreePane : public QTreeWidget, public TreeView {
   const QIcon& IconFor(int image, int selected_image);
   int SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
                         const QByteArray& bytes) const;
+  template <typename SiblingAt>
+  int SortedIndex(int count, SiblingAt sibling_at, const QString& text,
+                  const QByteArray& bytes) const;
+  // Adds the children that wait beside the model to their parent.
+  void AttachPending() const;
 
   QCollator collator_;
   QTimer width_timer_;
@@ -64,6 +72,12 @@ class TreePane : public QTreeWidget, public TreeView {
   // Where the mouse event being handled happened; the pointer's position
   // for the handlers while it runs.
   std::optional<QPoint> event_position_;
+  // New first children of one folder, in order, not yet in the model.
+  struct PendingChildren {
+    QTreeWidgetItem* parent = nullptr;
+    QList<QTreeWidgetItem*> items;
+  };
+  mutable PendingChildren pending_;
 };
 
 }  // namespace tabulon::ui

@@ -66,6 +66,52 @@ TEST(TreePaneTest, SortedInsertIgnoresCaseAndKeepsTheNamesBytes) {
   EXPECT_EQ(tree.GetNextItem(kNullItem, Relation::kChild), root);
 }
 
+TEST(TreePaneTest, FoldersFilledInTurnKeepTheirChildrenInOrder) {
+  TreePane tree;
+  tree.show();
+  const TreeItem root =
+      tree.InsertItem(kNullItem, InsertPosition::kLast, "My Computer", 3, 3);
+  const TreeItem a = tree.InsertItem(root, InsertPosition::kLast, "a", 0, 1);
+  const TreeItem b = tree.InsertItem(root, InsertPosition::kLast, "b", 0, 1);
+  const TreeItem c = tree.InsertItem(root, InsertPosition::kLast, "c", 0, 1);
+  const struct {
+    TreeItem parent;
+    InsertPosition position;
+    const char* text;
+  } inserts[] = {
+      {a, InsertPosition::kSort, "c"},  {a, InsertPosition::kSort, "a"},
+      {b, InsertPosition::kSort, "y"},  {a, InsertPosition::kSort, "b"},
+      {b, InsertPosition::kSort, "x"},  {a, InsertPosition::kLast, "0"},
+      {a, InsertPosition::kSort, "bb"}, {c, InsertPosition::kSort, "n"},
+      {c, InsertPosition::kSort, "m"},
+  };
+  // Only inserts between them, as when a folder is loaded from disk.
+  std::vector<TreeItem> items;
+  for (const auto& insert : inserts) {
+    items.push_back(
+        tree.InsertItem(insert.parent, insert.position, insert.text, 0, 1));
+  }
+  EXPECT_EQ(ChildTexts(tree, c), (std::vector<std::string>{"m", "n"}));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(tree.GetNextItem(items[i], Relation::kParent), inserts[i].parent)
+        << inserts[i].text;
+  }
+  EXPECT_EQ(ChildTexts(tree, a),
+            (std::vector<std::string>{"a", "b", "bb", "c", "0"}));
+  EXPECT_EQ(ChildTexts(tree, b), (std::vector<std::string>{"x", "y"}));
+  // The widget holds and draws them in the same order.
+  tree.Expand(root, ExpandAction::kExpand);
+  tree.Expand(a, ExpandAction::kExpand);
+  QTreeWidgetItem* shown = TreePane::Item(a);
+  ASSERT_EQ(shown->childCount(), 5);
+  EXPECT_EQ(shown->child(3)->text(0), "c");
+  EXPECT_EQ(
+      tree.HitTest(
+          {5,
+           tree.RowRect(tree.GetNextItem(a, Relation::kChild)).center().y()}),
+      tree.GetNextItem(a, Relation::kChild));
+}
+
 TEST(TreePaneTest, CollapsingAboveTheSelectionMovesItAndReportsIt) {
   TreePane tree;
   std::vector<TreeItem> reported;
