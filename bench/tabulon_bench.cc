@@ -535,13 +535,23 @@ std::optional<Memory> MeasureMemory(const std::string& library) {
 
 class Collector : public benchmark::ConsoleReporter {
  public:
+  Collector()
+      : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+  // Keeps every repetition; shows each one only while there is no median.
   void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      seconds_[run.run_name.function_name].push_back(
-          run.real_accumulated_time / static_cast<double>(run.iterations));
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration) {
+        seconds_[run.run_name.function_name].push_back(
+            run.real_accumulated_time / static_cast<double>(run.iterations));
+        if (run.repetitions <= 1) shown.push_back(run);
+      } else if (run.aggregate_name == "median") {
+        shown.push_back(run);
+      }
     }
-    ConsoleReporter::ReportRuns(runs);
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
 
   // The median of the repetitions, in milliseconds.
