@@ -105,6 +105,9 @@ void ListingPane::SetCursor(const QTextCursor& cursor) {
 void ListingPane::BeginRebuild() {
   if (rebuild_depth_++ > 0) return;
   rebuild_cursor_ = VisibleOrHiddenCursor();
+  // Undo keeps only the step back to what the pane held before this
+  // rebuild: every older listing would otherwise stay in memory.
+  document()->clearUndoRedoStacks();
   // One undo step, and one layout at the end.
   rebuild_cursor_->beginEditBlock();
 }

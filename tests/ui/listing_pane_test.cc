@@ -163,6 +163,9 @@ TEST(ListingPaneTest, ARebuildIsOneUndoStepAndOneLayout) {
 
   QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Lines(pane.Content()), before);
+  // Only the step back to the listing before the rebuild is kept, so older
+  // listings don't pile up in memory.
+  EXPECT_FALSE(pane.document()->isUndoAvailable());
   QTest::keyClick(&pane, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Lines(pane.Content()).size(), 2001u);
 }
