@@ -5,7 +5,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QUrl>
+#include <QVariant>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -16,13 +20,35 @@
 namespace tabulon::ui {
 namespace {
 
-// The range being printed, cut out of a copy of the document and laid out
-// at the printer's resolution and page width; kept from page to page.
+// At a printer's resolution a long listing runs past the coordinates a text
+// layout can hold (2^25 pixels, some 170,000 lines), and laying it out
+// slows to a crawl well before; so the range is copied and laid out a slice
+// of this many paragraphs at a time.
+constexpr int kSliceBlocks = 2000;
+
+// A slice of the document. Images and other resources come from the
+// document it was cut from.
+class SliceDocument : public QTextDocument {
+ public:
+  explicit SliceDocument(const QTextDocument& source) : source_(source) {}
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override {
+    return source_.resource(type, name);
+  }
+
+ private:
+  const QTextDocument& source_;
+};
+
+// The slice of the range being printed, copied out of the document and laid
+// out at the printer's resolution and page width; kept from page to page.
 struct RenderCache {
   const QTextDocument* source = nullptr;
   int revision = 0;
   int source_length = 0;
   int base = 0;  // the position in the pane of the copy's position 0
+  int stop = 0;  // where the copy ends in the pane: `end`, or a block start
   int end = 0;   // the end of the range, in the pane
   const QPaintDevice* device = nullptr;
   int dpi_x = 0;
@@ -44,8 +70,33 @@ bool AtLineStart(const QTextDocument& copy, int position) {
   return line.isValid() ? line.textStart() == in_block : in_block == 0;
 }
 
+// The top of the line that begins at a position of the copy.
+double LineTop(const QTextDocument& copy, int position) {
+  const QTextBlock block = copy.findBlock(position);
+  const QTextLine line =
+      block.layout()->lineForTextPosition(position - block.position());
+  return block.layout()->position().y() + (line.isValid() ? line.y() : 0);
+}
+
+// Whether a page that begins at a position of the copy ends inside it: so
+// that no page runs over the end of a slice. A slice that stops at a block
+// start ends in an empty block that is never printed; the text above it
+// must reach past the page.
+bool HoldsAPage(const RenderCache& cache, int position, double height) {
+  if (cache.stop == cache.end) return true;
+  const QTextDocument& copy = *cache.copy;
+  const QTextBlock last = copy.lastBlock().previous();
+  if (!last.isValid()) return false;
+  const QTextLayout* layout = last.layout();
+  if (layout->lineCount() == 0) return false;
+  const QTextLine line = layout->lineAt(layout->lineCount() - 1);
+  const double bottom = layout->position().y() + line.y() + line.height();
+  return bottom - LineTop(copy, position) > height;
+}
+
 std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
-                                    int end, QPaintDevice* device, int width) {
+                                    int end, QPaintDevice* device, int width,
+                                    int blocks) {
   auto cache = std::make_unique<RenderCache>();
   cache->source = &source;
   cache->revision = source.revision();
@@ -57,15 +108,26 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
   cache->dpi_y = device->logicalDpiY();
   cache->width = width;
 
-  cache->copy.reset(source.clone());
+  const QTextBlock first = source.findBlock(start);
+  const QTextBlock after =
+      source.findBlockByNumber(first.blockNumber() + blocks);
+  cache->stop =
+      after.isValid() && after.position() < end ? after.position() : end;
+
+  // What QTextDocument::clone() copies, for the slice alone.
+  cache->copy = std::make_unique<SliceDocument>(source);
   QTextDocument& copy = *cache->copy;
+  copy.setDefaultFont(source.defaultFont());
+  copy.setDefaultTextOption(source.defaultTextOption());
+  copy.setIndentWidth(source.indentWidth());
+  copy.setDefaultStyleSheet(source.defaultStyleSheet());
+  copy.rootFrame()->setFrameFormat(source.rootFrame()->frameFormat());
+  QTextCursor range(const_cast<QTextDocument*>(&source));
+  range.setPosition(start);
+  range.setPosition(cache->stop, QTextCursor::KeepAnchor);
   QTextCursor cursor(&copy);
-  cursor.setPosition(end);
-  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
-  cursor.setPosition(0);
-  cursor.setPosition(start, QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
+  cursor.setBlockFormat(first.blockFormat());
+  cursor.insertFragment(range.selection());
 
   copy.setDocumentMargin(0);
   // On paper a long name wraps at the margin instead of running off it.
@@ -105,17 +167,24 @@ std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
   const double height = ToPixels(rc.bottom, dpi_y) - top;
 
   auto cache = std::static_pointer_cast<RenderCache>(render_cache_);
-  const bool reusable = cache && cache->source == &source &&
+  const bool same_job = cache && cache->source == &source &&
                         cache->revision == source.revision() &&
                         cache->source_length == source.characterCount() &&
                         cache->end == end && cache->device == device &&
                         cache->dpi_x == dpi_x && cache->dpi_y == dpi_y &&
-                        cache->width == width && start >= cache->base &&
-                        AtLineStart(*cache->copy, start - cache->base);
-  if (!reusable) {
-    cache =
-        std::shared_ptr<RenderCache>(LayOut(source, start, end, device, width));
+                        cache->width == width && start >= cache->base;
+  // With less than a page of the slice left, the next one is laid out. It
+  // begins where the page's block does, so that the block wraps as it did
+  // on the page before, and it grows until it holds a page.
+  bool reusable = same_job && AtLineStart(*cache->copy, start - cache->base) &&
+                  HoldsAPage(*cache, start - cache->base, height);
+  const int from =
+      same_job ? std::max(cache->base, source.findBlock(start).position())
+               : start;
+  for (int blocks = kSliceBlocks; !reusable; blocks *= 2) {
+    cache = LayOut(source, from, end, device, width, blocks);
     render_cache_ = cache;
+    reusable = HoldsAPage(*cache, start - from, height);
   }
   const QTextDocument& copy = *cache->copy;
   const int copy_end = copy.characterCount() - 1;
@@ -125,13 +194,13 @@ std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
   const QTextBlock first_block = copy.findBlock(start - cache->base);
   const QTextLine first_line = first_block.layout()->lineForTextPosition(
       start - cache->base - first_block.position());
-  const double y0 = first_block.layout()->position().y() +
-                    (first_line.isValid() ? first_line.y() : 0);
+  const double y0 = LineTop(copy, start - cache->base);
   double y_end = y0;
   QTextBlock last_block = first_block;
-  int next = end;
+  int next = cache->stop;
   bool drew = false;
-  for (QTextBlock block = first_block; block.isValid() && next == end;
+  bool full = false;
+  for (QTextBlock block = first_block; block.isValid() && !full;
        block = block.next()) {
     const QTextLayout* layout = block.layout();
     const int from = block == first_block && first_line.isValid()
@@ -144,6 +213,7 @@ std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
       const double bottom = layout->position().y() + line.y() + line.height();
       if (drew && bottom - y0 > height) {
         next = cache->base + line_start;
+        full = true;
         break;
       }
       drew = true;

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -122,6 +124,44 @@ TEST_F(PrintToPdf, WholeListingRunsOverSeveralPagesWithEveryLineOnce) {
   }
   // The whole document printed: the selection gave way to the caret.
   EXPECT_EQ(o_.pane.GetSelection(), (CHARRANGE{0, 0}));
+}
+
+TEST_F(PrintToPdf, ALongListingGoesOnFromPageToPageWithoutAGap) {
+  // Long enough to be laid out in several parts, each of many pages.
+  constexpr int kSongs = 5000;
+  AddSongs(kSongs);
+  const QTextDocument& document = *o_.pane.document();
+  // Block 0 is the empty first line, block 1 the header, then the songs.
+  const auto song_at = [&](int song) {
+    return document.findBlockByNumber(2 + song).position();
+  };
+  const struct {
+    bool selection;
+    int first;
+    int last;
+  } cases[] = {{false, 0, kSongs - 1}, {true, 1999, 4321}};
+  for (const auto& c : cases) {
+    if (c.selection) {
+      o_.pane.SetSelection({song_at(c.first), song_at(c.last + 1) - 1});
+    }
+    Print(c.selection);
+    const std::vector<QStringList> pages = PageLines(pdf_);
+    ASSERT_GE(pages.size(), 30u);
+    QStringList all;
+    for (const QStringList& page : pages) all << page;
+    QStringList expected;
+    if (!c.selection) expected << "/music/";
+    for (int i = c.first; i <= c.last; ++i)
+      expected << QString("song %1").arg(i);
+    EXPECT_EQ(all, expected) << c.selection;
+    // Every page full but the last: the first one of the whole listing has
+    // the empty first line above its lines.
+    const int full = pages[1].size();
+    for (std::size_t p = 1; p + 1 < pages.size(); ++p) {
+      EXPECT_EQ(pages[p].size(), full) << "page " << p;
+    }
+    EXPECT_EQ(pages[0].size(), c.selection ? full : full - 1);
+  }
 }
 
 TEST_F(PrintToPdf, SelectionPrintsOnlyTheSelectedTextFromTheTop) {
