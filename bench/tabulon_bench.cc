@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -177,6 +178,20 @@ bool RunQuietly(const std::vector<std::string>& command) {
          WEXITSTATUS(status) == 0;
 }
 
+// Pages of a PDF file: one page object each.
+int CountPdfPages(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)),
+                          std::istreambuf_iterator<char>());
+  int pages = 0;
+  for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+       at = bytes.find("/Type /Page", at + 1)) {
+    const char after = at + 11 < bytes.size() ? bytes[at + 11] : ' ';
+    if (after != 's') ++pages;
+  }
+  return pages;
+}
+
 // ---------------------------------------------------------------------------
 // One library and everything made from it, shared by the measures.
 
@@ -198,6 +213,8 @@ class Session {
   }
 
   const std::string& label() const { return label_; }
+  // Pages of the last PDF each print measure wrote.
+  std::map<std::string, int> pages;
   const fs::path& library() const { return library_; }
   const fs::path& work() const { return work_; }
   FileSystem& file_system() { return *file_system_; }
@@ -337,25 +354,6 @@ void Measure(benchmark::State& state, const std::function<void()>& setup,
   }
 }
 
-struct MeasureInfo {
-  const char* key;
-  const char* title;
-};
-
-// Measures in the order they run and are reported.
-constexpr MeasureInfo kMeasures[] = {
-    {"list_subfolders", "1 List Sub-Folders, tree pane"},
-    {"find_dirs", "  ref: find ROOT -type d"},
-    {"generate_listing", "2 GenerateListing, listing pane"},
-    {"find_mp3", "  ref A: find ROOT -iname '*.mp3'"},
-    {"plain_text_pane", "  ref B: setPlainText, fresh pane"},
-    {"listing_pane_part", "2 pane part: the same inserts, fresh pane"},
-    {"save_rtf", "3 Save As RTF"},
-    {"to_html", "  ref: toHtml written to a file"},
-    {"print_pdf", "4 Print to PDF"},
-    {"qt_print_pdf", "  ref: QTextDocument::print to PDF"},
-};
-
 void RegisterMeasures(Session& s, int repetitions) {
   const auto add = [&](const char* key, auto body) {
     const std::string name = std::string(key) + "@" + s.label();
@@ -459,6 +457,7 @@ void RegisterMeasures(Session& s, int repetitions) {
     App& app = s.OutputApp();
     Measure(
         state, [] {}, [&] { PrintListing(app); });
+    s.pages["print_pdf"] = CountPdfPages(s.work() / "listing.pdf");
   });
   add("qt_print_pdf", [&s](benchmark::State& state) {
     QTextDocument* document = s.Listed().listing_pane()->document();
@@ -473,6 +472,7 @@ void RegisterMeasures(Session& s, int repetitions) {
           printer.setPageSize(QPageSize(QPageSize::A4));
           document->print(&printer);
         });
+    s.pages["qt_print_pdf"] = CountPdfPages(s.work() / "reference.pdf");
   });
 }
 
@@ -637,9 +637,18 @@ void PrintSummary(const Collector& results,
                  summary.Get("plain_text_pane", l), 1.5);
     summary.Line("3 Save As RTF vs toHtml", summary.Get("save_rtf", l),
                  summary.Get("to_html", l), 1.0);
+    // Qt's own printing gives up on a document too long for its layout;
+    // then it is no measure of the same work.
+    const int ours = s->pages["print_pdf"];
+    const int theirs = s->pages["qt_print_pdf"];
+    const bool comparable = theirs >= ours * 9 / 10;
     summary.Line("4 Print to PDF vs QTextDocument::print",
                  summary.Get("print_pdf", l), summary.Get("qt_print_pdf", l),
-                 1.5);
+                 comparable ? std::optional<double>(1.5) : std::nullopt);
+    if (!comparable) {
+      std::printf("  (the reference printed %d pages of %d: no verdict)\n",
+                  theirs, ours);
+    }
   }
   if (sessions.size() == 2) {
     const std::string& one = sessions[0]->label();
