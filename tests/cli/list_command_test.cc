@@ -289,8 +289,8 @@ TEST_F(MusicTree, AnOutputThatCannotBeWrittenExitsWith2) {
   }
 
   // Standard output on a full device.
-  RunSpec spec{ListProgram(), {"Music/Rock"}, tree_.Root(), "/dev/full", {}};
-  result = RunProgram(spec);
+  RunRequest request{ListProgram(), {"Music/Rock"}, tree_.Root(), "/dev/full", {}};
+  result = RunProgram(request);
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_NE(result.err.find("cannot write standard output"), std::string::npos)
       << result.err;

@@ -227,13 +227,13 @@ TEST_F(Saved, PdfHoldsThePrintedPages) {
   std::string pdf = tree_.Root() + "listing.pdf";
   // No display and no platform chosen: the program must manage alone. A
   // folder named like a Qt option is only a folder.
-  RunSpec spec{ListProgram(),
+  RunRequest request{ListProgram(),
                {"--format", "pdf", "-o", pdf, "Music/Rock", "Long", "--",
                 "-platform", "Long"},
                tree_.Root(),
                "",
                {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}};
-  RunResult result = RunProgram(spec);
+  RunResult result = RunProgram(request);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");

@@ -18,25 +18,25 @@ void EnsureApplication() {
   new QApplication(argc, argv);
 }
 
-RunResult RunProgram(const RunSpec& spec) {
+RunResult RunProgram(const RunRequest& request) {
   EnsureApplication();
   QProcess process;
-  process.setProgram(QString::fromStdString(spec.program));
+  process.setProgram(QString::fromStdString(request.program));
   QStringList arguments;
-  for (const std::string& arg : spec.args) {
+  for (const std::string& arg : request.args) {
     arguments << QString::fromUtf8(arg.data(),
                                    static_cast<qsizetype>(arg.size()));
   }
   process.setArguments(arguments);
-  if (!spec.cwd.empty())
-    process.setWorkingDirectory(QString::fromStdString(spec.cwd));
+  if (!request.cwd.empty())
+    process.setWorkingDirectory(QString::fromStdString(request.cwd));
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const std::string& name : spec.unset_env) {
+  for (const std::string& name : request.unset_env) {
     environment.remove(QString::fromStdString(name));
   }
   process.setProcessEnvironment(environment);
-  if (!spec.stdout_file.empty()) {
-    process.setStandardOutputFile(QString::fromStdString(spec.stdout_file));
+  if (!request.stdout_file.empty()) {
+    process.setStandardOutputFile(QString::fromStdString(request.stdout_file));
   }
   process.start();
   RunResult result;

@@ -13,7 +13,7 @@ struct RunResult {
   std::string err;
 };
 
-struct RunSpec {
+struct RunRequest {
   std::string program;
   std::vector<std::string> args;
   std::string cwd;          // empty: the test's own
@@ -21,7 +21,7 @@ struct RunSpec {
   std::vector<std::string> unset_env;
 };
 
-RunResult RunProgram(const RunSpec& spec);
+RunResult RunProgram(const RunRequest& request);
 
 // The built tabulon-list, from TABULON_BINARY_DIR.
 std::string ListProgram();
