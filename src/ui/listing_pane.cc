@@ -108,6 +108,12 @@ void ListingPane::BeginRebuild() {
   // Undo keeps only the step back to what the pane held before this
   // rebuild: every older listing would otherwise stay in memory.
   document()->clearUndoRedoStacks();
+  // Closing the block lays the whole listing out. A scroll bar that
+  // appeared only then would narrow the viewport, and Qt would lay it all
+  // out a second time; shown from here it costs one layout, and it goes
+  // again at the end if the listing fits.
+  rebuild_policy_ = verticalScrollBarPolicy();
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // One undo step, and one layout at the end.
   rebuild_cursor_->beginEditBlock();
 }
@@ -116,14 +122,8 @@ void ListingPane::EndRebuild() {
   if (rebuild_depth_ == 0 || --rebuild_depth_ > 0) return;
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
-  // Closing the block lays the whole listing out. A scroll bar that appears
-  // only then narrows the viewport, and Qt lays it all out a second time;
-  // shown beforehand it costs one layout, and it goes again at once if the
-  // listing fits.
-  const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   cursor.endEditBlock();
-  setVerticalScrollBarPolicy(policy);
+  setVerticalScrollBarPolicy(rebuild_policy_);
   // A new listing is read from its top.
   cursor.setPosition(0);
   SetCursor(cursor);

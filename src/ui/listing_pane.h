@@ -61,6 +61,7 @@ class ListingPane : public QTextEdit, public RichText {
   // memory document, so both save an untouched listing alike.
   bool insertion_format_set_ = false;
   int rebuild_depth_ = 0;
+  Qt::ScrollBarPolicy rebuild_policy_ = Qt::ScrollBarAsNeeded;
   std::optional<QTextCursor> rebuild_cursor_;
   // The selection while its highlight is hidden; the caret shows none.
   std::optional<QTextCursor> hidden_selection_;
