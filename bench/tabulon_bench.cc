@@ -664,6 +664,10 @@ void PrintSummary(const Collector& results,
     for (const auto& [key, title] : grown) {
       summary.Line(title, summary.Get(key, two), summary.Get(key, one), 2.3);
     }
+    // What Qt's own layout of the same text does, for the pane part.
+    summary.Line("  growth of B, setPlainText (info)",
+                 summary.Get("plain_text_pane", two),
+                 summary.Get("plain_text_pane", one), std::nullopt);
   }
   for (Session* s : sessions) {
     auto it = memory.find(s->label());
