@@ -26,6 +26,7 @@
 #include "platform/memory/memory_tree_view.h"
 #include "platform/native_file_system.h"
 #include "platform/posix/posix_key_store.h"
+#include "support/listed_folder.h"
 #include "support/temp_tree.h"
 #include "ui/qt_dialogs.h"
 
@@ -57,19 +58,10 @@ class OptionsDialogUiTest : public ::testing::Test {
  protected:
   OptionsDialogUiTest() {
     files_.Make({"a.mp3", "b.txt", "c.dat"});
-    app_.tree_state.RootNode =
-        tree_.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
-                         kImageComputer, kImageComputer);
-    TreeItem node =
-        tree_.InsertItem(app_.tree_state.RootNode, InsertPosition::kLast, "/",
-                         kImageFixedDrive, kImageFixedDrive);
-    for (const auto& part : files_.Path("").relative_path()) {
-      if (part.empty()) continue;
-      node = tree_.InsertItem(node, InsertPosition::kLast, part.string(),
-                              kImageFolder, kImageFolderOpen);
-      folder_ = part.string();
-    }
-    tree_.SetImages(node, kImageListedFolder, kImageListedFolderOpen);
+    const testing::ListedFolder listed =
+        testing::InsertListedFolder(tree_, files_.Path(""));
+    app_.tree_state.RootNode = listed.root;
+    folder_ = listed.name;
     owner_.resize(500, 300);
     owner_.show();
     listing_.Insert("stale");
