@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output_app.h"
+#include "support/char_format.h"
 #include "support/temp_tree.h"
 #include "support/unrtf_reader.h"
 
@@ -18,19 +19,7 @@ using testing::ReadDocument;
 using testing::ReadRtfWithUnrtf;
 using testing::TempTree;
 
-CHARFORMAT Format(const char* face, std::int32_t twips, std::uint32_t effects,
-                  COLORREF color, std::uint8_t charset = 0,
-                  std::uint8_t pitch_and_family = 0x22) {
-  CHARFORMAT format;
-  format.dwMask = kStyleMask;
-  format.szFaceName = face;
-  format.yHeight = twips;
-  format.dwEffects = effects;
-  format.crTextColor = color;
-  format.bCharSet = charset;
-  format.bPitchAndFamily = pitch_and_family;
-  return format;
-}
+using testing::Format;
 
 ReadDocument ReadBack(const std::string& rtf) {
   TempTree dir;

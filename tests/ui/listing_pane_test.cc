@@ -9,22 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/char_format.h"
+
 namespace tabulon::ui {
 namespace {
 
-CHARFORMAT Format(std::string face, std::int32_t twips, std::uint32_t effects,
-                  COLORREF color, std::uint8_t charset = 0,
-                  std::uint8_t pitch = 0) {
-  CHARFORMAT format;
-  format.dwMask = kStyleMask;
-  format.dwEffects = effects;
-  format.yHeight = twips;
-  format.crTextColor = color;
-  format.bCharSet = charset;
-  format.bPitchAndFamily = pitch;
-  format.szFaceName = std::move(face);
-  return format;
-}
+using testing::Format;
 
 std::vector<std::string> Lines(const RichDocument& document) {
   std::vector<std::string> lines;
