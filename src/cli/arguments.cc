@@ -62,7 +62,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
     };
 
     if (name == "--pattern" || name == "--format" || name == "--output" ||
-        name == "-o") {
+        name == "-o" || name == "--from") {
       std::optional<std::string> given = take_value();
       if (!given) return "option " + Quoted(name) + " needs a value";
       if (name == "--pattern") {
@@ -83,6 +83,9 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
           return "unknown format " + Quoted(*given) +
                  " (choose text, rtf or pdf)";
         }
+      } else if (name == "--from") {
+        if (given->empty()) return "the --from file name is empty";
+        invocation.folder_lists.push_back(*given);
       } else {
         if (given->empty()) return "the output file name is empty";
         // "-" is the usual name for standard output.
@@ -92,10 +95,12 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
     }
     if (value) return "option " + Quoted(name) + " takes no value";
 
-    if (name == "--help") {
+    if (name == "--help" || name == "-h") {
       invocation.help = true;
     } else if (name == "--version") {
       invocation.version = true;
+    } else if (name == "-0" || name == "--null") {
+      invocation.null_separated = true;
     } else if (name == "--recursive") {
       invocation.recursive = true;
     } else {
@@ -111,18 +116,28 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
   }
 
   if (invocation.help || invocation.version) return std::nullopt;
-  if (invocation.folders.empty()) return "no FOLDER given";
-  if (invocation.format == Format::kPdf && invocation.output_path.empty()) {
-    return "--format pdf needs an output file: -o FILE";
+  if (invocation.null_separated && invocation.folder_lists.empty()) {
+    return "option '-0' needs --from FILE";
+  }
+  if (invocation.folders.empty() && invocation.folder_lists.empty()) {
+    return "no FOLDER given";
   }
   return std::nullopt;
 }
 
 std::string HelpText() {
   return R"(Usage: tabulon-list [OPTION]... FOLDER...
+  or:  tabulon-list [OPTION]... --from FILE [FOLDER]...
 Writes the listing that Tabulon shows for the given folders: for each FOLDER,
 in the order given, a header line with its name and one line for each of its
 files that match the pattern.
+
+Folders:
+      --from FILE              also list the folders named in FILE, one per
+                               line, after those given as arguments ('-':
+                               standard input)
+  -0, --null                   the names in FILE end with a NUL byte instead
+                               of a line end, as find -print0 writes them
 
 Listing:
       --recursive              also list every folder below each FOLDER, in
@@ -140,13 +155,14 @@ Listing:
       --folders-upper-case     folder names in upper case (wins over lower case)
 
 Output:
-      --format FORMAT          text (default): one line per paragraph;
-                               rtf: the file Tabulon's Save As writes;
-                               pdf: the pages Tabulon prints (needs -o FILE)
+      --format FORMAT          the form of the listing, one of:
+                                 text  one line per paragraph (default)
+                                 rtf   the file Tabulon's Save As writes
+                                 pdf   the pages Tabulon prints
   -o, --output FILE            write to FILE, replacing it only once the whole
                                listing is written ('-': standard output)
 
-      --help                   show this help and exit
+  -h, --help                   show this help and exit
       --version                show the version and exit
 
 Exit status:

@@ -28,6 +28,11 @@ struct Invocation {
   // Empty for standard output.
   std::string output_path;
   std::vector<std::string> folders;
+  // Files named by --from ("-" for standard input), read in this order;
+  // their folders follow those given as arguments.
+  std::vector<std::string> folder_lists;
+  // The lists hold names separated by NUL bytes instead of line ends.
+  bool null_separated = false;
   bool help = false;
   bool version = false;
 };

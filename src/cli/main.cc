@@ -4,10 +4,55 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/folder_list.h"
 #include "cli/list_command.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace tabulon::cli;
+
+bool StandardOutputIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return isatty(STDOUT_FILENO) == 1;
+#endif
+}
+
+void Complain(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
+}
+
+// Appends the folders of every --from list; kExitMissingFolder when a list
+// could not be read, so its folders could not be listed.
+int AddListedFolders(Invocation& invocation) {
+  int status = kExitOk;
+  for (const std::string& path : invocation.folder_lists) {
+    std::string content;
+    std::string error;
+    if (!ReadFolderList(path, content, error)) {
+      Complain("cannot read '" + path + "': " + error);
+      status = kExitMissingFolder;
+      continue;
+    }
+    for (std::string& folder :
+         SplitFolderList(content, invocation.null_separated)) {
+      invocation.folders.push_back(std::move(folder));
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace tabulon::cli;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Invocation invocation;
   if (std::optional<std::string> error = ParseArguments(args, invocation)) {
@@ -23,5 +68,19 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgramName, TABULON_VERSION);
     return std::fflush(stdout) == 0 ? kExitOk : kExitOutputFailed;
   }
-  return RunList(invocation);
+  // The bytes of a PDF would only garble a terminal.
+  if (invocation.format == Format::kPdf && invocation.output_path.empty() &&
+      StandardOutputIsTerminal()) {
+    Complain(
+        "a PDF is not written to a terminal: give -o FILE, or send standard "
+        "output to a file or a pipe");
+    return kExitOutputFailed;
+  }
+#ifdef _WIN32
+  // RTF and PDF bytes go out as they are, without CR before each LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  const int list_status = AddListedFolders(invocation);
+  const int status = RunList(invocation);
+  return status == kExitOk ? list_status : status;
 }

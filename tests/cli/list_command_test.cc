@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"EmptyPattern", {"--pattern=", "."}, "pattern is empty"},
         UsageCase{
             "UnknownFormat", {"--format", "doc", "."}, "unknown format 'doc'"},
-        UsageCase{"PdfWithoutFile", {"--format", "pdf", "."}, "-o FILE"},
+        UsageCase{"NullWithoutFrom", {"-0", "."}, "'-0' needs --from"},
+        UsageCase{"FromWithoutValue", {"--from"}, "'--from' needs a value"},
         UsageCase{"FlagWithValue",
                   {"--full-path=yes", "."},
                   "option '--full-path' takes no value"}),
@@ -203,11 +204,14 @@ TEST(HelpAndVersion, GoToStandardOutput) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("Usage: tabulon-list [OPTION]... FOLDER...\n", 0),
             0u);
+  RunResult short_help = RunList({"-h"});
+  EXPECT_EQ(short_help.exit_code, 0);
+  EXPECT_EQ(short_help.out, help.out);
   for (const char* option :
        {"--recursive", "--pattern", "--no-item-names", "--no-folder-names",
         "--include-extensions", "--include-empty-folders", "--full-path",
         "--items-lower-case", "--items-upper-case", "--folders-lower-case",
-        "--folders-upper-case", "--format", "--output", "64"}) {
+        "--folders-upper-case", "--format", "--output", "--from", "-0", "64"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 
@@ -289,7 +293,8 @@ TEST_F(MusicTree, AnOutputThatCannotBeWrittenExitsWith2) {
   }
 
   // Standard output on a full device.
-  RunRequest request{ListProgram(), {"Music/Rock"}, tree_.Root(), "/dev/full", {}};
+  RunRequest request{
+      ListProgram(), {"Music/Rock"}, tree_.Root(), "/dev/full", {}};
   result = RunProgram(request);
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_NE(result.err.find("cannot write standard output"), std::string::npos)
@@ -312,6 +317,87 @@ TEST_F(MusicTree, APipeIsWrittenInPlace) {
   struct stat status;
   ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// Folder lists read with --from, in each of their forms.
+struct FromCase {
+  const char* name;
+  std::vector<std::string> args;  // before the list
+  std::string list;
+  bool from_standard_input;
+  std::string expected;
+};
+
+void PrintTo(const FromCase& c, std::ostream* out) { *out << c.name; }
+
+class FromList : public MusicTree,
+                 public ::testing::WithParamInterface<FromCase> {};
+
+TEST_P(FromList, ListsTheNamedFoldersAfterTheArguments) {
+  const FromCase& c = GetParam();
+  tree_.MakeDir("Music/Line\nBreak");
+  tree_.MakeFile("Music/Line\nBreak/Two\nLines.mp3");
+  std::vector<std::string> args = c.args;
+  std::string input;
+  if (c.from_standard_input) {
+    args.insert(args.end(), {"--from", "-"});
+    input = c.list;
+  } else {
+    tree_.MakeFile("list", c.list);
+    args.insert(args.end(), {"--from", "list"});
+  }
+  RunRequest request{ListProgram(), args, tree_.Root(), "", {}};
+  RunResult result = RunProgram(request, input);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, c.expected);
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FromList,
+    ::testing::Values(
+        FromCase{"Lines",
+                 {},
+                 "Music/Jazz\n\nMusic/Rock\n",
+                 false,
+                 "\n    Jazz\nBlue In Green\n    Rock\nSong.One\n"},
+        FromCase{"CrLfLinesWithoutLastEnd",
+                 {},
+                 "Music/Jazz\r\nMusic/Rock",
+                 true,
+                 "\n    Jazz\nBlue In Green\n    Rock\nSong.One\n"},
+        FromCase{"AfterTheArguments",
+                 {"Music/Rock"},
+                 "Music/Jazz\n",
+                 true,
+                 "\n    Rock\nSong.One\n    Jazz\nBlue In Green\n"},
+        // As find -print0 writes it: a line end is part of a name.
+        FromCase{"NulSeparated",
+                 {"-0"},
+                 std::string("Music/Line\nBreak\0Music/Jazz\0", 28),
+                 true,
+                 "\n    Line\nBreak\nTwo\nLines\n    Jazz\nBlue In Green\n"},
+        FromCase{"EmptyList", {}, "", true, "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MusicTree, FindPrint0PipesIntoFrom) {
+  RunRequest find{
+      "find", {"Music", "-name", "R*", "-print0"}, tree_.Root(), "", {}};
+  RunResult found = RunProgram(find);
+  ASSERT_EQ(found.exit_code, 0) << found.err;
+  RunRequest list{ListProgram(), {"-0", "--from", "-"}, tree_.Root(), "", {}};
+  RunResult result = RunProgram(list, found.out);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "\n    Rock\nSong.One\n");
+}
+
+TEST_F(MusicTree, AListThatCannotBeReadLeavesTheOtherFolders) {
+  RunResult result = List({"--from", "missing", "Music/Rock"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "\n    Rock\nSong.One\n");
+  EXPECT_NE(result.err.find("cannot read 'missing': No such file or directory"),
+            std::string::npos)
+      << result.err;
 }
 
 }  // namespace

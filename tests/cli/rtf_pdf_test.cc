@@ -228,11 +228,11 @@ TEST_F(Saved, PdfHoldsThePrintedPages) {
   // No display and no platform chosen: the program must manage alone. A
   // folder named like a Qt option is only a folder.
   RunRequest request{ListProgram(),
-               {"--format", "pdf", "-o", pdf, "Music/Rock", "Long", "--",
-                "-platform", "Long"},
-               tree_.Root(),
-               "",
-               {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}};
+                     {"--format", "pdf", "-o", pdf, "Music/Rock", "Long", "--",
+                      "-platform", "Long"},
+                     tree_.Root(),
+                     "",
+                     {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}};
   RunResult result = RunProgram(request);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "");
@@ -270,6 +270,47 @@ TEST_F(Saved, AnEmptyListingPrintsOneBlankPage) {
       << info.out;
   RunResult text = RunProgram({"pdftotext", {pdf, "-"}, "", "", {}});
   EXPECT_EQ(text.out.find_first_not_of(" \n\f"), std::string::npos) << text.out;
+}
+
+TEST_F(Saved, PdfGoesToStandardOutputUnlessItIsATerminal) {
+  std::string file_pdf = tree_.Root() + "file.pdf";
+  ASSERT_EQ(
+      RunList({"--format", "pdf", "-o", file_pdf, "Music/Rock"}, tree_.Root())
+          .exit_code,
+      0);
+  const std::string pdftotext_of_file =
+      RunProgram({"pdftotext", {file_pdf, "-"}, "", "", {}}).out;
+  ASSERT_NE(pdftotext_of_file.find("Rock"), std::string::npos);
+
+  // "-o -" and no -o at all both mean standard output.
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--format", "pdf", "-o", "-", "Music/Rock"},
+        std::vector<std::string>{"--format=pdf", "Music/Rock"}}) {
+    std::string piped = tree_.Root() + "piped.pdf";
+    RunRequest request{ListProgram(), args, tree_.Root(), piped, {}};
+    RunResult result = RunProgram(request);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    RunResult info = RunProgram({"pdfinfo", {piped}, "", "", {}});
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+1\n")))
+        << info.out;
+    EXPECT_EQ(RunProgram({"pdftotext", {piped, "-"}, "", "", {}}).out,
+              pdftotext_of_file);
+  }
+
+  // On a terminal (script gives the command one) nothing is written.
+  RunResult tty = RunProgram(
+      {"script",
+       {"-qec", "'" + ListProgram() + "' --format pdf -o - Music/Rock",
+        "/dev/null"},
+       tree_.Root(),
+       "",
+       {}});
+  EXPECT_EQ(tty.exit_code, 2);
+  EXPECT_NE(tty.out.find("a PDF is not written to a terminal"),
+            std::string::npos)
+      << tty.out;
+  EXPECT_EQ(tty.out.find("%PDF"), std::string::npos);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void EnsureApplication() {
   new QApplication(argc, argv);
 }
 
-RunResult RunProgram(const RunRequest& request) {
+RunResult RunProgram(const RunRequest& request, const std::string& input) {
   EnsureApplication();
   QProcess process;
   process.setProgram(QString::fromStdString(request.program));
@@ -40,7 +40,12 @@ RunResult RunProgram(const RunRequest& request) {
   }
   process.start();
   RunResult result;
-  if (!process.waitForStarted(30000) || !process.waitForFinished(120000)) {
+  const bool started = process.waitForStarted(30000);
+  if (started) {
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
+  }
+  if (!started || !process.waitForFinished(120000)) {
     process.kill();
     process.waitForFinished();
     result.err = "did not finish: " + process.errorString().toStdString();

@@ -21,7 +21,8 @@ struct RunRequest {
   std::vector<std::string> unset_env;
 };
 
-RunResult RunProgram(const RunRequest& request);
+// `input` is written to the program's standard input, which is then closed.
+RunResult RunProgram(const RunRequest& request, const std::string& input = "");
 
 // The built tabulon-list, from TABULON_BINARY_DIR.
 std::string ListProgram();
