@@ -64,6 +64,16 @@ std::uint8_t PitchAndFamily(const QString& family) {
   return 0x02;  // VARIABLE_PITCH, FF_DONTCARE
 }
 
+// Qt tells families apart by foundry ("URW Gothic [urw]"); a document names
+// the family alone, which is what other programs know.
+QString FamilyName(const QString& listed) {
+  const qsizetype bracket = listed.lastIndexOf(QLatin1String(" ["));
+  if (bracket > 0 && listed.endsWith(QLatin1Char(']'))) {
+    return listed.left(bracket);
+  }
+  return listed;
+}
+
 struct NamedColor {
   const char* name;
   COLORREF value;
@@ -106,8 +116,13 @@ class FontChooser : public QDialog {
     if (fonts_->layout() != nullptr) {
       fonts_->layout()->setContentsMargins(0, 0, 0, 0);
     }
-    fonts_->setCurrentFont(font);
+    fonts_->setCurrentFont(ShowableFont(font));
     shown_font_ = fonts_->currentFont();
+    // Esc or Enter inside the embedded chooser would close it alone and
+    // leave an empty frame: they answer for the whole dialog.
+    connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
+    connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
+    HideWritingSystems();
 
     colors_ = new QComboBox(this);
     colors_->setObjectName("FontChooserColor");
@@ -163,6 +178,25 @@ class FontChooser : public QDialog {
   }
 
  private:
+  // A face this machine lacks would open the lists on an arbitrary family in
+  // its regular style: show the face that stands in for it, so the style list
+  // shows the present weight and slant.
+  static QFont ShowableFont(QFont font) {
+    if (!QFontDatabase::hasFamily(font.family())) {
+      font.setFamily(QFontInfo(font).family());
+    }
+    return font;
+  }
+
+  // The writing-system filter would only narrow the family list; the choice
+  // never reaches the stored character set, so it is not offered.
+  void HideWritingSystems() {
+    for (QComboBox* box : fonts_->findChildren<QComboBox*>()) box->hide();
+    for (QLabel* label : fonts_->findChildren<QLabel*>()) {
+      if (qobject_cast<QComboBox*>(label->buddy()) != nullptr) label->hide();
+    }
+  }
+
   void ColorActivated(int chosen) {
     if (chosen == other_index_) {
       QColor picked = QColorDialog::getColor(ToQColor(ChosenColor(last_index_)),
@@ -215,7 +249,8 @@ bool RunFontDialog(QWidget* owner, LOGFONT& font, COLORREF& color) {
   const QFont shown = chooser.ShownFont();
   const QFont chosen = chooser.ChosenFont();
   if (chosen.family() != shown.family()) {
-    font.lfFaceName = chosen.family().toStdString();
+    const QString family = FamilyName(chosen.family());
+    font.lfFaceName = family.toStdString();
     font.lfPitchAndFamily = PitchAndFamily(chosen.family());
   }
   if (chosen.pointSizeF() != shown.pointSizeF() && chosen.pointSizeF() > 0) {

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -200,6 +201,101 @@ TEST(FontDialog, OtherColoursComeFromTheColourDialog) {
   EXPECT_TRUE(ui::RunFontDialog(nullptr, font, color));
   EXPECT_EQ(shown_after, "Custom");
   EXPECT_EQ(color, 0x00563412u);
+}
+
+// The regular style of a family, whatever the family calls it.
+QString RegularStyle(QListView* styles) {
+  for (int row = 0; row < styles->model()->rowCount(); ++row) {
+    const QString text = styles->model()->index(row, 0).data().toString();
+    if (text == "Normal" || text == "Regular" || text == "Book" ||
+        text == "Roman") {
+      return text;
+    }
+  }
+  return {};
+}
+
+TEST(FontDialog, AFaceThisMachineLacksOpensOnItsWeightAndTakesTheChoice) {
+  // The folder style's default: bold in a face no Linux machine has.
+  struct Case {
+    const char* family;  // chosen in the list, or null to keep the face
+    const char* style;   // null: the family's regular style
+    std::int32_t weight;
+    std::uint8_t italic;
+    const char* face;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, 400, 0, "MS Sans Serif"},
+      {"DejaVu Serif", "Italic", 400, 1, "DejaVu Serif"},
+      {"DejaVu Serif", "Bold", 700, 0, "DejaVu Serif"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family ? c.family : "kept");
+    LOGFONT font = Font("MS Sans Serif", -13, 700);
+    COLORREF color = 0;
+    QFont shown;
+    ModalDriver driver([&](QWidget* modal) {
+      Chooser chooser(modal);
+      shown = chooser.fonts->currentFont();
+      if (c.family != nullptr) ClickRow(chooser.List(0), c.family);
+      const QString style =
+          c.style != nullptr ? QString(c.style) : RegularStyle(chooser.List(1));
+      ClickRow(chooser.List(1), style);
+      chooser.Press(QDialogButtonBox::Ok);
+    });
+    EXPECT_TRUE(ui::RunFontDialog(nullptr, font, color));
+    EXPECT_EQ(shown.weight(), QFont::Bold) << "opens showing the bold style";
+    EXPECT_EQ(font.lfWeight, c.weight);
+    EXPECT_EQ(font.lfItalic, c.italic);
+    EXPECT_EQ(font.lfFaceName, c.face);
+  }
+}
+
+TEST(FontDialog, EscInsideTheChooserCancelsTheWholeDialog) {
+  LOGFONT font = Font("DejaVu Sans", -12, 400);
+  const LOGFONT before = font;
+  COLORREF color = 0;
+  bool still_shown = true;
+  ModalDriver driver([&](QWidget* modal) {
+    Chooser chooser(modal);
+    QListView* families = chooser.List(0);
+    families->setFocus();
+    QTest::keyClicks(families, "DejaVu Serif");
+    QTest::keyClick(families, Qt::Key_Escape);
+    QApplication::processEvents();
+    still_shown = modal->isVisible();
+  });
+  EXPECT_FALSE(ui::RunFontDialog(nullptr, font, color));
+  EXPECT_FALSE(still_shown);
+  EXPECT_EQ(font, before);
+}
+
+TEST(FontDialog, StoresTheFamilyWithoutItsFoundry) {
+  QString listed;
+  for (const QString& family : QFontDatabase::families()) {
+    if (family.endsWith(']')) {
+      listed = family;
+      break;
+    }
+  }
+  if (listed.isEmpty()) GTEST_SKIP() << "no family here comes in two foundries";
+  LOGFONT font = Font("DejaVu Sans", -12, 400);
+  COLORREF color = 0;
+  bool writing_systems_offered = true;
+  ModalDriver driver([&](QWidget* modal) {
+    Chooser chooser(modal);
+    writing_systems_offered = false;
+    for (QComboBox* box : chooser.fonts->findChildren<QComboBox*>()) {
+      writing_systems_offered |= box->isVisible();
+    }
+    ClickRow(chooser.List(0), listed);
+    chooser.Press(QDialogButtonBox::Ok);
+  });
+  EXPECT_TRUE(ui::RunFontDialog(nullptr, font, color));
+  EXPECT_EQ(QString::fromStdString(font.lfFaceName),
+            listed.left(listed.lastIndexOf(" [")));
+  EXPECT_FALSE(writing_systems_offered)
+      << "a writing system chosen there would not reach the character set";
 }
 
 }  // namespace
