@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
@@ -90,6 +91,10 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   setCentralWidget(client_);
   tree_pane_ = new TreePane(client_);
   listing_pane_ = new ListingPane(client_);
+  // The split cursor belongs to the gap alone, not to the panes over the
+  // client area (the listing's text area keeps its own text cursor).
+  tree_pane_->setCursor(Qt::ArrowCursor);
+  listing_pane_->setCursor(Qt::ArrowCursor);
   splitter_ = SplitterState{};
   ApplyPaneRects(LayoutPanes(splitter_, client_->width(), client_->height()));
 
@@ -97,6 +102,7 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
       this, [this](std::uint32_t command) { Dispatch(command); });
   app_ = std::make_unique<App>(*tree_pane_, *listing_pane_, file_system,
                                key_store, *dialogs_);
+  dialogs_->SetMenuAnchor([this] { return tree_pane_->MenuAnchor(); });
   tree_pane_->SetNotificationSink([this](const TreeNotification& note) {
     HandleTreeNotification(*app_, note);
   });
@@ -136,6 +142,11 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::Dispatch(std::uint32_t command) {
   DispatchCommand(*app_, command);
+  // A closed dialog hands the keyboard back to the window: without a window
+  // manager nobody else does, and the menus' Alt keys would go nowhere.
+  if (isVisible() && QApplication::activeModalWidget() == nullptr) {
+    activateWindow();
+  }
 }
 
 void MainWindow::ApplyPaneRects(const PaneRects& rects) {

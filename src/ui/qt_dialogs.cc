@@ -111,7 +111,8 @@ QMenu* QtDialogs::BuildNodeMenu(QWidget* parent) {
 std::optional<std::uint32_t> QtDialogs::TrackNodeMenu() {
   std::unique_ptr<QMenu> menu(BuildNodeMenu(owner_));
   // Where the pointer is now, after any loading the right click did.
-  QAction* chosen = menu->exec(QCursor::pos());
+  std::optional<QPoint> anchor = anchor_ ? anchor_() : std::nullopt;
+  QAction* chosen = menu->exec(anchor.value_or(QCursor::pos()));
   if (!chosen) return std::nullopt;
   return chosen->property(kCommandProperty).toUInt();
 }

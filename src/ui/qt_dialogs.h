@@ -2,10 +2,12 @@
 #ifndef TABULON_UI_QT_DIALOGS_H_
 #define TABULON_UI_QT_DIALOGS_H_
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/dialogs.h"
 
@@ -22,6 +24,10 @@ class QtDialogs : public Dialogs {
   explicit QtDialogs(QWidget* owner, CommandSink sink = {});
 
   void SetCommandSink(CommandSink sink) { sink_ = std::move(sink); }
+  // Where the node menu opens when the keyboard asked for it; the pointer's
+  // place otherwise.
+  using MenuAnchor = std::function<std::optional<QPoint>()>;
+  void SetMenuAnchor(MenuAnchor anchor) { anchor_ = std::move(anchor); }
 
   bool ChooseFont(LOGFONT& font, COLORREF& color) override;
   std::optional<std::string> GetSaveFileName(
@@ -41,6 +47,7 @@ class QtDialogs : public Dialogs {
  private:
   QPointer<QWidget> owner_;
   CommandSink sink_;
+  MenuAnchor anchor_;
 };
 
 // Makes the pictures compiled into this library available; the library is

@@ -1,7 +1,9 @@
 #include "ui/tree_pane.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -35,8 +37,10 @@ QString PicturePath(int image) {
   return QStringLiteral(":/tree/node_%1.png").arg(image);
 }
 
-// Rows of even height, so the dotted lines of neighbouring rows join up.
-class EvenRowDelegate : public QStyledItemDelegate {
+// Rows of even height, so the dotted lines of neighbouring rows join up; the
+// selection highlights the label alone, as a tree of folders does, not the
+// lines, the picture or the width of the widest name.
+class NodeDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option,
@@ -45,6 +49,51 @@ class EvenRowDelegate : public QStyledItemDelegate {
     size.setHeight(std::max(size.height(), kIconSize + 2));
     if (size.height() % 2 != 0) size.setHeight(size.height() + 1);
     return size;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const bool selected = item.state & QStyle::State_Selected;
+    const QRect icon_rect =
+        style->subElementRect(QStyle::SE_ItemViewItemDecoration, &item, widget);
+    const QRect text_rect =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    item.icon.paint(painter, icon_rect, item.decorationAlignment,
+                    selected ? QIcon::Selected : QIcon::Normal);
+
+    const int margin =
+        style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    QRect label(text_rect.left(), text_rect.top(),
+                item.fontMetrics.horizontalAdvance(item.text) + 2 * margin,
+                text_rect.height());
+    label = label.intersected(text_rect.adjusted(0, 0, margin, 0));
+    const QPalette::ColorGroup group = item.state & QStyle::State_Enabled
+                                           ? QPalette::Normal
+                                           : QPalette::Disabled;
+    if (selected) {
+      painter->fillRect(label, item.palette.brush(group, QPalette::Highlight));
+    }
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(
+        group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(label.adjusted(margin, 0, -margin, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      item.text);
+    painter->restore();
+    if (item.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(item);
+      focus.rect = label;
+      focus.state |= QStyle::State_KeyboardFocusChange;
+      focus.backgroundColor = item.palette.color(
+          group, selected ? QPalette::Highlight : QPalette::Base);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
   }
 };
 
@@ -128,7 +177,9 @@ TreePane::TreePane(QWidget* parent) : QTreeWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setItemDelegate(new EvenRowDelegate(this));
+  setItemDelegate(new NodeDelegate(this));
+  // The delegate draws the one highlight; the row and its lines stay plain.
+  setSelectionBehavior(QAbstractItemView::SelectItems);
 
   collator_.setCaseSensitivity(Qt::CaseInsensitive);
 
@@ -371,6 +422,9 @@ QRect TreePane::RowRect(TreeItem item) const {
 
 void TreePane::drawBranches(QPainter* painter, const QRect& rect,
                             const QModelIndex& index) const {
+  // The style paints a selected row's branch area highlighted; the lines
+  // of a folder tree stand on the plain background.
+  painter->fillRect(rect, palette().brush(QPalette::Base));
   LinedTree::Draw(*this, painter, rect, itemFromIndex(index));
 }
 
@@ -421,6 +475,27 @@ void TreePane::mouseMoveEvent(QMouseEvent* event) {
   } else {
     event->accept();
   }
+}
+
+void TreePane::keyPressEvent(QKeyEvent* event) {
+  const bool menu_key =
+      event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  QTreeWidgetItem* item = currentItem();
+  if (!menu_key || item == nullptr) {
+    QTreeWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  // The handlers see a right click on the selected node, and the menu opens
+  // at the node rather than at a pointer that may be anywhere.
+  scrollToItem(item);
+  const QRect row = visualItemRect(item);
+  const QPoint at(row.left() + kIconSize, row.center().y());
+  EventPosition position(event_position_, at);
+  menu_anchor_ = viewport()->mapToGlobal(QPoint(at.x(), row.bottom()));
+  Notify({kNmRClick, kNullItem});
+  menu_anchor_.reset();
 }
 
 QItemSelectionModel::SelectionFlags TreePane::selectionCommand(

@@ -43,6 +43,9 @@ class TreePane : public QTreeWidget, public TreeView {
   static QTreeWidgetItem* Item(TreeItem handle);
   // The visible row of an item, in viewport coordinates.
   QRect RowRect(TreeItem item) const;
+  // Set while the keyboard asks for the node menu: the global point below
+  // the selected node's label, where the menu opens.
+  std::optional<QPoint> MenuAnchor() const { return menu_anchor_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -51,6 +54,7 @@ class TreePane : public QTreeWidget, public TreeView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   QItemSelectionModel::SelectionFlags selectionCommand(
       const QModelIndex& index, const QEvent* event) const override;
   void drawBranches(QPainter* painter, const QRect& rect,
@@ -72,6 +76,7 @@ class TreePane : public QTreeWidget, public TreeView {
   // Where the mouse event being handled happened; the pointer's position
   // for the handlers while it runs.
   std::optional<QPoint> event_position_;
+  std::optional<QPoint> menu_anchor_;
   // New first children of one folder, in order, not yet in the model.
   struct PendingChildren {
     QTreeWidgetItem* parent = nullptr;

@@ -41,6 +41,7 @@ class MenuAnswer {
       if (!menu) return;
       timer_.stop();
       shown_ = true;
+      position_ = menu->pos();
       for (QAction* action : menu->actions()) {
         items_.push_back(action->isSeparator() ? std::string("-")
                                                : action->text().toStdString());
@@ -52,12 +53,14 @@ class MenuAnswer {
   }
 
   bool shown() const { return shown_; }
+  QPoint position() const { return position_; }
   const std::vector<std::string>& items() const { return items_; }
   const std::vector<bool>& with_picture() const { return with_picture_; }
 
  private:
   QTimer timer_;
   bool shown_ = false;
+  QPoint position_;
   std::vector<std::string> items_;
   std::vector<bool> with_picture_;
 };
@@ -359,6 +362,85 @@ TEST_F(MainWindowTest, ClosingTheMenuWithoutAChoiceKeepsWhatTheClickDid) {
     EXPECT_EQ(tree_->GetParam(photos), 1u);
     EXPECT_EQ(tree_->GetImage(photos), kImageFolder);
     EXPECT_EQ(app().SelectionGate, 1);
+  }
+}
+
+TEST_F(MainWindowTest, TheKeyboardOpensTheNodeMenuAtTheSelectedNode) {
+  Click(drive_);
+  // The pointer far from the tree: the menu must not open there.
+  QCursor::setPos(window_->mapToGlobal(QPoint(window_->width() - 5, 5)));
+  struct Case {
+    const char* folder;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Case& c : {Case{"Music", Qt::Key_F10, Qt::ShiftModifier},
+                        Case{"Photos", Qt::Key_Menu, Qt::NoModifier}}) {
+    SCOPED_TRACE(c.folder);
+    const TreeItem folder = Child(drive_, c.folder);
+    tree_->SelectItem(folder);
+    MenuAnswer answer(Qt::Key_L);
+    QTest::keyClick(tree_, c.key, c.modifiers);
+    ASSERT_TRUE(answer.shown());
+    const QRect row = tree_->RowRect(folder);
+    const QPoint node = tree_->viewport()->mapToGlobal(row.bottomLeft());
+    EXPECT_LE(std::abs(answer.position().y() - node.y()), row.height());
+    EXPECT_LE(std::abs(answer.position().x() - node.x()), 40);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tree_->GetImage(folder) == kImageListedFolder; }));
+    EXPECT_EQ(tree_->GetSelection(), folder);
+  }
+  const Texts lines = ListingLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "    Music"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "    Photos"), lines.end());
+}
+
+TEST_F(MainWindowTest, TheSplitCursorShowsOverTheGapAlone) {
+  QWidget* listing = window_->listing_pane();
+  for (QWidget* pane : {static_cast<QWidget*>(tree_), listing}) {
+    std::vector<QWidget*> parts{pane};
+    for (QWidget* part : pane->findChildren<QWidget*>()) parts.push_back(part);
+    for (QWidget* part : parts) {
+      EXPECT_NE(part->cursor().shape(), Qt::SplitHCursor)
+          << part->metaObject()->className();
+    }
+  }
+  EXPECT_EQ(window_->client_area()->cursor().shape(), Qt::SplitHCursor);
+}
+
+TEST_F(MainWindowTest, TheSelectionHighlightsTheLabelAlone) {
+  Click(drive_);
+  const TreeItem music = Child(drive_, "Music");
+  Click(music);
+  QApplication::processEvents();
+  const QImage shot = tree_->viewport()->grab().toImage();
+  const QRect row = tree_->RowRect(music);
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 8 &&
+           std::abs(a.green() - b.green()) < 8 &&
+           std::abs(a.blue() - b.blue()) < 8;
+  };
+  const auto lit_at = [&](int x, int y) {
+    const QColor color = shot.pixelColor(x, y);
+    return near(color, tree_->palette().color(QPalette::Active,
+                                              QPalette::Highlight)) ||
+           near(color, tree_->palette().color(QPalette::Inactive,
+                                              QPalette::Highlight));
+  };
+  const int y = row.center().y();
+  std::vector<int> lit;
+  for (int x = 0; x < shot.width(); ++x) {
+    if (lit_at(x, y)) lit.push_back(x);
+  }
+  ASSERT_FALSE(lit.empty()) << "the label is highlighted";
+  const int label_width =
+      tree_->fontMetrics().horizontalAdvance(QStringLiteral("Music"));
+  // Right of the lines and the picture, and about as wide as the name.
+  EXPECT_GE(lit.front(), row.left() + 16);
+  EXPECT_LE(lit.back() - lit.front(), label_width + 12);
+  // The row above and below are not lit at all.
+  for (int x = 0; x < shot.width(); ++x) {
+    ASSERT_FALSE(lit_at(x, row.top() - 2)) << x;
   }
 }
 
