@@ -23,7 +23,8 @@
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/mount_table.h"
-#include "platform/unicode_text.h"
+#include "text/letter_case.h"
+#include "text/utf8.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon::fuzz {

@@ -14,7 +14,8 @@
 #include "check.h"
 #include "fuzz_document.h"
 #include "platform/posix/wildcard.h"
-#include "platform/unicode_text.h"
+#include "text/letter_case.h"
+#include "text/utf8.h"
 
 namespace tabulon::fuzz {
 

@@ -2,32 +2,14 @@
 
 #include <optional>
 
+#include "text/utf8.h"
+
 namespace tabulon {
-namespace {
-
-// The byte length of the UTF-8 character that starts with `lead`; a byte
-// that starts none counts alone, so any byte string is walked safely.
-std::size_t CharacterLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 1;
-}
-
-}  // namespace
 
 std::string NameFromEditText(std::string_view text) {
   if (text.empty() || text.front() != '*') return std::string(text);
   text.remove_prefix(1);
-  if (!text.empty()) {
-    std::size_t length = CharacterLength(static_cast<unsigned char>(text[0]));
-    std::size_t skip = 1;
-    while (skip < length && skip < text.size() &&
-           (static_cast<unsigned char>(text[skip]) & 0xC0) == 0x80) {
-      ++skip;
-    }
-    text.remove_prefix(skip);
-  }
+  if (!text.empty()) text.remove_prefix(DecodeUnitAt(text, 0).length);
   return std::string(text);
 }
 

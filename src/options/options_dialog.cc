@@ -6,19 +6,10 @@
 #include "app/app.h"
 #include "listing/listing_generator.h"
 #include "options/extension_store.h"
+#include "text/utf8.h"
 
 namespace tabulon {
 namespace {
-
-// Cuts a text to at most `limit` bytes without splitting a UTF-8 character.
-std::string_view CapBytes(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-    --end;
-  }
-  return text.substr(0, end);
-}
 
 struct CaseFlag {
   int box;

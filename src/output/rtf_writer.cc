@@ -5,6 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace tabulon {
 namespace {
 
@@ -31,39 +33,6 @@ unsigned char ToCp1252(std::uint32_t code_point) {
     }
   }
   return 0;
-}
-
-// Length of the valid UTF-8 sequence at `text[i]` and its code point, or 0
-// when the bytes there are not valid UTF-8 (overlong forms, surrogates and
-// values past U+10FFFF included).
-std::size_t DecodeUtf8(std::string_view text, std::size_t i,
-                       std::uint32_t& code_point) {
-  auto byte = [&](std::size_t k) {
-    return static_cast<unsigned char>(text[k]);
-  };
-  unsigned char lead = byte(i);
-  std::size_t length;
-  std::uint32_t minimum;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, minimum = 0x80, code_point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, minimum = 0x800, code_point = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, minimum = 0x10000, code_point = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    unsigned char next = byte(i + k);
-    if ((next & 0xC0) != 0x80) return 0;
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  if (code_point < minimum || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return 0;
-  }
-  return length;
 }
 
 std::string HexByte(unsigned char value) {
@@ -134,15 +103,15 @@ void AppendEscaped(Output& out, std::string_view text, bool ansi_fallback,
       }
       continue;
     }
-    std::uint32_t code_point = 0;
-    std::size_t length = DecodeUtf8(text, i, code_point);
-    if (length == 0) {
+    TextUnit unit = DecodeUnitAt(text, i);
+    if (!unit.valid) {
       // A name that is not UTF-8: its bytes as they are.
       out.Token(HexByte(c));
       ++i;
       continue;
     }
-    i += length;
+    i += unit.length;
+    const std::uint32_t code_point = unit.code_point;
     if (code_point <= 0xFFFF) {
       out.Token(UnicodeToken(code_point, '?',
                              ansi_fallback ? ToCp1252(code_point) : 0));

@@ -6,6 +6,8 @@
 #include <QTextFragment>
 #include <cmath>
 
+#include "text/utf8.h"
+
 namespace tabulon::ui {
 namespace {
 
@@ -30,36 +32,6 @@ COLORREF ToColorRef(const QColor& color) {
   return static_cast<COLORREF>(color.red()) |
          (static_cast<COLORREF>(color.green()) << 8) |
          (static_cast<COLORREF>(color.blue()) << 16);
-}
-
-// Length of the well-formed UTF-8 sequence at `at`, or 0.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(text[i]);
-  };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-  }
-  return length;
 }
 
 }  // namespace
@@ -163,9 +135,9 @@ void ListingPane::InsertText(std::string_view text, bool breaks) {
       // Well-formed text up to the next break or odd byte goes in at once.
       std::size_t end = at;
       while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
-        const std::size_t length = Utf8SequenceLength(text, end);
-        if (length == 0) break;
-        end += length;
+        const TextUnit unit = DecodeUnitAt(text, end);
+        if (!unit.valid) break;
+        end += unit.length;
       }
       if (end > at) {
         format_empty_block();

@@ -4,17 +4,13 @@
 #include <utility>
 
 #include "platform/memory/memory_print_surface.h"
-#include "platform/unicode_text.h"
+#include "text/utf8.h"
 
 namespace tabulon {
 namespace {
 
 std::int32_t Units(std::string_view text) {
   return static_cast<std::int32_t>(CountUnits(text));
-}
-
-bool IsContinuationByte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 int InternFormat(std::vector<CHARFORMAT>& formats, const CHARFORMAT& format) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/unicode_text.h"
+#include "text/letter_case.h"
 
 namespace tabulon {
 

@@ -13,7 +13,7 @@
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/mount_table.h"
 #include "platform/posix/wildcard.h"
-#include "platform/unicode_text.h"
+#include "text/letter_case.h"
 
 namespace tabulon {
 namespace {

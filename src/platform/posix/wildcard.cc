@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "platform/unicode_text.h"
+#include "text/letter_case.h"
+#include "text/utf8.h"
 
 namespace tabulon {
 namespace {
