@@ -104,33 +104,60 @@ using Grid = std::vector<std::string>;
 
 QColor Ink(char c) {
   switch (c) {
-    case 'R': return kCheck;
-    case 'r': return kCheckEdge;
-    case 'W': return kHalo;
-    case 'K': return QColor(0, 0, 0);
-    case 'Y': return QColor(0xff, 0xd3, 0x1f);
-    case 'y': return QColor(0x8a, 0x5a, 0x00);
-    case 'P': return QColor(0xfb, 0xf6, 0xe4);
-    case 'p': return QColor(0xb8, 0xad, 0x8c);
-    case 'B': return QColor(0x2f, 0x74, 0xdd);
-    case 'L': return QColor(0x8c, 0xc4, 0xff);
-    case 'b': return QColor(0x0c, 0x24, 0x5e);
-    case 'G': return QColor(0x4c, 0xc8, 0x64);
-    case 'g': return QColor(0x1e, 0x8a, 0x38);
-    case 'k': return kMetalEdge;
-    case 'e': return kMetalFront;
-    case 'E': return QColor(0xb0, 0xb7, 0xc0);
-    case 'd': return kMetalDark;
-    case 'q': return QColor(0xdf, 0xe3, 0xe8);
-    case 'l': return kLed;
-    case 'S': return QColor(0xd0, 0xd6, 0xde);
-    case 'Q': return QColor(0xf6, 0xf8, 0xfb);
-    case 'C': return QColor(0xbc, 0xe2, 0xff);
-    case 'M': return QColor(0xf4, 0xcc, 0xec);
-    case 'h': return QColor(0xa4, 0xad, 0xb9);
-    case 'u': return QColor(0xfb, 0xf0, 0xc0);
-    case 'w': return QColor(0xff, 0xff, 0xff);
-    default: return QColor(Qt::transparent);
+    case 'R':
+      return kCheck;
+    case 'r':
+      return kCheckEdge;
+    case 'W':
+      return kHalo;
+    case 'K':
+      return QColor(0, 0, 0);
+    case 'Y':
+      return QColor(0xff, 0xd3, 0x1f);
+    case 'y':
+      return QColor(0x8a, 0x5a, 0x00);
+    case 'P':
+      return QColor(0xfb, 0xf6, 0xe4);
+    case 'p':
+      return QColor(0xb8, 0xad, 0x8c);
+    case 'B':
+      return QColor(0x2f, 0x74, 0xdd);
+    case 'L':
+      return QColor(0x8c, 0xc4, 0xff);
+    case 'b':
+      return QColor(0x0c, 0x24, 0x5e);
+    case 'G':
+      return QColor(0x4c, 0xc8, 0x64);
+    case 'g':
+      return QColor(0x1e, 0x8a, 0x38);
+    case 'k':
+      return kMetalEdge;
+    case 'e':
+      return kMetalFront;
+    case 'E':
+      return QColor(0xb0, 0xb7, 0xc0);
+    case 'd':
+      return kMetalDark;
+    case 'q':
+      return QColor(0xdf, 0xe3, 0xe8);
+    case 'l':
+      return kLed;
+    case 'S':
+      return QColor(0xd0, 0xd6, 0xde);
+    case 'Q':
+      return QColor(0xf6, 0xf8, 0xfb);
+    case 'C':
+      return QColor(0xbc, 0xe2, 0xff);
+    case 'M':
+      return QColor(0xf4, 0xcc, 0xec);
+    case 'h':
+      return QColor(0xa4, 0xad, 0xb9);
+    case 'u':
+      return QColor(0xfb, 0xf0, 0xc0);
+    case 'w':
+      return QColor(0xff, 0xff, 0xff);
+    default:
+      return QColor(Qt::transparent);
   }
 }
 
@@ -253,11 +280,11 @@ void DriveBox(QPainter& p, double top, double depth) {
   p.setBrush(Vertical(front, 13.5, kMetalFront, Ink('E')));
   p.drawRect(QRectF(1.5, front, right - 1.5, 13.5 - front));
   p.setBrush(Vertical(top, front, kMetalTop, Ink('q')));
-  p.drawPath(Polygon({{1.5, front}, {1.5 + depth, top}, {14.5, top},
-                      {right, front}}));
+  p.drawPath(
+      Polygon({{1.5, front}, {1.5 + depth, top}, {14.5, top}, {right, front}}));
   p.setBrush(kMetalDark);
-  p.drawPath(Polygon({{right, front}, {14.5, top}, {14.5, low},
-                      {right, 13.5}}));
+  p.drawPath(
+      Polygon({{right, front}, {14.5, top}, {14.5, low}, {right, 13.5}}));
   p.setPen(QPen(kMetalEdge, 1, Qt::SolidLine, Qt::FlatCap));
   p.drawLine(QPointF(1.5, front), QPointF(right, front));
   p.drawLine(QPointF(right, front), QPointF(14.5, top));
@@ -369,11 +396,11 @@ void LetterT(QPainter& p, double) {
   p.setBrush(QColor(0, 0, 0));
   QPainterPath t;
   t.setFillRule(Qt::WindingFill);
-  t.addRect(1, 1, 11, 2);   // cross bar
-  t.addRect(1, 3, 1, 1);    // left serif
-  t.addRect(11, 3, 1, 1);   // right serif
-  t.addRect(5, 3, 3, 8);    // stem
-  t.addRect(3, 11, 7, 1);   // foot
+  t.addRect(1, 1, 11, 2);  // cross bar
+  t.addRect(1, 3, 1, 1);   // left serif
+  t.addRect(11, 3, 1, 1);  // right serif
+  t.addRect(5, 3, 3, 8);   // stem
+  t.addRect(3, 11, 7, 1);  // foot
   p.drawPath(t);
 }
 
@@ -397,11 +424,8 @@ void Floppy(QPainter& p, double) {
   const QColor body(0x2c, 0x4f, 0x9a);
   const QColor edge(0x13, 0x23, 0x4a);
   Shape(p,
-        Polygon({{0.5, 0.5},
-                 {11.5, 0.5},
-                 {12.5, 1.5},
-                 {12.5, 12.5},
-                 {0.5, 12.5}}),
+        Polygon(
+            {{0.5, 0.5}, {11.5, 0.5}, {12.5, 1.5}, {12.5, 12.5}, {0.5, 12.5}}),
         Vertical(0.5, 12.5, QColor(0x45, 0x6e, 0xc0), body), edge);
   // Metal shutter with its window.
   Fill(p, QRectF(3, 1, 7, 4), QColor(0xd5, 0xda, 0xe1));
@@ -467,17 +491,16 @@ const Grid kCross = {
 
 void MenuCheck(QPainter& p, double s) {
   if (s == 1) return Pixels(p, 0, 0, kMenuCheck);
-  CheckStroke(p, QPolygonF({{1.3, 7.2}, {4.5, 10.3}, {11.8, 3.0}}), 2.0,
-              false);
+  CheckStroke(p, QPolygonF({{1.3, 7.2}, {4.5, 10.3}, {11.8, 3.0}}), 2.0, false);
 }
 
 void MenuChecksSmooth(QPainter& p) {
   for (int i = 0; i < 3; ++i) {
     const double x = i * 3, y = i * 4;
-    CheckStroke(p,
-                QPolygonF({{x + 0.7, y + 2.0}, {x + 2.5, y + 3.9},
-                           {x + 6.2, y + 0.6}}),
-                1.35, false);
+    CheckStroke(
+        p,
+        QPolygonF({{x + 0.7, y + 2.0}, {x + 2.5, y + 3.9}, {x + 6.2, y + 0.6}}),
+        1.35, false);
   }
 }
 
@@ -636,8 +659,8 @@ void Emblem(QPainter& p, double w, double h, bool tile) {
     const QRectF box(m + line / 2, m + line / 2, w - 2 * m - line,
                      h - 2 * m - line);
     p.setPen(SharpPen(Ink('p'), line));
-    p.setBrush(Vertical(0, h, QColor(0xff, 0xfc, 0xf0),
-                        QColor(0xf0, 0xe6, 0xc8)));
+    p.setBrush(
+        Vertical(0, h, QColor(0xff, 0xfc, 0xf0), QColor(0xf0, 0xe6, 0xc8)));
     p.drawRoundedRect(box, r, r);
   } else {
     p.fillRect(QRectF(0, 0, w, h), Ink('P'));
@@ -657,9 +680,9 @@ void Emblem(QPainter& p, double w, double h, bool tile) {
     QTransform t;
     t.translate(c.x(), c.y());
     t.rotate(arm * 90);
-    cross = cross.united(
-        t.map(arm % 2 == 0 ? Arm(reach_v, tip_v, waist, notch, large)
-                           : Arm(reach_h, tip_h, waist, notch, large)));
+    cross = cross.united(t.map(arm % 2 == 0
+                                   ? Arm(reach_v, tip_v, waist, notch, large)
+                                   : Arm(reach_h, tip_h, waist, notch, large)));
   }
   if (large) {
     // A soft shadow lifts the cross off the tile.
@@ -961,11 +984,16 @@ int WriteSheet(const QString& dir, const QString& out) {
     int image;
     const char* text;
   };
-  const std::vector<Line> tree = {
-      {0, 3, "My Computer"}, {1, 2, "/"},         {2, 0, "bin"},
-      {2, 4, "home"},        {3, 5, "music (selected)"}, {3, 1, "docs (selected)"},
-      {2, 0, "usr"},         {1, 7, "/data/"},    {1, 6, "/media/cdrom/"},
-      {1, 8, "/media/dvd/"}};
+  const std::vector<Line> tree = {{0, 3, "My Computer"},
+                                  {1, 2, "/"},
+                                  {2, 0, "bin"},
+                                  {2, 4, "home"},
+                                  {3, 5, "music (selected)"},
+                                  {3, 1, "docs (selected)"},
+                                  {2, 0, "usr"},
+                                  {1, 7, "/data/"},
+                                  {1, 6, "/media/cdrom/"},
+                                  {1, 8, "/media/dvd/"}};
   std::vector<QImage> ones, twos;
   for (int i = 0; i < 9; ++i) {
     ones.push_back(Load(dir + QString("/tree/node_%1.png").arg(i)));
@@ -998,11 +1026,16 @@ int WriteSheet(const QString& dir, const QString& out) {
   // A menu as the program shows it.
   y += 10 * 18 * 2 + 30;
   const std::vector<std::pair<int, const char*>> menu = {
-      {3003, "Save As"},        {3002, "Print"},
-      {3001, "Item Font"},      {3009, "Options..."},
-      {3008, "Help"},           {3000, "About"},
-      {3004, "List Folder"},    {3005, "UnList Folder"},
-      {3006, "List Sub-Folders"}, {3007, "UnList Sub-Folders"}};
+      {3003, "Save As"},
+      {3002, "Print"},
+      {3001, "Item Font"},
+      {3009, "Options..."},
+      {3008, "Help"},
+      {3000, "About"},
+      {3004, "List Folder"},
+      {3005, "UnList Folder"},
+      {3006, "List Sub-Folders"},
+      {3007, "UnList Sub-Folders"}};
   x = 10;
   for (int scale : {1, 2}) {
     const int line_h = 20 * scale;
@@ -1013,8 +1046,7 @@ int WriteSheet(const QString& dir, const QString& out) {
     f.setPixelSize(12 * scale);
     p.setFont(f);
     for (size_t i = 0; i < menu.size(); ++i) {
-      const QString base =
-          dir + QString("/menu/bitmap_%1").arg(menu[i].first);
+      const QString base = dir + QString("/menu/bitmap_%1").arg(menu[i].first);
       const QImage img = Load(base + (scale == 1 ? ".png" : "@2x.png"));
       const int ly = y + int(i) * line_h;
       p.drawImage(x + 6 * scale, ly + (line_h - img.height()) / 2, img);
@@ -1029,8 +1061,8 @@ int WriteSheet(const QString& dir, const QString& out) {
     int ix = x;
     p.fillRect(ix, y, 16 + 32 + 64 + 256 + 50, 270, bg);
     ix += 10;
-    for (const char* name :
-         {"tabulon_16.png", "tabulon.png", "tabulon_64.png", "tabulon_256.png"}) {
+    for (const char* name : {"tabulon_16.png", "tabulon.png", "tabulon_64.png",
+                             "tabulon_256.png"}) {
       const QImage img = Load(dir + "/icon/" + name);
       p.drawImage(ix, y + 7, img);
       ix += img.width() + 10;

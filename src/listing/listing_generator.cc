@@ -105,8 +105,7 @@ void ListOneFolder(App& app, TreeItem node, std::string& text) {
     listing.Insert(kHeaderIndent);
     std::string name =
         options.CompletePathForFolderNames ? app.tree_state.FolderPath : text;
-    listing.InsertName(ApplyCase(fs, std::move(name),
-                                 options.FoldersUpperCase,
+    listing.InsertName(ApplyCase(fs, std::move(name), options.FoldersUpperCase,
                                  options.FoldersLowerCase));
   }
   if (!options.ListItemNames) return;

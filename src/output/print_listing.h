@@ -11,7 +11,8 @@ namespace tabulon {
 
 struct App;
 
-inline constexpr Rect PrintMargins{360, 360, 360, 302};  // left, top, right, bottom
+inline constexpr Rect PrintMargins{360, 360, 360,
+                                   302};  // left, top, right, bottom
 
 // PageRect for a device; nothing when it reports no resolution.
 std::optional<Rect> ComputePageRect(const PrintSurface& surface);

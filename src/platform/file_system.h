@@ -74,7 +74,8 @@ class FileSystem {
       std::string_view pattern) = 0;
 
   // The identity of a directory, or nothing when it cannot be read.
-  virtual std::optional<FileIdentity> Identify(const std::string& path) const = 0;
+  virtual std::optional<FileIdentity> Identify(
+      const std::string& path) const = 0;
 
   // Starts writing a file that replaces `path` when committed; null when it
   // cannot be created, with the reason in `error`.

@@ -21,7 +21,11 @@ enum class InsertPosition { kLast, kSort };
 enum class Relation : std::uint32_t { kNext = 1, kChild = 4, kParent = 3 };
 
 // TVM_EXPAND actions, with their platform values.
-enum class ExpandAction : std::uint32_t { kCollapse = 1, kExpand = 2, kToggle = 3 };
+enum class ExpandAction : std::uint32_t {
+  kCollapse = 1,
+  kExpand = 2,
+  kToggle = 3
+};
 
 struct Point {
   int x = 0;

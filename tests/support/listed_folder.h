@@ -26,8 +26,9 @@ inline ListedFolder InsertListedFolder(TreeView& tree,
                                 kImageFixedDrive, kImageFixedDrive);
   for (const auto& part : folder.relative_path()) {
     if (part.empty()) continue;
-    result.node = tree.InsertItem(result.node, InsertPosition::kLast,
-                                  part.string(), kImageFolder, kImageFolderOpen);
+    result.node =
+        tree.InsertItem(result.node, InsertPosition::kLast, part.string(),
+                        kImageFolder, kImageFolderOpen);
     result.name = part.string();
   }
   tree.SetImages(result.node, kImageListedFolder, kImageListedFolderOpen);

@@ -1,5 +1,4 @@
 // The Windows file system layer against the real Win32 API (under Wine here).
-#include "platform/memory/null_key_store.h"
 #include "platform/win32/win32_file_system.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "app/app.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
+#include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
 #include "support/temp_tree.h"

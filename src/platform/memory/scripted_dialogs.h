@@ -59,14 +59,17 @@ class ScriptedDialogs : public Dialogs {
   void ShowError(std::string_view caption, std::string_view text) override {
     errors.push_back({std::string(caption), std::string(text)});
   }
-  std::intptr_t DialogBox(int resource_id, DialogProcedure& procedure) override {
+  std::intptr_t DialogBox(int resource_id,
+                          DialogProcedure& procedure) override {
     return dialog_box ? dialog_box(resource_id, procedure) : 0;
   }
   std::optional<std::uint32_t> TrackNodeMenu() override {
     ++node_menus_shown;
     return node_menu ? node_menu() : std::nullopt;
   }
-  void PostCommand(std::uint32_t command) override { posted.push_back(command); }
+  void PostCommand(std::uint32_t command) override {
+    posted.push_back(command);
+  }
   void ShowHelp() override { ++help_shown; }
   void ShowAbout() override { ++about_shown; }
 };
