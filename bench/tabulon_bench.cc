@@ -17,10 +17,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QComboBox>
 #include <QPageSize>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +40,7 @@
 
 #include "app/app.h"
 #include "listing/listing_generator.h"
+#include "options/options_dialog.h"
 #include "output/print_listing.h"
 #include "output/save_listing.h"
 #include "platform/memory/scripted_dialogs.h"
@@ -47,6 +50,7 @@
 #include "tree/listed_marks.h"
 #include "ui/listing_pane.h"
 #include "ui/main_window.h"
+#include "ui/qt_dialogs.h"
 #include "ui/qt_print_surface.h"
 
 extern char** environ;
@@ -476,6 +480,66 @@ void RegisterMeasures(Session& s, int repetitions) {
   });
 }
 
+// A store of 100,000 names, as a user's hand-made or generated file might
+// hold: opening the Options dialog reads it whole into the drop-down.
+constexpr int kStoreNames = 100000;
+
+fs::path BigStore(Session& s) {
+  const fs::path path = s.work() / "big-store" / "qzl";
+  if (!fs::exists(path)) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < kStoreNames; ++i) out << "ext" << i << "\n";
+  }
+  return path;
+}
+
+void RegisterStoreMeasures(Session& s, int repetitions) {
+  const auto add = [&](const char* key, auto body) {
+    const std::string name = std::string(key) + "@" + s.label();
+    benchmark::RegisterBenchmark(name.c_str(), body)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  };
+  add("open_options_big_store", [&s](benchmark::State& state) {
+    PosixKeyStore store(BigStore(s).string());
+    QWidget owner;
+    ui::QtDialogs dialogs(&owner);
+    App& from = s.Marked().app();
+    App app(from.tree, from.listing, s.file_system(), store, dialogs);
+    Measure(
+        state, [] {},
+        [&] {
+          // Closed as soon as it shows: the time is the opening.
+          QTimer::singleShot(0, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) {
+              open->close();
+            }
+          });
+          RunOptionsDialog(app);
+        });
+  });
+  add("combo_add_items", [&s](benchmark::State& state) {
+    const fs::path path = BigStore(s);
+    Measure(
+        state, [] {},
+        [&] {
+          std::ifstream in(path, std::ios::binary);
+          QStringList names;
+          for (std::string line; std::getline(in, line);) {
+            names.append(QStringLiteral("*.") + QString::fromStdString(line));
+          }
+          QComboBox box;
+          box.setEditable(true);
+          box.addItems(names);
+          box.show();
+          QApplication::processEvents();
+        });
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Peak memory, in a process of its own so that nothing else has raised it.
 
@@ -637,6 +701,9 @@ void PrintSummary(const Collector& results,
                  summary.Get("plain_text_pane", l), 1.5);
     summary.Line("3 Save As RTF vs toHtml", summary.Get("save_rtf", l),
                  summary.Get("to_html", l), 1.0);
+    summary.Line("7 Options, 100,000-name store vs QComboBox::addItems",
+                 summary.Get("open_options_big_store", l),
+                 summary.Get("combo_add_items", l), 5.0);
     // Qt's own printing gives up on a document too long for its layout;
     // then it is no measure of the same work.
     const int ours = s->pages["print_pdf"];
@@ -764,7 +831,10 @@ int main(int argc, char** argv) {
                        s->library().c_str());
         }
       }
-      for (auto& s : sessions) RegisterMeasures(*s, repetitions);
+      for (auto& s : sessions) {
+        RegisterMeasures(*s, repetitions);
+        RegisterStoreMeasures(*s, repetitions);
+      }
       benchmark::Initialize(&argc, argv);
       Collector collector;
       benchmark::RunSpecifiedBenchmarks(&collector);

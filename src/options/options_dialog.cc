@@ -46,6 +46,15 @@ constexpr std::size_t kBoxesReadOnOk = 5;
 
 }  // namespace
 
+// The question is asked in the body as well: some desktops show no title.
+std::string AddQuestionText(std::string_view pattern) {
+  return "Add " + std::string(pattern) + " to the list?";
+}
+
+std::string RemoveQuestionText(std::string_view pattern) {
+  return "Remove " + std::string(pattern) + " from the list?";
+}
+
 void OptionsDialog::OnInitDialog(DialogControls& controls) {
   controls.RegisterHotKey(kCloseHotKey, VK_ESCAPE);
   controls.RegisterHotKey(kOkHotKey, VK_RETURN);
@@ -130,7 +139,7 @@ void OptionsDialog::Ok(DialogControls& controls) {
   if (app_.options_dialog.TypedEntryPending == 1) {
     std::string name = NameFromEditText(ReadEditText(controls));
     std::string pattern = kPatternPrefix + name;
-    if (app_.dialogs.AskYesNo(kAddQuestion, pattern)) {
+    if (app_.dialogs.AskYesNo(kAddQuestion, AddQuestionText(pattern))) {
       AddExtension(app_.store, name);
       SetCurrentPattern(pattern);
     }
@@ -157,9 +166,11 @@ void OptionsDialog::Cancel(DialogControls& controls) {
 
 void OptionsDialog::Remove(DialogControls& controls) {
   std::string text = ReadEditText(controls);
-  if (!app_.dialogs.AskYesNo(kRemoveQuestion, text)) return;
-  // The list loses the entry the store loses, whatever is selected.
   std::string pattern = kPatternPrefix + NameFromEditText(text);
+  if (!app_.dialogs.AskYesNo(kRemoveQuestion, RemoveQuestionText(pattern))) {
+    return;
+  }
+  // The list loses the entry the store loses, whatever is selected.
   for (int index = controls.GetCount(kExtensionBox) - 1; index >= 0; --index) {
     if (controls.GetLBText(kExtensionBox, index) == pattern) {
       controls.DeleteString(kExtensionBox, index);

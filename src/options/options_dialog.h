@@ -38,6 +38,9 @@ inline constexpr int kOkHotKey = 52993;
 
 inline constexpr char kAddQuestion[] = "Add String To List?";
 inline constexpr char kRemoveQuestion[] = "Remove String From List?";
+// The questions' own text, under those titles.
+std::string AddQuestionText(std::string_view pattern);
+std::string RemoveQuestionText(std::string_view pattern);
 
 // The most of the edit field's text that the dialog reads, in bytes.
 inline constexpr std::size_t kEditTextLimit = 999;

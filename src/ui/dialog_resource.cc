@@ -276,6 +276,13 @@ std::optional<std::string> OptionsDialogWindow::GetLBText(int id,
 std::string OptionsDialogWindow::GetText(int id) const {
   QComboBox* box = Combo(id);
   if (!box) return std::string();
+  // An entry chosen from the list reads back as its own bytes: a stored name
+  // that is not UTF-8 shows with replacement characters, and those must not
+  // stand for it when it is removed or used.
+  const int index = box->currentIndex();
+  if (index >= 0 && box->itemText(index) == box->currentText()) {
+    return *GetLBText(id, index);
+  }
   QByteArray text = box->currentText().toUtf8();
   return std::string(text.constData(), static_cast<std::size_t>(text.size()));
 }

@@ -1,6 +1,9 @@
+#include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -8,6 +11,29 @@
 #include "ui/qt_print_surface.h"
 
 namespace tabulon::ui {
+namespace {
+
+// Qt's box for the output file is narrow and shows only the end of a long
+// path: it grows to show the whole path, up to half the screen's width.
+void WidenOutputFileBox(QPrintDialog& dialog) {
+  auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (box == nullptr) return;
+  const auto fit = [box] {
+    int limit = 800;
+    if (const QScreen* screen = box->screen()) {
+      limit = screen->availableGeometry().width() / 2;
+    }
+    // Room for the frame and the text margins on both sides.
+    const int wanted = box->fontMetrics().horizontalAdvance(box->text()) +
+                       box->fontMetrics().averageCharWidth() * 2 + 12;
+    box->setMinimumWidth(std::min(wanted, limit));
+    box->setCursorPosition(0);
+  };
+  QObject::connect(box, &QLineEdit::textChanged, box, fit);
+  fit();
+}
+
+}  // namespace
 
 std::optional<PrintChoice> RunPrintDialog(QWidget* owner) {
   // A new printer every time: no choice carries over to the next job.
@@ -19,6 +45,7 @@ std::optional<PrintChoice> RunPrintDialog(QWidget* owner) {
                     QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
   dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+  WidenOutputFileBox(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
 
   PrintChoice choice;

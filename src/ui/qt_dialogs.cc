@@ -82,6 +82,8 @@ std::optional<PrintChoice> QtDialogs::PrintDlg() {
 bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No, owner_);
+  // What the user typed is shown as typed, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;

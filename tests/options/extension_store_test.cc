@@ -113,6 +113,33 @@ TEST_F(ExtensionStoreTest, RemoveDeletesTheNameThatTheTextNames) {
   }
 }
 
+TEST_F(ExtensionStoreTest, NamesThatDifferOnlyInLetterCaseAreOneEntry) {
+  const struct {
+    const char* stored;
+    const char* add;     // or null
+    const char* remove;  // edit text, or null
+    const char* content_after;
+  } cases[] = {
+      {"mp3\ntxt\n", "TXT", nullptr, "mp3\ntxt\n"},
+      {"mp3\ntxt\n", nullptr, "Mp3", "txt\n"},
+      {"mp3\ntxt\n", nullptr, "*.TXT", "mp3\n"},
+      {"\xC3\xA9t\xC3\xA9\n", "\xC3\x89T\xC3\x89", nullptr,
+       "\xC3\xA9t\xC3\xA9\n"},  // accented letters too
+      {"\xC3\xA9t\xC3\xA9\n", nullptr, "\xC3\x89t\xC3\xA9", ""},
+      {"ab\xFF\n", nullptr, "AB\xFF", ""},  // bytes that are not UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.add ? c.add : c.remove));
+    WriteStore(c.stored);
+    if (c.add) AddExtension(store_, c.add);
+    if (c.remove) RemoveExtension(store_, c.remove);
+    EXPECT_EQ(FileContent(), c.content_after);
+  }
+  // A hand-edited file with both spellings shows the first only.
+  WriteStore("mp3\nMP3\nMp3\ntxt\n");
+  EXPECT_EQ(Load(), (Entries{"*.mp3", "*.txt"}));
+}
+
 TEST_F(ExtensionStoreTest, PortRefusesNamesItCannotKeep) {
   WriteStore("mp3\n");
   ASSERT_TRUE(store_.OpenStore());

@@ -200,7 +200,8 @@ TEST_F(OptionsDialogTest, TypedTextGivesTheNameAndPatternOnYes) {
     MemoryDialogControls dialog = Open();
     dialog.Type(kExtensionBox, c.typed);
     dialog.ClickButton(kOkButton);
-    EXPECT_EQ(Questions(), (Asked{{kAddQuestion, c.pattern}}));
+    EXPECT_EQ(Questions(),
+              (Asked{{kAddQuestion, "Add " + c.pattern + " to the list?"}}));
     EXPECT_EQ(StoreContent(),
               kDefaults + (c.name.empty() ? "" : c.name + "\n"));
     EXPECT_EQ(app_.options.CurrentPattern, c.pattern);
@@ -309,7 +310,8 @@ TEST_F(OptionsDialogTest, RemoveDeletesTheConfirmedNameFromListAndStore) {
 
   dialogs_.answers = {true};
   dialog.ClickButton(kRemoveButton);
-  EXPECT_EQ(Questions(), (Asked{{kRemoveQuestion, "txt"}}));
+  EXPECT_EQ(Questions(),
+            (Asked{{kRemoveQuestion, "Remove *.txt from the list?"}}));
   EXPECT_EQ(StoreContent(), "mp3\nt\njpg\n");
   EXPECT_EQ(EntriesOf(dialog), (Entries{"*.mp3", "*.t", "*.jpg"}));
   EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 2) << "still *.jpg";
@@ -328,7 +330,7 @@ TEST_F(OptionsDialogTest, RemoveDeletesTheConfirmedNameFromListAndStore) {
   dialogs_.answers = {true};
   dialog.Choose(kExtensionBox, 2);
   dialog.ClickButton(kRemoveButton);
-  EXPECT_EQ(dialogs_.questions.back().text, "*.jpg");
+  EXPECT_EQ(dialogs_.questions.back().text, "Remove *.jpg from the list?");
   EXPECT_EQ(EntriesOf(dialog), (Entries{"*.mp3", "*.t"}));
   EXPECT_EQ(dialog.GetCurSel(kExtensionBox), CB_ERR);
   EXPECT_EQ(StoreContent(), "mp3\nt\n");
@@ -362,7 +364,7 @@ TEST_F(OptionsDialogTest, OverlongTextsStayWithinTheirLimits) {
     dialog.Type(kExtensionBox, c.typed);
     dialog.ClickButton(kOkButton);
     ASSERT_EQ(dialogs_.questions.size(), 1u);
-    EXPECT_EQ(dialogs_.questions[0].text, c.asked);
+    EXPECT_EQ(dialogs_.questions[0].text, "Add " + c.asked + " to the list?");
     EXPECT_EQ(StoreContent() != kDefaults, c.stored);
     EXPECT_EQ(app_.options.CurrentPattern, c.in_force ? c.asked : "*.mp3");
     EXPECT_EQ(dialog.result, 1);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -16,15 +17,18 @@
 #include "support/unrtf_reader.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #endif
 
 namespace tabulon {
@@ -127,6 +131,69 @@ TEST(SaveListingAs, CancelTouchesNothing) {
   EXPECT_EQ(o.app.save.LastSaveFolder, "/somewhere/");
   EXPECT_TRUE(o.dialogs.errors.empty());
 }
+
+#ifndef _WIN32
+TEST(SaveListingAs, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
+  TempTree tree;
+  const std::string path = tree.Root() + "listing.rtf";
+  // A save killed part-way leaves its temporary file; the old file stays.
+  tree.MakeFile("listing.rtf", "old");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string error;
+    auto file = AtomicFile::Create(path, error);
+    if (file) file->Write("half of a new listing");
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(ReadFile(path), "old");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.Root())) {
+    if (entry.path().filename() != "listing.rtf") {
+      left.push_back(entry.path().filename().string());
+    }
+  }
+  ASSERT_EQ(left.size(), 1u) << "the killed save left its temporary file";
+
+  // Look-alikes that are not ours, or not abandoned yet.
+  tree.MakeFile(".listing.rtf.tabulon-Fresh1", "a save in progress");
+  tree.MakeFile(".listing.rtf.AbC123", "not our name");
+  tree.MakeFile("listing.rtf.tabulon-AbC123", "no leading dot");
+  tree.MakeFile(".listing.rtf.tabulon-AbC12", "too short");
+  tree.Make({".folder.tabulon-AbC123/"});
+  const auto age = [&](const std::string& name) {
+    const timespec times[2] = {{time(nullptr) - 120, 0},
+                               {time(nullptr) - 120, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (tree.Root() + name).c_str(), times, 0), 0);
+  };
+  for (const std::string& name : {left[0], std::string(".listing.rtf.AbC123"),
+                                  std::string("listing.rtf.tabulon-AbC123"),
+                                  std::string(".listing.rtf.tabulon-AbC12"),
+                                  std::string(".folder.tabulon-AbC123")}) {
+    age(name);
+  }
+
+  OutputApp o;
+  FillListing(o, 1);
+  o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
+  SaveListingAs(o.app);
+  EXPECT_TRUE(o.dialogs.errors.empty());
+  EXPECT_EQ(ReadFile(path), WriteRtf(o.listing.Content()));
+  std::set<std::string> after;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.Root())) {
+    after.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(after,
+            (std::set<std::string>{
+                "listing.rtf", ".listing.rtf.tabulon-Fresh1",
+                ".listing.rtf.AbC123", "listing.rtf.tabulon-AbC123",
+                ".listing.rtf.tabulon-AbC12", ".folder.tabulon-AbC123"}));
+}
+#endif
 
 TEST(PathRemoveFileSpec, KeepsTheSeparatorOfADriveRoot) {
   EXPECT_EQ(PathRemoveFileSpec("/home/me/listing.rtf", '/'), "/home/me");

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +53,7 @@ struct SeenQuestion {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   bool yes_is_default = false;
+  bool plain = false;  // shown as it reads, not as markup
 };
 
 class OptionsDialogUiTest : public ::testing::Test {
@@ -95,6 +97,8 @@ class OptionsDialogUiTest : public ::testing::Test {
       SeenQuestion seen;
       seen.caption = box->windowTitle().toStdString();
       seen.text = box->text().toStdString();
+      seen.plain = box->findChild<QLabel*>("qt_msgbox_label")->textFormat() ==
+                   Qt::PlainText;
       seen.icon = box->icon();
       seen.buttons = box->standardButtons();
       seen.yes_is_default =
@@ -237,7 +241,7 @@ TEST_F(OptionsDialogUiTest, EnterInTheEditFieldAddsThePatternAndListsItsFiles) {
   });
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].caption, "Add String To List?");
-  EXPECT_EQ(questions_[0].text, "*.dat");
+  EXPECT_EQ(questions_[0].text, "Add *.dat to the list?");
   EXPECT_EQ(questions_[0].icon, QMessageBox::NoIcon);
   EXPECT_EQ(questions_[0].buttons, QMessageBox::Yes | QMessageBox::No);
   EXPECT_TRUE(questions_[0].yes_is_default);
@@ -317,13 +321,47 @@ TEST_F(OptionsDialogUiTest, ChoicesRemovalsAndLetterCaseClicksOutlastCancel) {
   });
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].caption, "Remove String From List?");
-  EXPECT_EQ(questions_[0].text, "*.txt");
+  EXPECT_EQ(questions_[0].text, "Remove *.txt from the list?");
   EXPECT_EQ(StoreContent(), "mp3\njpg\nbmp\n");
   EXPECT_EQ(app_.options.CurrentPattern, "*.txt");
   EXPECT_EQ(app_.options.ItemsUpperCase, 1);
   EXPECT_EQ(app_.options.ItemsLowerCase, 0);
   EXPECT_EQ(app_.options.IncludeExtensions, 0) << "taken without OK";
   EXPECT_EQ(listing_.PlainText(), "stale");
+}
+
+TEST_F(OptionsDialogUiTest, QuestionsShowTheTypedTextAsItReads) {
+  const std::string typed = "<b>fat</b> &amp; co";
+  WithDialog([&](QDialog* dialog) {
+    QLineEdit* edit = Control<QComboBox>(dialog, kExtensionBox)->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(typed));
+    AnswerNextQuestion(Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_TRUE(questions_[0].plain);
+  EXPECT_EQ(questions_[0].text, "Add *." + typed + " to the list?");
+  EXPECT_EQ(StoreContent(), "mp3\ntxt\njpg\nbmp\n" + typed + "\n");
+}
+
+TEST_F(OptionsDialogUiTest, RemovingAnEntryThatIsNotUtf8RemovesItsOwnBytes) {
+  config_.MakeFile("Velmont/qzl", "mp3\nab\xFF\xFE\ntxt\n");
+  WithDialog([&](QDialog* dialog) {
+    auto* combo = Control<QComboBox>(dialog, kExtensionBox);
+    combo->lineEdit()->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(app_.options.CurrentPattern, "*.ab\xFF\xFE");
+    AnswerNextQuestion(Qt::Key_Return);
+    QTest::mouseClick(Control<QPushButton>(dialog, kRemoveButton),
+                      Qt::LeftButton);
+    EXPECT_EQ(combo->count(), 2);
+    QTest::mouseClick(Control<QPushButton>(dialog, kCancelButton),
+                      Qt::LeftButton);
+  });
+  EXPECT_EQ(StoreContent(), "mp3\ntxt\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPrinter>
@@ -48,6 +49,26 @@ TEST(PrintDialog, ReportsTheSelectionChoiceAndPrintsEverythingOnce) {
   EXPECT_EQ(surface->Printer().printRange(), QPrinter::AllPages);
   EXPECT_GT(surface->GetDeviceCaps(LOGPIXELSX), 0);
   EXPECT_GT(surface->GetDeviceCaps(HORZRES), 0);
+}
+
+TEST(PrintDialog, TheOutputFileBoxShowsTheWholePath) {
+  testing::TempTree dir;
+  dir.Make({"Listings/"});
+  const QString pdf =
+      QString::fromStdString(dir.Root() + "Listings/Rock and Jazz.pdf");
+  int shown_width = 0, text_width = 0;
+  ModalDriver driver([&](QWidget* modal) {
+    auto* file = modal->findChild<QLineEdit*>("filename");
+    ASSERT_NE(file, nullptr);
+    file->setText(pdf);
+    QApplication::processEvents();
+    shown_width = file->contentsRect().width();
+    text_width = file->fontMetrics().horizontalAdvance(pdf);
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  ui::RunPrintDialog(nullptr);
+  ASSERT_TRUE(driver.Ran());
+  EXPECT_GT(shown_width, text_width);
 }
 
 TEST(PrintDialog, CancelGivesNoPrinter) {

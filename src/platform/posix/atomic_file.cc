@@ -1,12 +1,16 @@
 #include "platform/posix/atomic_file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <string_view>
 #include <utility>
 
 namespace tabulon {
@@ -35,6 +39,46 @@ std::string FollowLinks(const std::string& path) {
     current = std::move(target);
   }
   return current;
+}
+
+// Temporary files are named ".<target>.tabulon-XXXXXX": a save killed before
+// it could remove its own leaves one behind, which the next save into the
+// same folder removes once it is surely abandoned.
+constexpr std::string_view kTempMarker = ".tabulon-";
+constexpr int kTempRandomLength = 6;
+constexpr time_t kAbandonedAfterSeconds = 60;
+
+bool IsOurTempName(std::string_view name) {
+  if (name.size() < 1 + kTempMarker.size() + kTempRandomLength ||
+      name.front() != '.') {
+    return false;
+  }
+  const std::size_t marker =
+      name.size() - kTempRandomLength - kTempMarker.size();
+  if (name.substr(marker, kTempMarker.size()) != kTempMarker) return false;
+  for (char c : name.substr(name.size() - kTempRandomLength)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+void RemoveAbandonedTemps(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const time_t now = time(nullptr);
+  while (dirent* entry = readdir(dir)) {
+    if (!IsOurTempName(entry->d_name)) continue;
+    struct stat info;
+    // Only plain files of this user's, untouched for a while: a save in
+    // progress in another window keeps its file.
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+        now - info.st_mtime < kAbandonedAfterSeconds) {
+      continue;
+    }
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 mode_t DefaultMode() {
@@ -70,7 +114,9 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& link_or_path,
   // The temporary name must fit where the target's name fits.
   constexpr std::size_t kTempNameRoom = 200;
   if (name.size() > kTempNameRoom) name.resize(kTempNameRoom);
-  std::string temp = folder + "." + name + ".XXXXXX";
+  RemoveAbandonedTemps(folder);
+  std::string temp = folder + "." + name + std::string(kTempMarker) +
+                     std::string(kTempRandomLength, 'X');
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = Describe(errno);

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/posix/atomic_file.h"
+#include "text/letter_case.h"
 
 namespace tabulon {
 namespace {
@@ -31,6 +33,17 @@ std::string HomeFolder() {
 bool ValidName(std::string_view name) {
   return name.find_first_of(std::string_view("\n\r\0", 3)) ==
          std::string_view::npos;
+}
+
+// Entry names are one name whatever their letter case, as key names are, and
+// as the pattern matcher compares them.
+std::string CaseKey(std::string_view name) { return LowerText(name); }
+
+std::vector<std::string>::iterator FindName(std::vector<std::string>& names,
+                                            std::string_view name) {
+  const std::string key = CaseKey(name);
+  return std::find_if(names.begin(), names.end(),
+                      [&](const std::string& n) { return CaseKey(n) == key; });
 }
 
 // mkdir -p for the folders above `path`, new ones private to the user. A
@@ -68,6 +81,7 @@ PosixKeyStore::ReadResult PosixKeyStore::Read(
     return ReadResult::kFailed;
   }
   names.clear();
+  std::unordered_set<std::string> seen;
   std::string::size_type start = 0;
   while (start < content.size()) {
     std::string::size_type end = content.find('\n', start);
@@ -76,8 +90,7 @@ PosixKeyStore::ReadResult PosixKeyStore::Read(
     if (!name.empty() && name.back() == '\r') name.pop_back();
     // A hand-edited file may hold blank lines or repeats; each name is one
     // entry, as in a registry key.
-    if (!name.empty() && ValidName(name) &&
-        std::find(names.begin(), names.end(), name) == names.end()) {
+    if (!name.empty() && ValidName(name) && seen.insert(CaseKey(name)).second) {
       names.push_back(std::move(name));
     }
     start = end + 1;
@@ -134,7 +147,7 @@ bool PosixKeyStore::CreateEntry(std::string_view name) {
   if (name.empty()) return true;
   std::vector<std::string> names;
   if (!Fresh(names)) return false;
-  if (std::find(names.begin(), names.end(), name) == names.end()) {
+  if (FindName(names, name) == names.end()) {
     names.emplace_back(name);
     if (!Write(names)) return false;
   }
@@ -153,7 +166,7 @@ bool PosixKeyStore::DeleteEntry(std::string_view name) {
   if (!open_ || name.empty()) return false;
   std::vector<std::string> names;
   if (!Fresh(names)) return false;
-  auto found = std::find(names.begin(), names.end(), name);
+  auto found = FindName(names, name);
   if (found == names.end()) return false;
   names.erase(found);
   if (!Write(names)) return false;
