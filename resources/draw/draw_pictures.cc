@@ -420,6 +420,35 @@ void Printer(QPainter& p, double) {
   Fill(p, QRectF(4, 10, 5, 1), QColor(0x5a, 0x7d, 0xc8));
 }
 
+// A page of text under a magnifying glass.
+void PreviewPage(QPainter& p, double) {
+  const QColor paper_edge(0x70, 0x70, 0x70);
+  const QColor text(0x9a, 0xb0, 0xd8);
+  Shape(p, Polygon({{0.5, 0.5}, {8.5, 0.5}, {8.5, 11.5}, {0.5, 11.5}}),
+        QColor(0xff, 0xff, 0xff), paper_edge);
+  for (int y : {2, 4, 6, 8}) Fill(p, QRectF(2, y, 5, 1), text);
+  // The glass: a pale lens in a dark rim, the handle down to the right.
+  p.setPen(Pen(QColor(0x3a, 0x2a, 0x1a), 2));
+  p.drawLine(QPointF(9.6, 9.6), QPointF(11.8, 11.8));
+  p.setPen(SharpPen(kMetalEdge, 1));
+  p.setBrush(QColor(0xbc, 0xe2, 0xff, 0xd0));
+  p.drawEllipse(QPointF(7.5, 7.5), 3, 3);
+  Fill(p, QRectF(6, 6, 1, 1), QColor(0xff, 0xff, 0xff));
+}
+
+// A page in two columns under its heading.
+void PageColumns(QPainter& p, double) {
+  const QColor paper_edge(0x70, 0x70, 0x70);
+  const QColor text(0x9a, 0xb0, 0xd8);
+  Shape(p, Polygon({{1.5, 0.5}, {11.5, 0.5}, {11.5, 12.5}, {1.5, 12.5}}),
+        QColor(0xff, 0xff, 0xff), paper_edge);
+  Fill(p, QRectF(3, 2, 7, 1), QColor(0x33, 0x3d, 0x4f));
+  for (int y : {4, 6, 8, 10}) {
+    Fill(p, QRectF(3, y, 3, 1), text);
+    Fill(p, QRectF(7, y, 3, 1), text);
+  }
+}
+
 void Floppy(QPainter& p, double) {
   const QColor body(0x2c, 0x4f, 0x9a);
   const QColor edge(0x13, 0x23, 0x4a);
@@ -816,6 +845,8 @@ std::vector<Picture> Pictures() {
       {"menu/bitmap_3007", 13, 13, MenuUnchecks},
       {"menu/bitmap_3008", 13, 13, QuestionMark},
       {"menu/bitmap_3009", 13, 13, SmallWindow},
+      {"menu/bitmap_3010", 13, 13, PreviewPage},
+      {"menu/bitmap_3011", 13, 13, PageColumns},
   };
 }
 
@@ -1028,6 +1059,8 @@ int WriteSheet(const QString& dir, const QString& out) {
   const std::vector<std::pair<int, const char*>> menu = {
       {3003, "Save As"},
       {3002, "Print"},
+      {3010, "Print Preview"},
+      {3011, "Page Setup..."},
       {3001, "Item Font"},
       {3009, "Options..."},
       {3008, "Help"},

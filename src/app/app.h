@@ -41,6 +41,7 @@ struct App {
   std::int32_t SelectionGate = 1;
   OptionsDialogState options_dialog;
   SaveState save;
+  PageSetup page_setup;  // kept for the run
 };
 
 }  // namespace tabulon

@@ -18,6 +18,12 @@ void DispatchCommand(App& app, std::uint32_t command) {
     case kCmdPrint:
       PrintListing(app);
       break;
+    case kCmdPrintPreview:
+      PreviewListing(app);
+      break;
+    case kCmdPageSetup:
+      RunPageSetup(app);
+      break;
     case kCmdSaveAs:
       SaveListingAs(app);
       break;

@@ -21,6 +21,9 @@ enum Command : std::uint32_t {
   kCmdCancel = 12,
   kCmdListSubFolders = 13,
   kCmdUnListSubFolders = 14,
+  // Beyond the original menus.
+  kCmdPrintPreview = 30,
+  kCmdPageSetup = 31,
 };
 
 // The whole WM_COMMAND word; numbers outside the table do nothing.

@@ -36,6 +36,7 @@ std::string Quoted(std::string_view text) {
 std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
                                           Invocation& invocation) {
   bool options_ended = false;
+  bool layout_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
@@ -61,6 +62,20 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
       return std::nullopt;
     };
 
+    if (name == "--columns" || name == "--heading") {
+      std::optional<std::string> given = take_value();
+      if (!given) return "option " + Quoted(name) + " needs a value";
+      if (name == "--heading") {
+        invocation.page_setup.heading = true;
+        invocation.page_setup.title = *given;
+      } else if (*given == "1" || *given == "2" || *given == "3") {
+        invocation.page_setup.columns = (*given)[0] - '0';
+      } else {
+        return "the number of columns must be 1, 2 or 3, not " + Quoted(*given);
+      }
+      layout_given = true;
+      continue;
+    }
     if (name == "--pattern" || name == "--format" || name == "--output" ||
         name == "-o" || name == "--from") {
       std::optional<std::string> given = take_value();
@@ -103,6 +118,9 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
       invocation.null_separated = true;
     } else if (name == "--recursive") {
       invocation.recursive = true;
+    } else if (name == "--page-numbers") {
+      invocation.page_setup.page_numbers = true;
+      layout_given = true;
     } else {
       bool known = false;
       for (const Flag& flag : kFlags) {
@@ -121,6 +139,9 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
   }
   if (invocation.folders.empty() && invocation.folder_lists.empty()) {
     return "no FOLDER given";
+  }
+  if (layout_given && invocation.format != Format::kPdf) {
+    return "--columns, --heading and --page-numbers need --format pdf";
   }
   return std::nullopt;
 }
@@ -159,6 +180,10 @@ Output:
                                  text  one line per paragraph (default)
                                  rtf   the file Tabulon's Save As writes
                                  pdf   the pages Tabulon prints
+      --columns N              pdf: N columns per page, 1 (default), 2 or 3
+      --heading TEXT           pdf: TEXT and the date at the top of each page;
+                               an empty TEXT: the first FOLDER's name
+      --page-numbers           pdf: "Page N of M" at the foot of each page
   -o, --output FILE            write to FILE, replacing it only once the whole
                                listing is written ('-': standard output)
 

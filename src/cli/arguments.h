@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "listing/listing_generator.h"
+#include "platform/dialogs.h"
 
 namespace tabulon::cli {
 
@@ -27,6 +28,8 @@ struct Invocation {
   Format format = Format::kText;
   // Empty for standard output.
   std::string output_path;
+  // The page layout of --format pdf.
+  PageSetup page_setup;
   std::vector<std::string> folders;
   // Files named by --from ("-" for standard input), read in this order;
   // their folders follow those given as arguments.

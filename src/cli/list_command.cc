@@ -112,6 +112,7 @@ int RunPdf(const Invocation& invocation,
   ScriptedDialogs dialogs;
   App app(tree, pane, fs, store, dialogs);
   int status = BuildListing(app, invocation, resolved);
+  app.page_setup = invocation.page_setup;
 
   QTemporaryDir temp;
   if (!temp.isValid()) {

@@ -1,10 +1,15 @@
 #include "output/print_listing.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "app/app.h"
+#include "output/page_layout.h"
 #include "platform/dialogs.h"
+#include "tree/folder_tree.h"
 
 namespace tabulon {
 namespace {
@@ -36,23 +41,18 @@ std::optional<Rect> ComputePageRect(const PrintSurface& surface) {
   return page;
 }
 
-void PrintListing(App& app) {
-  std::optional<PrintChoice> choice = app.dialogs.PrintDlg();
-  if (!choice || !choice->surface) return;
-  // Releasing the surface on every way out is the DeleteDC.
-  std::unique_ptr<PrintSurface> surface = std::move(choice->surface);
+namespace {
 
-  // A device without a resolution cannot be laid out on: refuse the job.
-  std::optional<Rect> page_rect = ComputePageRect(*surface);
-  if (!page_rect) return;
-
-  surface->StartDoc(kDocName);
-
+// The pages of one job on a surface with its document open. Whole document
+// unless `selection` is asked for and there is one; false when a page
+// failed.
+bool PrintPages(App& app, PrintSurface& surface, const Rect& page_rect,
+                bool selection_chosen) {
   RichText& listing = app.listing;
   CHARRANGE chrg;
   std::int32_t end_position;
   CHARRANGE selection = listing.GetSelection();
-  if (choice->selection && selection.cpMax > selection.cpMin) {
+  if (selection_chosen && selection.cpMax > selection.cpMin) {
     chrg = selection;
     end_position = selection.cpMax;
   } else {
@@ -64,27 +64,115 @@ void PrintListing(App& app) {
     listing.HideSelection(false);
   }
 
-  bool aborted = false;
-  for (;;) {
-    if (surface->StartPage() <= 0) {
-      aborted = true;
-      break;
+  if (!(app.page_setup == PageSetup{})) {
+    // The length of the whole text tells how the control counts positions.
+    std::int32_t length = end_position;
+    if (chrg.cpMax >= 0) {
+      listing.HideSelection(true);
+      listing.SetSelection({0, -1});
+      length = listing.GetSelection().cpMax;
+      listing.SetSelection(selection);
+      listing.HideSelection(false);
     }
-    std::int32_t start = chrg.cpMin;
-    std::int32_t next =
-        listing.RenderRange(*surface, *page_rect, *page_rect, chrg);
-    chrg.cpMin = next;
-    if (surface->EndPage() <= 0) {
-      aborted = true;
-      break;
-    }
-    // A page that drew nothing would repeat forever: stop there too.
-    if (next <= 0 || next >= end_position || next <= start) break;
+    PageDecor decor;
+    decor.title = app.page_setup.title.empty() ? FirstListedFolderName(app)
+                                               : app.page_setup.title;
+    decor.date = TodayText();
+    decor.heading_format = app.FolderStyle;
+    decor.footer_format = app.ItemStyle;
+    const std::vector<CHARRANGE> headers =
+        HeaderLines(listing.Content(), app.FolderStyle, length);
+    return PrintLaidOut(listing, surface, page_rect, chrg.cpMin, end_position,
+                        app.page_setup, decor, headers);
   }
 
-  if (aborted) surface->AbortDoc();
-  listing.FreeRenderCache();
-  if (!aborted) surface->EndDoc();
+  for (;;) {
+    if (surface.StartPage() <= 0) return false;
+    std::int32_t start = chrg.cpMin;
+    std::int32_t next =
+        listing.RenderRange(surface, page_rect, page_rect, chrg);
+    chrg.cpMin = next;
+    if (surface.EndPage() <= 0) return false;
+    // A page that drew nothing would repeat forever: stop there too.
+    if (next <= 0 || next >= end_position || next <= start) return true;
+  }
+}
+
+// A job on a surface the platform handed over: document opened, pages
+// drawn, document closed or aborted.
+void RunJob(App& app, PrintSurface& surface, bool selection_chosen) {
+  // A device without a resolution cannot be laid out on: refuse the job.
+  std::optional<Rect> page_rect = ComputePageRect(surface);
+  if (!page_rect) return;
+
+  surface.StartDoc(kDocName);
+  const bool printed = PrintPages(app, surface, *page_rect, selection_chosen);
+  if (!printed) surface.AbortDoc();
+  app.listing.FreeRenderCache();
+  if (printed) surface.EndDoc();
+}
+
+}  // namespace
+
+void PrintListing(App& app) {
+  std::optional<PrintChoice> choice = app.dialogs.PrintDlg();
+  if (!choice || !choice->surface) return;
+  // Releasing the surface on every way out is the DeleteDC.
+  std::unique_ptr<PrintSurface> surface = std::move(choice->surface);
+  RunJob(app, *surface, choice->selection);
+}
+
+void PreviewListing(App& app) {
+  app.dialogs.PrintPreview([&app](PrintSurface& surface) {
+    const CHARRANGE kept = app.listing.GetSelection();
+    RunJob(app, surface, false);
+    app.listing.SetSelection(kept);
+  });
+}
+
+void RunPageSetup(App& app) {
+  PageSetup setup = app.page_setup;
+  if (!app.dialogs.PageSetupDlg(setup, FirstListedFolderName(app))) return;
+  setup.columns = std::clamp(setup.columns, 1, kMaxColumns);
+  app.page_setup = setup;
+}
+
+std::string FirstListedFolderName(App& app) {
+  TreeView& tree = app.tree;
+  const TreeItem root = app.tree_state.RootNode;
+  if (root == kNullItem) return {};
+  // Pre-order from the root, the order of the listing.
+  TreeItem node = root;
+  for (;;) {
+    TreeItem next = tree.GetNextItem(node, Relation::kChild);
+    while (next == kNullItem && node != root) {
+      next = tree.GetNextItem(node, Relation::kNext);
+      if (next == kNullItem) node = tree.GetNextItem(node, Relation::kParent);
+      if (node == kNullItem) return {};
+    }
+    if (next == kNullItem) return {};
+    node = next;
+    const int image = tree.GetImage(node);
+    if (image == kImageListedFolder || image == kImageListedFixedDrive ||
+        image == kImageListedOtherDrive) {
+      return tree.GetText(node);
+    }
+  }
+}
+
+std::string TodayText() {
+  static constexpr const char* kMonths[] = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return std::to_string(local.tm_mday) + " " + kMonths[local.tm_mon] + " " +
+         std::to_string(local.tm_year + 1900);
 }
 
 }  // namespace tabulon

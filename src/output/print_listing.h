@@ -3,6 +3,7 @@
 #define TABULON_OUTPUT_PRINT_LISTING_H_
 
 #include <optional>
+#include <string>
 
 #include "platform/print_surface.h"
 #include "platform/rich_text.h"
@@ -18,6 +19,17 @@ inline constexpr Rect PrintMargins{360, 360, 360,
 std::optional<Rect> ComputePageRect(const PrintSurface& surface);
 
 void PrintListing(App& app);
+// The pages Print would produce for the whole listing, in the platform's
+// preview, from which they can be printed too. The selection stays.
+void PreviewListing(App& app);
+// Lets the user choose the page layout for the rest of the run.
+void RunPageSetup(App& app);
+
+// The title a heading shows when the user typed none: the name of the
+// first listed folder in the tree, or nothing.
+std::string FirstListedFolderName(App& app);
+// Today's date as a heading shows it: "23 December 2026".
+std::string TodayText();
 
 }  // namespace tabulon
 

@@ -3,6 +3,7 @@
 #define TABULON_PLATFORM_DIALOGS_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,16 @@ struct PrintChoice {
   bool selection = false;  // PD_SELECTION
 };
 
+// How the pages are laid out; the defaults print the listing as it is.
+struct PageSetup {
+  int columns = 1;       // 1 to 3, filled top to bottom, then left to right
+  bool heading = false;  // a title and the date at the top of each page
+  std::string title;     // empty: the first listed folder's name
+  bool page_numbers = false;  // "Page N of M" at the foot of each page
+
+  friend bool operator==(const PageSetup&, const PageSetup&) = default;
+};
+
 class DialogProcedure;
 
 class Dialogs {
@@ -66,6 +77,20 @@ class Dialogs {
 
   // PrintDlgA with PD_RETURNDC: nothing when cancelled or failed.
   virtual std::optional<PrintChoice> PrintDlg() = 0;
+
+  // The page-setup dialog: true when confirmed, and then `setup` holds the
+  // choice; `default_title` is what an empty title stands for.
+  virtual bool PageSetupDlg(PageSetup& setup, std::string_view default_title) {
+    (void)setup;
+    (void)default_title;
+    return false;
+  }
+  // Shows the pages that `paint` draws, with the platform's preview; it
+  // calls `paint` again whenever the pages must be drawn anew, printing
+  // from the preview included.
+  virtual void PrintPreview(const std::function<void(PrintSurface&)>& paint) {
+    (void)paint;
+  }
 
   // MessageBoxA with MB_YESNO and no icon: true for Yes.
   virtual bool AskYesNo(std::string_view caption, std::string_view text) = 0;

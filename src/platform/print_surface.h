@@ -2,7 +2,10 @@
 #ifndef TABULON_PLATFORM_PRINT_SURFACE_H_
 #define TABULON_PLATFORM_PRINT_SURFACE_H_
 
+#include <cstdint>
 #include <string_view>
+
+#include "platform/rich_text.h"
 
 namespace tabulon {
 
@@ -25,6 +28,29 @@ class PrintSurface {
   // The drawing surface of the current page, for the rich-text control
   // that renders onto it; its kind is the implementation's.
   virtual void* NativeHandle() { return nullptr; }
+
+  // While measuring, what is rendered onto the surface is laid out as on
+  // the page but nothing of it reaches the page, so that a layout can be
+  // planned before it is drawn. False where the surface cannot do that.
+  virtual bool SetMeasuring(bool measuring) {
+    (void)measuring;
+    return false;
+  }
+  // The height in twips of a line of text in `format`, and one such line
+  // drawn inside `rc` (twips), cut where it is too long; 0 and nothing where
+  // the surface draws no text of its own.
+  virtual std::int32_t TextHeight(const CHARFORMAT& format) {
+    (void)format;
+    return 0;
+  }
+  enum class Align { kLeft, kCenter, kRight };
+  virtual void DrawText(const Rect& rc, std::string_view text,
+                        const CHARFORMAT& format, Align align) {
+    (void)rc;
+    (void)text;
+    (void)format;
+    (void)align;
+  }
 };
 
 }  // namespace tabulon

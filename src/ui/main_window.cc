@@ -120,7 +120,11 @@ QWidget* MainWindow::client_area() const { return client_; }
 
 void MainWindow::BuildMenus() {
   const MenuPopup popups[] = {
-      {"&File", {{kCmdSaveAs, "&Save As", 3003}, {kCmdPrint, "&Print", 3002}}},
+      {"&File",
+       {{kCmdSaveAs, "&Save As", 3003},
+        {kCmdPrint, "&Print", 3002},
+        {kCmdPrintPreview, "Print Pre&view", 3010},
+        {kCmdPageSetup, "Page Set&up...", 3011}}},
       {"&View",
        {{kCmdItemFont, "&Item Font", 3001},
         {kCmdFolderFont, "&Folder Font", 3001},

@@ -3,8 +3,10 @@
 #define TABULON_UI_PLATFORM_DIALOGS_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/dialogs.h"
 
@@ -25,6 +27,14 @@ std::optional<std::string> RunSaveDialog(QWidget* owner,
 
 // print_dialog.cc
 std::optional<PrintChoice> RunPrintDialog(QWidget* owner);
+
+// page_setup_dialog.cc
+bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
+                        std::string_view default_title);
+
+// preview_dialog.cc
+void RunPreviewDialog(QWidget* owner,
+                      const std::function<void(PrintSurface&)>& paint);
 
 }  // namespace tabulon::ui
 

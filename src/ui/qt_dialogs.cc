@@ -79,6 +79,14 @@ std::optional<PrintChoice> QtDialogs::PrintDlg() {
   return RunPrintDialog(owner_);
 }
 
+bool QtDialogs::PageSetupDlg(PageSetup& setup, std::string_view default_title) {
+  return RunPageSetupDialog(owner_, setup, default_title);
+}
+
+void QtDialogs::PrintPreview(const std::function<void(PrintSurface&)>& paint) {
+  RunPreviewDialog(owner_, paint);
+}
+
 bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No, owner_);

@@ -1,15 +1,21 @@
 #include "ui/qt_print_surface.h"
 
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cmath>
 #include <utility>
 
 namespace tabulon::ui {
 
 QtPrintSurface::QtPrintSurface(std::unique_ptr<QPrinter> printer)
-    : printer_(std::move(printer)) {}
+    : owned_(std::move(printer)), printer_(owned_.get()) {}
+
+QtPrintSurface::QtPrintSurface(QPrinter& printer) : printer_(&printer) {}
 
 std::unique_ptr<QtPrintSurface> QtPrintSurface::ForPdf(const QString& path) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -52,7 +58,7 @@ int QtPrintSurface::StartDoc(std::string_view doc_name) {
   printer_->setDocName(QString::fromUtf8(
       doc_name.data(), static_cast<qsizetype>(doc_name.size())));
   if (painter_.isActive()) return 0;
-  return painter_.begin(printer_.get()) ? 1 : 0;
+  return painter_.begin(printer_) ? 1 : 0;
 }
 
 int QtPrintSurface::StartPage() {
@@ -68,6 +74,70 @@ int QtPrintSurface::EndPage() {
   if (!painter_.isActive() || !page_open_) return 0;
   page_open_ = false;
   return printer_->printerState() == QPrinter::Error ? 0 : 1;
+}
+
+bool QtPrintSurface::SetMeasuring(bool measuring) {
+  if (measuring == measuring_ || !painter_.isActive()) return true;
+  measuring_ = measuring;
+  if (measuring) {
+    painter_.save();
+    painter_.setClipRect(QRectF(), Qt::ReplaceClip);
+  } else {
+    painter_.restore();
+  }
+  return true;
+}
+
+namespace {
+
+QFont FontOf(const CHARFORMAT& format) {
+  QFont font(QString::fromStdString(format.szFaceName));
+  font.setPointSizeF(format.yHeight > 0 ? format.yHeight / 20.0 : 10.0);
+  font.setBold(format.dwEffects & CFE_BOLD);
+  font.setItalic(format.dwEffects & CFE_ITALIC);
+  font.setUnderline(format.dwEffects & CFE_UNDERLINE);
+  font.setStrikeOut(format.dwEffects & CFE_STRIKEOUT);
+  return font;
+}
+
+}  // namespace
+
+std::int32_t QtPrintSurface::TextHeight(const CHARFORMAT& format) {
+  const int dpi = printer_->resolution();
+  if (dpi <= 0) return 0;
+  const QFontMetricsF metrics(FontOf(format), printer_);
+  return static_cast<std::int32_t>(std::ceil(metrics.height() * 1440 / dpi));
+}
+
+void QtPrintSurface::DrawText(const Rect& rc, std::string_view text,
+                              const CHARFORMAT& format, Align align) {
+  const int dpi = printer_->resolution();
+  if (!painter_.isActive() || measuring_ || dpi <= 0) return;
+  const auto pixels = [dpi](std::int32_t twips) {
+    return static_cast<double>(twips) * dpi / 1440.0;
+  };
+  const QRectF box(pixels(rc.left), pixels(rc.top),
+                   pixels(rc.right) - pixels(rc.left),
+                   pixels(rc.bottom) - pixels(rc.top));
+  const QFont font(FontOf(format), printer_);
+  const QString line =
+      QFontMetricsF(font, printer_)
+          .elidedText(QString::fromUtf8(text.data(),
+                                        static_cast<qsizetype>(text.size())),
+                      Qt::ElideRight, box.width());
+  const Qt::Alignment horizontal = align == Align::kLeft     ? Qt::AlignLeft
+                                   : align == Align::kCenter ? Qt::AlignHCenter
+                                                             : Qt::AlignRight;
+  const COLORREF color = format.crTextColor;
+  painter_.save();
+  painter_.setFont(font);
+  painter_.setPen(
+      QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+  painter_.setClipRect(box, Qt::IntersectClip);
+  painter_.drawText(
+      box, static_cast<int>(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine,
+      line);
+  painter_.restore();
 }
 
 int QtPrintSurface::EndDoc() {

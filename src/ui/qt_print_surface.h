@@ -18,6 +18,8 @@ class QtPrintSurface : public PrintSurface {
  public:
   // Takes over a printer set up by the print dialog.
   explicit QtPrintSurface(std::unique_ptr<QPrinter> printer);
+  // Draws on a printer that stays its owner's, such as a preview's.
+  explicit QtPrintSurface(QPrinter& printer);
   // Prints into a PDF file on A4 paper.
   static std::unique_ptr<QtPrintSurface> ForPdf(const QString& path);
   // Prints on the named printer of the system with its defaults.
@@ -33,13 +35,20 @@ class QtPrintSurface : public PrintSurface {
   int AbortDoc() override;
   // The QPainter of the job, active between StartDoc and EndDoc.
   void* NativeHandle() override { return &painter_; }
+  // Measuring draws under an empty clip, which the printer leaves out.
+  bool SetMeasuring(bool measuring) override;
+  std::int32_t TextHeight(const CHARFORMAT& format) override;
+  void DrawText(const Rect& rc, std::string_view text, const CHARFORMAT& format,
+                Align align) override;
 
   QPainter& Painter() { return painter_; }
   QPrinter& Printer() { return *printer_; }
 
  private:
-  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPrinter> owned_;
+  QPrinter* printer_;
   QPainter painter_;
+  bool measuring_ = false;
   int pages_started_ = 0;
   bool page_open_ = false;
 };

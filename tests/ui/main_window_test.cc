@@ -197,7 +197,8 @@ TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
     }
   }
   EXPECT_EQ(menus, (Texts{"&File", "&View", "&Help"}));
-  EXPECT_EQ(items, (Texts{"&Save As", "&Print", "&Item Font", "&Folder Font",
+  EXPECT_EQ(items, (Texts{"&Save As", "&Print", "Print Pre&view",
+                          "Page Set&up...", "&Item Font", "&Folder Font",
                           "&Options...", "&Help", "&About"}));
 }
 

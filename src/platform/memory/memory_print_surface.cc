@@ -59,7 +59,22 @@ int MemoryPrintSurface::AbortDoc() {
   return 1;
 }
 
+std::int32_t MemoryPrintSurface::TextHeight(const CHARFORMAT& format) {
+  return format.yHeight > 0 ? format.yHeight : 240;
+}
+
+void MemoryPrintSurface::DrawText(const Rect& rc, std::string_view text,
+                                  const CHARFORMAT& format, Align) {
+  DrawnLine line{std::string(text), {{std::string(text), format}}, rc};
+  if (!page_open_) {
+    ++journal_->lines_outside_page;
+    return;
+  }
+  journal_->pages.back().texts.push_back(std::move(line));
+}
+
 void MemoryPrintSurface::DrawLine(DrawnLine line) {
+  if (measuring_) return;
   if (!page_open_) {
     ++journal_->lines_outside_page;
     return;

@@ -23,6 +23,8 @@ struct DrawnLine {
 
 struct PrintedPage {
   std::vector<DrawnLine> lines;
+  // Lines the layout drew itself (heading, page number), in order.
+  std::vector<DrawnLine> texts;
   bool ended = false;
 };
 
@@ -54,6 +56,15 @@ class MemoryPrintSurface : public PrintSurface {
   int EndDoc() override;
   int AbortDoc() override;
   void* NativeHandle() override { return this; }
+  // Lines rendered while measuring are not recorded.
+  bool SetMeasuring(bool measuring) override {
+    measuring_ = measuring;
+    return true;
+  }
+  // As high as the format's size, like a line of the listing.
+  std::int32_t TextHeight(const CHARFORMAT& format) override;
+  void DrawText(const Rect& rc, std::string_view text, const CHARFORMAT& format,
+                Align align) override;
 
   void SetDeviceCaps(int index, int value) { caps_[index] = value; }
   // The n-th call (counting from 1) of StartPage or EndPage fails.
@@ -70,6 +81,7 @@ class MemoryPrintSurface : public PrintSurface {
   int fail_start_page_at_ = 0;
   int fail_end_page_at_ = 0;
   bool page_open_ = false;
+  bool measuring_ = false;
   std::shared_ptr<PrintJournal> journal_;
 };
 

@@ -27,6 +27,9 @@ class ScriptedDialogs : public Dialogs {
   std::function<std::optional<PrintChoice>()> print_dialog;
   std::function<std::intptr_t(int, DialogProcedure&)> dialog_box;
   std::function<std::optional<std::uint32_t>()> node_menu;
+  std::function<bool(PageSetup&, std::string_view)> page_setup;
+  // Given the painter of the preview's pages; unscripted, nothing is shown.
+  std::function<void(const std::function<void(PrintSurface&)>&)> preview;
   // Answers to AskYesNo in order; No once they run out.
   std::deque<bool> answers;
 
@@ -48,6 +51,12 @@ class ScriptedDialogs : public Dialogs {
   }
   std::optional<PrintChoice> PrintDlg() override {
     return print_dialog ? print_dialog() : std::nullopt;
+  }
+  bool PageSetupDlg(PageSetup& setup, std::string_view default_title) override {
+    return page_setup ? page_setup(setup, default_title) : false;
+  }
+  void PrintPreview(const std::function<void(PrintSurface&)>& paint) override {
+    if (preview) preview(paint);
   }
   bool AskYesNo(std::string_view caption, std::string_view text) override {
     questions.push_back({std::string(caption), std::string(text)});

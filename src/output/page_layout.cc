@@ -1,0 +1,247 @@
+#include "output/page_layout.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "listing/listing_generator.h"
+#include "platform/unicode_text.h"
+
+namespace tabulon {
+namespace {
+
+// Positions a text takes in a control that counts code points, and in one
+// that counts UTF-16 units (a character beyond the BMP takes two). A byte
+// that is not UTF-8 is one character in both.
+struct Counts {
+  std::int32_t code_points = 0;
+  std::int32_t utf16 = 0;
+};
+
+Counts Count(std::string_view text) {
+  Counts counts;
+  for (std::size_t at = 0; at < text.size();) {
+    const TextUnit unit = DecodeUnitAt(text, at);
+    ++counts.code_points;
+    counts.utf16 += unit.valid && unit.code_point >= 0x10000 ? 2 : 1;
+    at += unit.length;
+  }
+  return counts;
+}
+
+bool IsHeader(const Paragraph& paragraph, const CHARFORMAT& folder_style) {
+  if (paragraph.runs.empty()) return false;
+  const TextRun& first = paragraph.runs.front();
+  return first.format == folder_style &&
+         std::string_view(first.text).starts_with(kHeaderIndent);
+}
+
+bool Contains(const Rect& r) { return r.right > r.left && r.bottom > r.top; }
+
+}  // namespace
+
+PageFrame ArrangePage(PrintSurface& surface, const Rect& page_rect,
+                      const PageSetup& setup, const PageDecor& decor) {
+  PageFrame frame;
+  Rect body = page_rect;
+  if (setup.heading) {
+    const std::int32_t height = surface.TextHeight(decor.heading_format);
+    if (height > 0) {
+      frame.heading = {page_rect.left, page_rect.top, page_rect.right,
+                       page_rect.top + height};
+      body.top += height + kBandGap;
+    }
+  }
+  if (setup.page_numbers) {
+    const std::int32_t height = surface.TextHeight(decor.footer_format);
+    if (height > 0) {
+      frame.footer = {page_rect.left, page_rect.bottom - height,
+                      page_rect.right, page_rect.bottom};
+      body.bottom -= height + kBandGap;
+    }
+  }
+  int columns = std::clamp(setup.columns, 1, kMaxColumns);
+  const std::int32_t width = body.right - body.left;
+  // Columns narrower than the gap between them would hold nothing legible.
+  while (columns > 1 &&
+         (width - kColumnGap * (columns - 1)) / columns < kColumnGap) {
+    --columns;
+  }
+  const std::int32_t column_width =
+      (width - kColumnGap * (columns - 1)) / columns;
+  for (int i = 0; i < columns; ++i) {
+    Rect column = body;
+    column.left = body.left + i * (column_width + kColumnGap);
+    column.right = i + 1 == columns ? body.right : column.left + column_width;
+    frame.columns.push_back(column);
+  }
+  return frame;
+}
+
+std::vector<CHARRANGE> HeaderLines(const RichDocument& content,
+                                   const CHARFORMAT& folder_style,
+                                   std::int32_t length) {
+  // Which way the control counts shows in the length of the whole text.
+  std::vector<Counts> sizes;
+  Counts total;
+  for (const Paragraph& paragraph : content.paragraphs) {
+    Counts size;
+    for (const TextRun& run : paragraph.runs) {
+      const Counts counts = Count(run.text);
+      size.code_points += counts.code_points;
+      size.utf16 += counts.utf16;
+    }
+    sizes.push_back(size);
+    total.code_points += size.code_points;
+    total.utf16 += size.utf16;
+  }
+  const auto breaks = static_cast<std::int32_t>(content.paragraphs.size()) - 1;
+  std::int32_t Counts::*unit = nullptr;
+  if (total.code_points + breaks == length) {
+    unit = &Counts::code_points;
+  } else if (total.utf16 + breaks == length) {
+    unit = &Counts::utf16;
+  } else {
+    return {};
+  }
+
+  std::vector<CHARRANGE> headers;
+  std::int32_t position = 0;
+  for (std::size_t i = 0; i < content.paragraphs.size(); ++i) {
+    const std::int32_t size = sizes[i].*unit;
+    if (IsHeader(content.paragraphs[i], folder_style)) {
+      headers.push_back({position, position + size});
+    }
+    position += size + 1;
+  }
+  return headers;
+}
+
+std::int32_t KeepHeaderWithName(const std::vector<CHARRANGE>& headers,
+                                std::int32_t pos, std::int32_t next,
+                                std::int32_t end) {
+  if (next >= end) return next;
+  // The last header that begins inside the column, below its first line.
+  auto after = std::lower_bound(headers.begin(), headers.end(), next,
+                                [](const CHARRANGE& header, std::int32_t at) {
+                                  return header.cpMin < at;
+                                });
+  if (after == headers.begin()) return next;
+  const CHARRANGE& header = *(after - 1);
+  if (header.cpMin <= pos) return next;
+  // Nothing of the range follows the header.
+  if (header.cpMax + 1 >= end) return next;
+  // Something of the column follows the header: it does not stand alone.
+  if (next > header.cpMax + 1) return next;
+  // A header followed by another header has no name to keep it company.
+  if (after != headers.end() && after->cpMin == header.cpMax + 1) return next;
+  return header.cpMin;
+}
+
+std::string PageNumberText(int page, int total) {
+  std::string text = "Page " + std::to_string(page);
+  if (total > 0) text += " of " + std::to_string(total);
+  return text;
+}
+
+namespace {
+
+struct Job {
+  RichText& listing;
+  PrintSurface& surface;
+  const Rect& page_rect;
+  const PageFrame& frame;
+  const PageDecor& decor;
+  const std::vector<CHARRANGE>& headers;
+  std::int32_t start;
+  std::int32_t end;
+  bool measurable;
+};
+
+// Where the column `rc` that begins at `pos` ends, drawn or not.
+std::int32_t PlaceColumn(const Job& job, const Rect& rc, std::int32_t pos,
+                         bool draw) {
+  RichText& listing = job.listing;
+  if (!job.measurable) {
+    // Without a dry run the text can only be drawn as it falls.
+    return draw ? listing.RenderRange(job.surface, rc, job.page_rect,
+                                      {pos, job.end})
+                : pos;
+  }
+  job.surface.SetMeasuring(true);
+  std::int32_t next =
+      listing.RenderRange(job.surface, rc, job.page_rect, {pos, job.end});
+  job.surface.SetMeasuring(false);
+  if (next <= pos) return next;
+  next = KeepHeaderWithName(job.headers, pos, next, job.end);
+  if (!draw) return next;
+  const std::int32_t drawn =
+      listing.RenderRange(job.surface, rc, job.page_rect, {pos, next});
+  // Should the drawing hold less than the dry run, the rest follows in the
+  // next column rather than being lost.
+  return drawn > pos && drawn < next ? drawn : next;
+}
+
+void DrawBands(const Job& job, int page, int total) {
+  PrintSurface& surface = job.surface;
+  const PageFrame& frame = job.frame;
+  if (Contains(frame.heading)) {
+    // The title takes what the date leaves; each is cut to its share.
+    Rect title = frame.heading;
+    Rect date = frame.heading;
+    title.right = title.left + (title.right - title.left) * 2 / 3;
+    date.left = title.right + kColumnGap;
+    surface.DrawText(title, job.decor.title, job.decor.heading_format,
+                     PrintSurface::Align::kLeft);
+    surface.DrawText(date, job.decor.date, job.decor.footer_format,
+                     PrintSurface::Align::kRight);
+  }
+  if (Contains(frame.footer)) {
+    surface.DrawText(frame.footer, PageNumberText(page, total),
+                     job.decor.footer_format, PrintSurface::Align::kCenter);
+  }
+}
+
+// Lays out every page, drawing them when `draw`; the number of pages, or -1
+// when one failed.
+int LayOutPages(const Job& job, bool draw, int total) {
+  std::int32_t pos = job.start;
+  int page = 0;
+  bool stuck = false;
+  do {
+    ++page;
+    if (draw && job.surface.StartPage() <= 0) return -1;
+    for (const Rect& column : job.frame.columns) {
+      if (pos >= job.end) break;
+      const std::int32_t next = PlaceColumn(job, column, pos, draw);
+      // A column that took nothing would repeat forever.
+      if (next <= pos) {
+        stuck = true;
+        break;
+      }
+      pos = next;
+    }
+    if (draw) {
+      DrawBands(job, page, total);
+      if (job.surface.EndPage() <= 0) return -1;
+    }
+  } while (pos < job.end && !stuck);
+  return page;
+}
+
+}  // namespace
+
+bool PrintLaidOut(RichText& listing, PrintSurface& surface,
+                  const Rect& page_rect, std::int32_t start, std::int32_t end,
+                  const PageSetup& setup, const PageDecor& decor,
+                  const std::vector<CHARRANGE>& headers) {
+  const PageFrame frame = ArrangePage(surface, page_rect, setup, decor);
+  const bool measurable = surface.SetMeasuring(false);
+  const Job job{listing, surface, page_rect, frame,     decor,
+                headers, start,   end,       measurable};
+  // "of M" needs the whole run laid out once before the first page.
+  int total = 0;
+  if (setup.page_numbers && measurable) total = LayOutPages(job, false, 0);
+  return LayOutPages(job, true, total) >= 0;
+}
+
+}  // namespace tabulon

@@ -1,0 +1,71 @@
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "output/page_layout.h"
+#include "ui/platform_dialogs.h"
+
+namespace tabulon::ui {
+
+bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
+                        std::string_view default_title) {
+  QDialog dialog(owner);
+  dialog.setObjectName(QStringLiteral("pageSetupDialog"));
+  dialog.setWindowTitle(QStringLiteral("Page Setup"));
+
+  auto* columns = new QSpinBox(&dialog);
+  columns->setObjectName(QStringLiteral("columns"));
+  columns->setRange(1, kMaxColumns);
+  columns->setValue(setup.columns);
+  auto* heading = new QCheckBox(
+      QStringLiteral("&Heading on each page: title and date"), &dialog);
+  heading->setObjectName(QStringLiteral("heading"));
+  heading->setChecked(setup.heading);
+  auto* title = new QLineEdit(QString::fromStdString(setup.title), &dialog);
+  title->setObjectName(QStringLiteral("title"));
+  // An empty title stands for the first listed folder's name.
+  title->setPlaceholderText(
+      default_title.empty()
+          ? QStringLiteral("the first listed folder's name")
+          : QString::fromUtf8(default_title.data(),
+                              static_cast<qsizetype>(default_title.size())));
+  title->setEnabled(setup.heading);
+  QObject::connect(heading, &QCheckBox::toggled, title, &QWidget::setEnabled);
+  auto* numbers = new QCheckBox(
+      QStringLiteral("Page &numbers: \"Page N of M\" at the foot"), &dialog);
+  numbers->setObjectName(QStringLiteral("pageNumbers"));
+  numbers->setChecked(setup.page_numbers);
+
+  auto* form = new QFormLayout;
+  auto* columns_label = new QLabel(QStringLiteral("&Columns per page:"));
+  columns_label->setBuddy(columns);
+  form->addRow(columns_label, columns);
+  form->addRow(heading);
+  auto* title_label = new QLabel(QStringLiteral("&Title:"));
+  title_label->setBuddy(title);
+  form->addRow(title_label, title);
+  form->addRow(numbers);
+  auto* buttons = new QDialogButtonBox(
+      QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
+                   &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog,
+                   &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+
+  if (dialog.exec() != QDialog::Accepted) return false;
+  setup.columns = columns->value();
+  setup.heading = heading->isChecked();
+  setup.title = title->text().toStdString();
+  setup.page_numbers = numbers->isChecked();
+  return true;
+}
+
+}  // namespace tabulon::ui

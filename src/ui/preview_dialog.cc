@@ -1,0 +1,26 @@
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "ui/platform_dialogs.h"
+#include "ui/qt_print_surface.h"
+
+namespace tabulon::ui {
+
+void RunPreviewDialog(QWidget* owner,
+                      const std::function<void(PrintSurface&)>& paint) {
+  // A printer of its own, like Print's: no choice carries over.
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog dialog(&printer, owner);
+  dialog.setObjectName(QStringLiteral("printPreview"));
+  dialog.setWindowTitle(QStringLiteral("Print Preview"));
+  // Drawn for the preview's pages and again for printing from it, on the
+  // printer the preview hands over.
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&paint](QPrinter* target) {
+                     QtPrintSurface surface(*target);
+                     paint(surface);
+                   });
+  dialog.exec();
+}
+
+}  // namespace tabulon::ui
