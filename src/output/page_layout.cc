@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "listing/listing_generator.h"
-#include "platform/unicode_text.h"
+#include "text/utf8.h"
 
 namespace tabulon {
 namespace {
