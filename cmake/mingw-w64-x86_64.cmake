@@ -1,25 +1,5 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (posix thread model).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 64-bit Windows with Debian's mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(TABULON_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${TABULON_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TABULON_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${TABULON_MINGW_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TABULON_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Static runtime: the programs then run under Wine (or on a bare Windows)
-# without libstdc++, libgcc or winpthread DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Lets CTest run the .exe files under Wine.
-find_program(TABULON_WINE NAMES wine64 wine PATHS /usr/lib/wine
-             NO_CMAKE_FIND_ROOT_PATH)
-if(TABULON_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TABULON_WINE})
-endif()
+set(TABULON_WINE_NAMES wine64 wine)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

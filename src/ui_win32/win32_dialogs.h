@@ -1,0 +1,37 @@
+// The common dialogs, message boxes, dialog templates and the node menu,
+// owned by the main window.
+#ifndef TABULON_UI_WIN32_WIN32_DIALOGS_H_
+#define TABULON_UI_WIN32_WIN32_DIALOGS_H_
+
+#include "platform/dialogs.h"
+#include "ui_win32/windows_api.h"
+
+namespace tabulon::win32 {
+
+class Win32Dialogs : public Dialogs {
+ public:
+  Win32Dialogs(HWND owner, HINSTANCE instance, const HBITMAP* menu_bitmaps)
+      : owner_(owner), instance_(instance), menu_bitmaps_(menu_bitmaps) {}
+
+  bool ChooseFont(LOGFONT& font, COLORREF& color) override;
+  std::optional<std::string> GetSaveFileName(
+      const SaveFileRequest& request) override;
+  std::optional<PrintChoice> PrintDlg() override;
+  bool AskYesNo(std::string_view caption, std::string_view text) override;
+  void ShowError(std::string_view caption, std::string_view text) override;
+  std::intptr_t DialogBox(int resource_id, DialogProcedure& procedure) override;
+  std::optional<std::uint32_t> TrackNodeMenu() override;
+  void PostCommand(std::uint32_t command) override;
+  void ShowHelp() override;
+  void ShowAbout() override;
+
+ private:
+  HWND owner_;
+  HINSTANCE instance_;
+  // The ten menu pictures, 3000 first.
+  const HBITMAP* menu_bitmaps_;
+};
+
+}  // namespace tabulon::win32
+
+#endif  // TABULON_UI_WIN32_WIN32_DIALOGS_H_

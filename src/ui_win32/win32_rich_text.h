@@ -1,0 +1,43 @@
+// The listing pane: a Rich Edit 2.0 control behind the rich-text port.
+#ifndef TABULON_UI_WIN32_WIN32_RICH_TEXT_H_
+#define TABULON_UI_WIN32_WIN32_RICH_TEXT_H_
+
+#include "platform/rich_text.h"
+#include "ui_win32/windows_api.h"
+
+namespace tabulon::win32 {
+
+class Win32RichText : public RichText {
+ public:
+  // Creates the control as a child of `parent`; riched20.dll must be loaded.
+  Win32RichText(HWND parent, HINSTANCE instance, RECT bounds);
+
+  HWND Handle() const { return window_; }
+
+  void Clear() override;
+  void SetInsertionFormat(const CHARFORMAT& format) override;
+  void Insert(std::string_view text) override;
+  void InsertName(std::string_view name) override;
+  void BeginRebuild() override;
+  void EndRebuild() override;
+  CHARRANGE GetSelection() const override;
+  void SetSelection(CHARRANGE range) override;
+  void HideSelection(bool hide) override;
+  // Read from the control, so hand edits and their formats are included.
+  RichDocument Content() const override;
+  // EM_FORMATRANGE onto a Win32PrintSurface; other surfaces get nothing.
+  std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,
+                           const Rect& page, CHARRANGE range) override;
+  void FreeRenderCache() override;
+
+ private:
+  void InsertWide(const std::wstring& text);
+
+  HWND window_ = nullptr;
+  CHARFORMAT insertion_format_;
+  int rebuild_depth_ = 0;
+};
+
+}  // namespace tabulon::win32
+
+#endif  // TABULON_UI_WIN32_WIN32_RICH_TEXT_H_

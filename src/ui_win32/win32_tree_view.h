@@ -1,0 +1,47 @@
+// The tree pane: a SysTreeView32 control behind the tree port.
+#ifndef TABULON_UI_WIN32_WIN32_TREE_VIEW_H_
+#define TABULON_UI_WIN32_WIN32_TREE_VIEW_H_
+
+#include "platform/tree_view.h"
+#include "ui_win32/windows_api.h"
+
+namespace tabulon::win32 {
+
+class Win32TreeView : public TreeView {
+ public:
+  // Creates the control as a child of `parent` and gives it the image list.
+  Win32TreeView(HWND parent, HINSTANCE instance, RECT bounds,
+                HIMAGELIST images);
+
+  HWND Handle() const { return window_; }
+
+  // WM_NOTIFY from the control: passes the codes the logic handles to the
+  // sink, and returns what the window procedure returns.
+  LRESULT OnNotify(const NMHDR& header);
+
+  TreeItem InsertItem(TreeItem parent, InsertPosition position,
+                      std::string_view text, int image,
+                      int selected_image) override;
+  std::string GetText(TreeItem item) const override;
+  int GetImage(TreeItem item) const override;
+  int GetSelectedImage(TreeItem item) const override;
+  void SetImages(TreeItem item, int image, int selected_image) override;
+  std::uint32_t GetParam(TreeItem item) const override;
+  void SetParam(TreeItem item, std::uint32_t param) override;
+  TreeItem GetNextItem(TreeItem item, Relation relation) const override;
+  void Expand(TreeItem item, ExpandAction action) override;
+  bool IsExpanded(TreeItem item) const override;
+  void SelectItem(TreeItem item) override;
+  TreeItem GetSelection() const override;
+  TreeItem HitTest(Point client_point) const override;
+  Point CursorPosition() const override;
+
+ private:
+  bool GetItem(TreeItem item, UINT mask, TVITEMW& out) const;
+
+  HWND window_ = nullptr;
+};
+
+}  // namespace tabulon::win32
+
+#endif  // TABULON_UI_WIN32_WIN32_TREE_VIEW_H_
