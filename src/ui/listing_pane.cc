@@ -1,5 +1,7 @@
 #include "ui/listing_pane.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -36,8 +38,8 @@ COLORREF ToColorRef(const QColor& color) {
 
 }  // namespace
 
-ListingPane::ListingPane(QWidget* parent) : QTextEdit(parent) {
-  setLineWrapMode(QTextEdit::NoWrap);
+ListingPane::ListingPane(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setUndoRedoEnabled(true);
@@ -80,13 +82,7 @@ void ListingPane::BeginRebuild() {
   // Undo keeps only the step back to what the pane held before this
   // rebuild: every older listing would otherwise stay in memory.
   document()->clearUndoRedoStacks();
-  // Closing the block lays the whole listing out. A scroll bar that
-  // appeared only then would narrow the viewport, and Qt would lay it all
-  // out a second time; shown from here it costs one layout, and it goes
-  // again at the end if the listing fits.
-  rebuild_policy_ = verticalScrollBarPolicy();
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // One undo step, and one layout at the end.
+  // One undo step, and one update of the view at the end.
   rebuild_cursor_->beginEditBlock();
 }
 
@@ -95,11 +91,14 @@ void ListingPane::EndRebuild() {
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
   cursor.endEditBlock();
-  setVerticalScrollBarPolicy(rebuild_policy_);
   // A new listing is read from its top.
   cursor.setPosition(0);
   SetCursor(cursor);
   ensureCursorVisible();
+  // The scroll bars come and go with the new listing now, not at the next
+  // turn of the event loop, so that what the caller sees next is final.
+  QEvent layout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(this, &layout);
 }
 
 void ListingPane::Clear() {

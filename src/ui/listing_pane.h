@@ -1,10 +1,11 @@
-// The listing pane: the listing document in an editable QTextEdit.
+// The listing pane: the listing document in an editable text view without
+// line wrap that lays out only the paragraphs it shows.
 #ifndef TABULON_UI_LISTING_PANE_H_
 #define TABULON_UI_LISTING_PANE_H_
 
+#include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <memory>
 #include <optional>
 
@@ -12,7 +13,7 @@
 
 namespace tabulon::ui {
 
-class ListingPane : public QTextEdit, public RichText {
+class ListingPane : public QPlainTextEdit, public RichText {
   Q_OBJECT
 
  public:
@@ -61,7 +62,6 @@ class ListingPane : public QTextEdit, public RichText {
   // memory document, so both save an untouched listing alike.
   bool insertion_format_set_ = false;
   int rebuild_depth_ = 0;
-  Qt::ScrollBarPolicy rebuild_policy_ = Qt::ScrollBarAsNeeded;
   std::optional<QTextCursor> rebuild_cursor_;
   // The selection while its highlight is hidden; the caret shows none.
   std::optional<QTextCursor> hidden_selection_;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,63 @@ TEST(ListingPaneTest, TheScrollBarShowsOnlyWhileTheListingIsTallerThanThePane) {
     Rebuild(pane, format, lines);
     EXPECT_EQ(pane.verticalScrollBar()->isVisible(), shown) << lines;
     EXPECT_EQ(pane.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  }
+}
+
+// Whether the picture holds the pure red of the last line's format.
+bool ShowsRed(const QImage& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor pixel = picture.pixelColor(x, y);
+      if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(ListingPaneTest, AHugeListingScrolledToItsEndPaintsItsLastLine) {
+  constexpr int kLines = 200000;
+  ListingPane pane;
+  pane.resize(300, 200);
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  pane.BeginRebuild();
+  pane.Clear();
+  pane.SetInsertionFormat(Format("DejaVu Sans", 200, 0, 0));
+  for (int i = 1; i < kLines; ++i) {
+    pane.Insert("\r");
+    pane.InsertName("track" + std::to_string(i) + ".mp3");
+  }
+  // The last line in another face, size and colour.
+  pane.SetInsertionFormat(Format("DejaVu Serif", 400, CFE_BOLD, 0x000000FF));
+  pane.Insert("\r");
+  pane.Insert("    the last line");
+  pane.EndRebuild();
+  ASSERT_EQ(pane.document()->blockCount(), kLines + 1);
+  EXPECT_FALSE(ShowsRed(pane.viewport()->grab().toImage()));
+
+  const auto to_the_end_by_key = [&] {
+    pane.setFocus();
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+  };
+  const auto to_the_end_by_bar = [&] {
+    QScrollBar* bar = pane.verticalScrollBar();
+    bar->setValue(bar->maximum());
+  };
+  for (const auto& scroll : {std::function<void()>(to_the_end_by_key),
+                             std::function<void()>(to_the_end_by_bar)}) {
+    pane.SetSelection({0, 0});
+    ASSERT_EQ(pane.verticalScrollBar()->value(), 0);
+    scroll();
+    const QImage shown = pane.viewport()->grab().toImage();
+    EXPECT_TRUE(ShowsRed(shown));
+    // The bottom of the view is the end of the listing.
+    const QTextCursor bottom =
+        pane.cursorForPosition(QPoint(4, shown.height() - 8));
+    EXPECT_EQ(bottom.blockNumber(), kLines);
+    EXPECT_EQ(bottom.block().text(), "    the last line");
   }
 }
 
