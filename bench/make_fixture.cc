@@ -1,8 +1,11 @@
 // Makes the benchmark's music library: N artist folders, each with 5 album
 // folders of 10 ".mp3" files, a "cover.jpg" and an "info.txt", all empty.
 // The names come from a fixed seed, so every run makes the same tree.
+// With --flat, FOLDER holds one folder "tracks" of N empty files
+// "track0000000.mp3" and on: the one huge folder of the growth measure.
 //
 //   make_fixture FOLDER ARTISTS
+//   make_fixture --flat FOLDER N
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,11 +89,28 @@ bool MakeFile(const std::string& path) {
   return true;
 }
 
+int MakeFlat(const std::string& root, int files) {
+  const std::string folder = root + "/tracks";
+  if (!MakeDir(root) || !MakeDir(folder)) return 1;
+  for (int i = 0; i < files; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/track%07d.mp3", i);
+    if (!MakeFile(folder + name)) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--flat") == 0 &&
+      std::atoi(argv[3]) > 0) {
+    return MakeFlat(argv[2], std::atoi(argv[3]));
+  }
   if (argc != 3 || std::atoi(argv[2]) <= 0) {
-    std::fprintf(stderr, "usage: make_fixture FOLDER ARTISTS\n");
+    std::fprintf(stderr,
+                 "usage: make_fixture FOLDER ARTISTS\n"
+                 "       make_fixture --flat FOLDER FILES\n");
     return 2;
   }
   const std::string root = argv[1];

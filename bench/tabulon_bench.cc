@@ -1,13 +1,15 @@
 // Speed at scale: the folder tree, the listing, Save As and Print on a large
 // music library, each through the real panes (offscreen), each timed against
 // a reference measured in the same run, and the growth from one library to
-// one twice its size.
+// one twice its size, and from one huge folder to one ten times as large.
 //
-//   tabulon_bench --fixture=LIBRARY [--double=LIBRARY2] [--repetitions=N]
-//                 [Google Benchmark flags]
+//   tabulon_bench --fixture=LIBRARY [--double=LIBRARY2]
+//                 [--flat=FLAT --flat-large=FLAT10 --list-program=PATH]
+//                 [--repetitions=N] [Google Benchmark flags]
 //
-// LIBRARY is a folder made by make_fixture. Without --double the growth
-// measures are left out.
+// LIBRARY is a folder made by make_fixture, FLAT one made by make_fixture
+// --flat; PATH is tabulon-list. A measure whose folder is not given is left
+// out.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPageSize>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -39,6 +42,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/commands.h"
 #include "listing/listing_generator.h"
 #include "options/options_dialog.h"
 #include "output/print_listing.h"
@@ -77,8 +81,10 @@ void Settle(QWidget& widget) {
 }
 
 // A text edit lays out a long document in steps on a timer; asking for the
-// document's size finishes the layout at once.
-void SettleText(QTextEdit& edit) {
+// document's size finishes the layout at once (a plain text edit's layout
+// knows its size without laying anything out).
+template <typename Edit>
+void SettleText(Edit& edit) {
   edit.document()->documentLayout()->documentSize();
   Settle(edit);
 }
@@ -124,6 +130,8 @@ class RecordingRichText : public RichText {
   }
   void FreeRenderCache() override {}
 
+  const std::vector<Op>& ops() const { return ops_; }
+
   void ReplayInto(RichText& target) const {
     for (const Op& op : ops_) {
       switch (op.kind) {
@@ -158,6 +166,54 @@ class RecordingRichText : public RichText {
 
   std::vector<Op> ops_;
 };
+
+// The listing's paragraphs as the generator made them, each in the Qt form
+// of the format it began in: the input of reference C. The first one is
+// the document's own first paragraph.
+struct FormattedLine {
+  QTextCharFormat format;
+  QString text;
+};
+
+std::vector<FormattedLine> FormattedLines(const RecordingRichText& recording) {
+  using Op = RecordingRichText::Op;
+  std::vector<FormattedLine> lines(1);
+  QTextCharFormat format;
+  const auto append = [&](std::string_view text) {
+    lines.back().text +=
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  };
+  for (const Op& op : recording.ops()) {
+    if (op.kind == Op::kFormat) {
+      format = ui::ListingPane::ToQtFormat(op.format, format);
+    } else if (op.kind == Op::kInsertName) {
+      append(op.text);
+    } else if (op.kind == Op::kInsert) {
+      std::string_view text = op.text;
+      for (std::size_t end; (end = text.find('\r')) != text.npos;
+           text.remove_prefix(end + 1)) {
+        append(text.substr(0, end));
+        lines.push_back({format, {}});
+      }
+      append(text);
+    }
+  }
+  return lines;
+}
+
+// Reference C: the lines into a plain text edit, one edit block.
+void FillPlainTextEdit(QPlainTextEdit& edit,
+                       const std::vector<FormattedLine>& lines) {
+  QTextCursor cursor(edit.document());
+  cursor.beginEditBlock();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) cursor.insertBlock(QTextBlockFormat(), lines[i].format);
+    if (!lines[i].text.isEmpty()) {
+      cursor.insertText(lines[i].text, lines[i].format);
+    }
+  }
+  cursor.endEditBlock();
+}
 
 // ---------------------------------------------------------------------------
 // Reference commands.
@@ -285,14 +341,36 @@ class Session {
     }
     return plain_text_;
   }
+  const std::vector<FormattedLine>& Lines() {
+    if (lines_.empty()) lines_ = FormattedLines(Recording());
+    return lines_;
+  }
 
-  // A listing pane as the window has one, shown and empty.
+  // A listing pane as the window has one, shown and empty; and the two
+  // kinds of Qt text edit of the same size, without line wrap.
   std::unique_ptr<ui::ListingPane> FreshPane() {
-    auto pane = std::make_unique<ui::ListingPane>();
-    pane->resize(Marked().listing_pane()->size());
-    pane->show();
-    Settle(*pane);
-    return pane;
+    return Fresh(std::make_unique<ui::ListingPane>());
+  }
+  std::unique_ptr<QPlainTextEdit> FreshPlainTextEdit() {
+    auto edit = std::make_unique<QPlainTextEdit>();
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return Fresh(std::move(edit));
+  }
+  std::unique_ptr<QTextEdit> FreshTextEdit() {
+    auto edit = std::make_unique<QTextEdit>();
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    return Fresh(std::move(edit));
+  }
+
+  // The drive's first folder, and the first folder in that.
+  TreeItem FirstFolder(int depth) {
+    App& app = Marked().app();
+    TreeItem node =
+        app.tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+    for (int i = 0; i < depth && node != kNullItem; ++i) {
+      node = app.tree.GetNextItem(node, Relation::kChild);
+    }
+    return node;
   }
 
   // The application of the listed window, with dialogs that answer at once.
@@ -330,6 +408,14 @@ class Session {
   }
 
  private:
+  template <typename Edit>
+  std::unique_ptr<Edit> Fresh(std::unique_ptr<Edit> edit) {
+    edit->resize(Marked().listing_pane()->size());
+    edit->show();
+    Settle(*edit);
+    return edit;
+  }
+
   std::string label_;
   fs::path library_;
   fs::path work_;
@@ -339,6 +425,7 @@ class Session {
   bool listed_ = false;
   std::unique_ptr<RecordingRichText> recording_;
   QString plain_text_;
+  std::vector<FormattedLine> lines_;
   ScriptedDialogs output_dialogs_;
   std::unique_ptr<App> output_app_;
 };
@@ -408,18 +495,32 @@ void RegisterMeasures(Session& s, int repetitions) {
           RunQuietly({"find", s.library().string(), "-iname", "*.mp3"});
         });
   });
-  add("plain_text_pane", [&s](benchmark::State& state) {
-    const QString& text = s.PlainText();
-    std::unique_ptr<ui::ListingPane> pane;
+  add("formatted_plain_edit", [&s](benchmark::State& state) {
+    const std::vector<FormattedLine>& lines = s.Lines();
+    std::unique_ptr<QPlainTextEdit> edit;
     Measure(
         state,
         [&] {
-          pane.reset();
-          pane = s.FreshPane();
+          edit.reset();
+          edit = s.FreshPlainTextEdit();
         },
         [&] {
-          pane->setPlainText(text);
-          SettleText(*pane);
+          FillPlainTextEdit(*edit, lines);
+          SettleText(*edit);
+        });
+  });
+  add("plain_text_edit", [&s](benchmark::State& state) {
+    const QString& text = s.PlainText();
+    std::unique_ptr<QTextEdit> edit;
+    Measure(
+        state,
+        [&] {
+          edit.reset();
+          edit = s.FreshTextEdit();
+        },
+        [&] {
+          edit->setPlainText(text);
+          SettleText(*edit);
         });
   });
   add("listing_pane_part", [&s](benchmark::State& state) {
@@ -434,6 +535,25 @@ void RegisterMeasures(Session& s, int repetitions) {
         [&] {
           recording.ReplayInto(*pane);
           SettleText(*pane);
+        });
+  });
+
+  // One album more while every other folder is listed: the command, the
+  // rebuild and the paint.
+  add("list_one_more", [&s](benchmark::State& state) {
+    ui::MainWindow& window = s.Listed();
+    App& app = window.app();
+    const TreeItem album = s.FirstFolder(1);
+    Measure(
+        state,
+        [&] {
+          app.tree_state.CurrentNode = album;
+          DispatchCommand(app, kCmdUnListFolder);
+          SettleText(*window.listing_pane());
+        },
+        [&] {
+          DispatchCommand(app, kCmdListFolder);
+          SettleText(*window.listing_pane());
         });
   });
 
@@ -537,6 +657,54 @@ void RegisterStoreMeasures(Session& s, int repetitions) {
           box.show();
           QApplication::processEvents();
         });
+  });
+}
+
+// One folder of many files: listed in the window (the command, the rebuild
+// and the paint), printed from the window, and printed by tabulon-list.
+void RegisterFlatMeasures(Session& s, int repetitions,
+                          const std::string& list_program) {
+  const auto add = [&](const char* key, auto body) {
+    const std::string name = std::string(key) + "@" + s.label();
+    benchmark::RegisterBenchmark(name.c_str(), body)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  };
+  add("flat_list", [&s](benchmark::State& state) {
+    ui::MainWindow& window = s.Listed();
+    App& app = window.app();
+    const TreeItem tracks = s.FirstFolder(0);
+    Measure(
+        state,
+        [&] {
+          app.tree_state.CurrentNode = tracks;
+          DispatchCommand(app, kCmdUnListFolder);
+          SettleText(*window.listing_pane());
+        },
+        [&] {
+          DispatchCommand(app, kCmdListFolder);
+          SettleText(*window.listing_pane());
+        });
+  });
+  add("flat_print", [&s](benchmark::State& state) {
+    App& app = s.OutputApp();
+    Measure(
+        state, [] {}, [&] { PrintListing(app); });
+    s.pages["flat_print"] = CountPdfPages(s.work() / "listing.pdf");
+  });
+  if (list_program.empty()) return;
+  add("flat_list_pdf", [&s, list_program](benchmark::State& state) {
+    const fs::path pdf = s.work() / "tabulon-list.pdf";
+    const std::string tracks = (s.library() / "tracks").string();
+    Measure(
+        state, [] {},
+        [&] {
+          RunQuietly(
+              {list_program, "--format", "pdf", "-o", pdf.string(), tracks});
+        });
+    s.pages["flat_list_pdf"] = CountPdfPages(pdf);
   });
 }
 
@@ -675,30 +843,55 @@ class Summary {
   int missed_ = 0;
 };
 
+void PrintMemory(const Session& s, const Memory& m, bool tree) {
+  std::printf("-- peak memory, library %s\n", s.label().c_str());
+  if (tree) {
+    std::printf(
+        "6 after List Sub-Folders: %ld kB, %.0f bytes per tree node "
+        "(%d nodes)\n",
+        m.after_tree,
+        1024.0 * static_cast<double>(m.after_tree - m.before) /
+            std::max(1, m.nodes),
+        m.nodes);
+  }
+  std::printf(
+      "6 after GenerateListing:  %ld kB, %.0f bytes per listing "
+      "line (%d lines)\n",
+      m.after_listing,
+      1024.0 * static_cast<double>(m.after_listing - m.after_tree) /
+          std::max(1, m.lines),
+      m.lines);
+}
+
 void PrintSummary(const Collector& results,
                   const std::vector<Session*>& sessions,
+                  const std::vector<Session*>& flat,
                   const std::map<std::string, Memory>& memory) {
   Summary summary(results);
   std::printf("\n%-46s %13s %13s %8s  %s\n", "measure", "ours", "reference",
               "ratio", "target");
   for (Session* s : sessions) {
     const std::string& l = s->label();
+    const auto a_plus_c = Summary::Sum(summary.Get("find_mp3", l),
+                                       summary.Get("formatted_plain_edit", l));
     std::printf("-- library %s (%s)\n", l.c_str(), s->library().c_str());
     summary.Line("1 List Sub-Folders vs find -type d",
                  summary.Get("list_subfolders", l), summary.Get("find_dirs", l),
-                 3.0);
-    summary.Line("2 GenerateListing vs A + B",
-                 summary.Get("generate_listing", l),
-                 Summary::Sum(summary.Get("find_mp3", l),
-                              summary.Get("plain_text_pane", l)),
-                 2.0);
+                 1.3);
+    summary.Line("2 GenerateListing vs A + C",
+                 summary.Get("generate_listing", l), a_plus_c, 1.5);
     summary.Line("  A: find -iname '*.mp3' (info)", summary.Get("find_mp3", l),
                  summary.Get("find_mp3", l), std::nullopt);
-    summary.Line("  B: setPlainText, fresh pane (info)",
-                 summary.Get("plain_text_pane", l),
-                 summary.Get("plain_text_pane", l), std::nullopt);
-    summary.Line("2 pane part vs B", summary.Get("listing_pane_part", l),
-                 summary.Get("plain_text_pane", l), 1.5);
+    summary.Line("  C: formatted into a QPlainTextEdit (info)",
+                 summary.Get("formatted_plain_edit", l),
+                 summary.Get("formatted_plain_edit", l), std::nullopt);
+    summary.Line("  B: setPlainText into a QTextEdit vs C (info)",
+                 summary.Get("plain_text_edit", l),
+                 summary.Get("formatted_plain_edit", l), std::nullopt);
+    summary.Line("2 pane part vs C", summary.Get("listing_pane_part", l),
+                 summary.Get("formatted_plain_edit", l), 1.2);
+    summary.Line("2 one more folder listed vs A + C",
+                 summary.Get("list_one_more", l), a_plus_c, 1.5);
     summary.Line("3 Save As RTF vs toHtml", summary.Get("save_rtf", l),
                  summary.Get("to_html", l), 1.0);
     summary.Line("7 Options, 100,000-name store vs QComboBox::addItems",
@@ -725,36 +918,55 @@ void PrintSummary(const Collector& results,
         {"list_subfolders", "5 growth of 1 List Sub-Folders"},
         {"generate_listing", "5 growth of 2 GenerateListing"},
         {"listing_pane_part", "5 growth of 2 pane part"},
+        {"list_one_more", "5 growth of 2 one more folder"},
         {"save_rtf", "5 growth of 3 Save As RTF"},
         {"print_pdf", "5 growth of 4 Print to PDF"},
     };
     for (const auto& [key, title] : grown) {
       summary.Line(title, summary.Get(key, two), summary.Get(key, one), 2.3);
     }
-    // What Qt's own layout of the same text does, for the pane part.
-    summary.Line("  growth of B, setPlainText (info)",
-                 summary.Get("plain_text_pane", two),
-                 summary.Get("plain_text_pane", one), std::nullopt);
+    // What Qt's own plain text edit does with the same text.
+    summary.Line("  growth of C (info)",
+                 summary.Get("formatted_plain_edit", two),
+                 summary.Get("formatted_plain_edit", one), std::nullopt);
+  }
+  for (Session* s : flat) {
+    const std::string& l = s->label();
+    std::printf("-- one folder, library %s (%s)\n", l.c_str(),
+                s->library().c_str());
+    const std::pair<const char*, const char*> shown[] = {
+        {"flat_list", "8 listed in the window (info)"},
+        {"flat_print", "8 printed from the window (info)"},
+        {"flat_list_pdf", "8 tabulon-list --format pdf (info)"},
+    };
+    for (const auto& [key, title] : shown) {
+      summary.Line(title, summary.Get(key, l), summary.Get(key, l),
+                   std::nullopt);
+    }
+    std::printf("  pages: %d from the window, %d from tabulon-list\n",
+                s->pages["flat_print"], s->pages["flat_list_pdf"]);
+  }
+  if (flat.size() == 2) {
+    const std::string& one = flat[0]->label();
+    const std::string& ten = flat[1]->label();
+    std::printf("-- growth, %s against %s (ten times the files)\n", ten.c_str(),
+                one.c_str());
+    const std::pair<const char*, const char*> grown[] = {
+        {"flat_list", "8 growth of listing in the window"},
+        {"flat_print", "8 growth of printing from the window"},
+        {"flat_list_pdf", "8 growth of tabulon-list --format pdf"},
+    };
+    for (const auto& [key, title] : grown) {
+      summary.Line(title, summary.Get(key, ten), summary.Get(key, one), 12.0);
+    }
   }
   for (Session* s : sessions) {
     auto it = memory.find(s->label());
-    if (it == memory.end()) continue;
-    const Memory& m = it->second;
-    std::printf("-- peak memory, library %s\n", s->label().c_str());
-    std::printf(
-        "6 after List Sub-Folders: %ld kB, %.0f bytes per tree node "
-        "(%d nodes)\n",
-        m.after_tree,
-        1024.0 * static_cast<double>(m.after_tree - m.before) /
-            std::max(1, m.nodes),
-        m.nodes);
-    std::printf(
-        "6 after GenerateListing:  %ld kB, %.0f bytes per listing "
-        "line (%d lines)\n",
-        m.after_listing,
-        1024.0 * static_cast<double>(m.after_listing - m.after_tree) /
-            std::max(1, m.lines),
-        m.lines);
+    if (it != memory.end()) PrintMemory(*s, it->second, true);
+  }
+  for (Session* s : flat) {
+    auto it = memory.find(s->label());
+    if (it != memory.end()) PrintMemory(*s, it->second, false);
   }
   std::printf("\nverdict: %d of %d targets met%s\n", summary.met(),
               summary.met() + summary.missed(),
@@ -788,11 +1000,15 @@ int main(int argc, char** argv) {
   }
   const std::string single = TakeFlag(argc, argv, "--fixture=");
   const std::string twice = TakeFlag(argc, argv, "--double=");
+  const std::string flat_one = TakeFlag(argc, argv, "--flat=");
+  const std::string flat_ten = TakeFlag(argc, argv, "--flat-large=");
+  const std::string list_program = TakeFlag(argc, argv, "--list-program=");
   const std::string repetitions_flag = TakeFlag(argc, argv, "--repetitions=");
   const bool memory_pass = !TakeFlag(argc, argv, "--memory-pass").empty();
   if (single.empty()) {
     std::fprintf(stderr,
                  "usage: tabulon_bench --fixture=LIBRARY [--double=LIBRARY2] "
+                 "[--flat=FLAT --flat-large=FLAT10 --list-program=PATH] "
                  "[--repetitions=N] [benchmark flags]\n");
     return 2;
   }
@@ -812,39 +1028,53 @@ int main(int argc, char** argv) {
   {
     QApplication application(argc, argv);
     std::vector<std::unique_ptr<Session>> sessions;
-    sessions.push_back(
-        std::make_unique<Session>("1x", fs::absolute(single), work / "1x"));
-    if (!twice.empty()) {
-      sessions.push_back(
-          std::make_unique<Session>("2x", fs::absolute(twice), work / "2x"));
-    }
+    std::vector<std::unique_ptr<Session>> flat;
+    const auto open = [&](auto& into, const char* label,
+                          const std::string& library) {
+      if (library.empty()) return;
+      into.push_back(std::make_unique<Session>(label, fs::absolute(library),
+                                               work / label));
+    };
+    open(sessions, "1x", single);
+    open(sessions, "2x", twice);
+    open(flat, "flat", flat_one);
+    open(flat, "flat10x", flat_ten);
 
     if (memory_pass) {
       result = RunMemoryPass(*sessions.front());
     } else {
       std::map<std::string, Memory> memory;
-      for (auto& s : sessions) {
-        if (auto m = MeasureMemory(s->library().string())) {
-          memory[s->label()] = *m;
-        } else {
-          std::fprintf(stderr, "tabulon_bench: memory pass failed for %s\n",
-                       s->library().c_str());
+      for (auto* group : {&sessions, &flat}) {
+        for (auto& s : *group) {
+          if (auto m = MeasureMemory(s->library().string())) {
+            memory[s->label()] = *m;
+          } else {
+            std::fprintf(stderr, "tabulon_bench: memory pass failed for %s\n",
+                         s->library().c_str());
+          }
         }
       }
       for (auto& s : sessions) {
         RegisterMeasures(*s, repetitions);
         RegisterStoreMeasures(*s, repetitions);
       }
+      // The huge folder takes long: three repetitions give a median.
+      for (auto& s : flat) {
+        RegisterFlatMeasures(*s, std::min(repetitions, 3), list_program);
+      }
       benchmark::Initialize(&argc, argv);
       Collector collector;
       benchmark::RunSpecifiedBenchmarks(&collector);
       std::vector<Session*> order;
       for (auto& s : sessions) order.push_back(s.get());
-      PrintSummary(collector, order, memory);
+      std::vector<Session*> flat_order;
+      for (auto& s : flat) flat_order.push_back(s.get());
+      PrintSummary(collector, order, flat_order, memory);
       benchmark::Shutdown();
     }
     // Windows and panes go before the application.
     sessions.clear();
+    flat.clear();
   }
   std::error_code ignored;
   fs::remove_all(work, ignored);
