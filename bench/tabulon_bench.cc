@@ -1002,7 +1002,9 @@ int main(int argc, char** argv) {
   const std::string twice = TakeFlag(argc, argv, "--double=");
   const std::string flat_one = TakeFlag(argc, argv, "--flat=");
   const std::string flat_ten = TakeFlag(argc, argv, "--flat-large=");
-  const std::string list_program = TakeFlag(argc, argv, "--list-program=");
+  // The listing enters folders: a relative name would not be found later.
+  std::string list_program = TakeFlag(argc, argv, "--list-program=");
+  if (!list_program.empty()) list_program = fs::absolute(list_program);
   const std::string repetitions_flag = TakeFlag(argc, argv, "--repetitions=");
   const bool memory_pass = !TakeFlag(argc, argv, "--memory-pass").empty();
   if (single.empty()) {
