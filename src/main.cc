@@ -1,8 +1,14 @@
 // Tabulon: printable listings of folders.
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/program_arguments.h"
 #include "platform/native_file_system.h"
+#include "tree/open_folders.h"
 #include "ui/main_window.h"
 
 #ifdef _WIN32
@@ -41,10 +47,49 @@ bool CatchTermination() {
 }  // namespace
 #endif
 
+namespace {
+
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  using tabulon::kWindowProgramName;
+  // Help and version need no display, so they come before Qt starts.
+  {
+    const tabulon::ProgramArguments early =
+        tabulon::ParseProgramArguments(ArgumentsOf(argc, argv));
+    if (early.help || early.version) {
+      if (early.help) {
+        std::fputs(tabulon::ProgramHelpText().c_str(), stdout);
+      } else {
+        std::printf("%s %s\n", kWindowProgramName, TABULON_VERSION);
+      }
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+  }
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tabulon"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+  QApplication::setApplicationVersion(QStringLiteral(TABULON_VERSION));
+
+  // What is left once Qt has taken its own options.
+  const tabulon::ProgramArguments arguments =
+      tabulon::ParseProgramArguments(ArgumentsOf(argc, argv));
+  if (!arguments.error.empty()) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+                 kWindowProgramName, arguments.error.c_str(),
+                 kWindowProgramName);
+    return 64;
+  }
+  // Made absolute before the tree enters any folder.
+  std::vector<std::string> folders;
+  for (const std::string& folder : arguments.folders) {
+    std::string resolved = tabulon::ResolveFolder(folder);
+    folders.push_back(resolved.empty() ? folder : resolved);
+  }
   QApplication::setWindowIcon(tabulon::ui::ProgramIcon());
 
   std::unique_ptr<tabulon::FileSystem> file_system =
@@ -74,5 +119,11 @@ int main(int argc, char** argv) {
 #endif
 
   window.show();
+  // Once the window shows, so the selection scrolls into view and a message
+  // about a folder stands over the window.
+  if (!folders.empty()) {
+    QTimer::singleShot(0, &window,
+                       [&window, folders] { window.OpenFolders(folders); });
+  }
   return application.exec();
 }

@@ -8,42 +8,8 @@
 #include "tree/listed_marks.h"
 
 namespace tabulon::cli {
-namespace {
 
 namespace fs = std::filesystem;
-
-// The pair "&List Folder" gives each unlisted image; others stay.
-int ListedImage(int image) {
-  switch (image) {
-    case kImageFolder:
-      return kImageListedFolder;
-    case kImageFixedDrive:
-      return kImageListedFixedDrive;
-    case kImageOtherDrive:
-      return kImageListedOtherDrive;
-    default:
-      return image;
-  }
-}
-
-}  // namespace
-
-std::string ResolveFolder(const std::string& folder) {
-  if (folder.empty()) return "";
-  std::error_code error;
-  fs::path absolute = fs::absolute(fs::path(folder), error);
-  if (error) return "";
-  std::string resolved = absolute.lexically_normal().string();
-  // "a/b/" normalises to "a/b/"; the root keeps its separator.
-  std::string root = absolute.root_path().string();
-  while (
-      resolved.size() > root.size() &&
-      (resolved.back() == '/' ||
-       resolved.back() == static_cast<char>(fs::path::preferred_separator))) {
-    resolved.pop_back();
-  }
-  return resolved;
-}
 
 std::string CheckFolder(const std::string& resolved) {
   if (resolved.empty()) {
@@ -114,8 +80,9 @@ TreeItem FolderChains::Add(const std::string& resolved) {
 }
 
 void FolderChains::MarkListed(TreeItem node, bool recursive) {
-  int listed = ListedImage(app_.tree.GetImage(node));
-  app_.tree.SetImages(node, listed, PartnerImage(listed));
+  if (int listed = ListedImage(app_.tree.GetImage(node)); listed >= 0) {
+    app_.tree.SetImages(node, listed, PartnerImage(listed));
+  }
   if (!recursive) return;
   // As the right click before the menu: the folder is read and opened, so
   // the walk finds its subfolders.

@@ -14,10 +14,6 @@ struct App;
 
 namespace tabulon::cli {
 
-// FOLDER made absolute against the present working directory, with "." and
-// ".." folded away; empty when it cannot be made absolute.
-std::string ResolveFolder(const std::string& folder);
-
 // Why a resolved folder cannot be listed, or empty when it can. Enters the
 // folder to find out.
 std::string CheckFolder(const std::string& resolved);

@@ -24,6 +24,7 @@
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
+#include "tree/open_folders.h"
 #include "ui/listing_pane.h"
 #include "ui/qt_print_surface.h"
 

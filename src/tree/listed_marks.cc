@@ -27,20 +27,20 @@ void Enter(App& app, TreeItem node) {
 
 }  // namespace
 
-void ListFolder(App& app) {
-  ChangeMark(app, [](int image) {
-    switch (image) {
-      case kImageFolder:
-        return static_cast<int>(kImageListedFolder);
-      case kImageFixedDrive:
-        return static_cast<int>(kImageListedFixedDrive);
-      case kImageOtherDrive:
-        return static_cast<int>(kImageListedOtherDrive);
-      default:
-        return -1;
-    }
-  });
+int ListedImage(int image) {
+  switch (image) {
+    case kImageFolder:
+      return kImageListedFolder;
+    case kImageFixedDrive:
+      return kImageListedFixedDrive;
+    case kImageOtherDrive:
+      return kImageListedOtherDrive;
+    default:
+      return -1;
+  }
 }
+
+void ListFolder(App& app) { ChangeMark(app, ListedImage); }
 
 void UnListFolder(App& app) {
   ChangeMark(app, [](int image) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "tree/open_folders.h"
 #include "tree/tree_interaction.h"
 
 namespace tabulon::ui {
@@ -151,6 +152,11 @@ void MainWindow::Dispatch(std::uint32_t command) {
   if (isVisible() && QApplication::activeModalWidget() == nullptr) {
     activateWindow();
   }
+}
+
+std::vector<std::string> MainWindow::OpenFolders(
+    const std::vector<std::string>& paths) {
+  return tabulon::OpenFolders(*app_, paths);
 }
 
 void MainWindow::ApplyPaneRects(const PaneRects& rects) {

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/window_layout.h"
@@ -34,6 +36,10 @@ class MainWindow : public QMainWindow {
 
   // WM_COMMAND: runs a command of the menus.
   void Dispatch(std::uint32_t command);
+
+  // Opens, lists and selects these absolute folder paths; a message box
+  // names those that could not be opened, which are returned.
+  std::vector<std::string> OpenFolders(const std::vector<std::string>& paths);
 
  private:
   friend class ClientArea;

@@ -22,6 +22,8 @@
 #include "platform/posix/posix_key_store.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
+#include "tree/open_folders.h"
+#include "ui/modal_driver.h"
 
 namespace tabulon::ui {
 namespace {
@@ -516,6 +518,38 @@ TEST_F(MainWindowTest, UndoAfterARebuildRestoresThePreviousListingWhole) {
   QTest::keyClick(listing, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(ListingLines(), lines_before);
   EXPECT_EQ(listing->Content().paragraphs, before.paragraphs);
+}
+
+TEST_F(MainWindowTest, FoldersGivenAtTheStartOpenListedWithTheLastInView) {
+  // Enough folders above the last one to push it below the pane's bottom.
+  for (int i = 0; i < 60; ++i)
+    disk_.Make({"Many/f" + std::to_string(100 + i) + "/"});
+  disk_.Make({"Many/zz/Last/last.mp3"});
+  BoxAnswer answer;
+  const std::vector<std::string> failed =
+      window_->OpenFolders({disk_.Root() + "Music/Live", disk_.Root() + "Gone",
+                            disk_.Root() + "Many/zz/Last"});
+  EXPECT_EQ(failed, std::vector<std::string>{disk_.Root() + "Gone"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.title().empty(); }));
+  EXPECT_EQ(answer.title(), "Tabulon");
+  EXPECT_NE(answer.text().find(disk_.Root() + "Gone"), std::string::npos)
+      << answer.text();
+
+  const TreeItem last = Child(Child(Child(drive_, "Many"), "zz"), "Last");
+  ASSERT_NE(last, kNullItem);
+  EXPECT_EQ(tree_->GetSelection(), last);
+  // Made current as a click would, so the node menu acts on it.
+  EXPECT_EQ(app().tree_state.CurrentNode, last);
+  EXPECT_EQ(tree_->GetImage(Child(Child(drive_, "Music"), "Live")),
+            kImageListedFolder);
+  // In the tree's order, not the order given.
+  EXPECT_EQ(ListingLines(), (Texts{"", "    Last", "last", "    Live", "c"}));
+  QApplication::processEvents();
+  const QRect row = tree_->RowRect(last);
+  EXPECT_GE(row.top(), 0);
+  EXPECT_LE(row.bottom(), tree_->viewport()->height())
+      << "row at y " << row.y() << " of " << tree_->viewport()->height();
+  testing::KeepPicture(window_.get(), "opened_folders");
 }
 
 }  // namespace

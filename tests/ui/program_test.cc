@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,53 @@ TEST(ProgramTest, EndsWithExitCodeZeroWhenTheWindowCloses) {
   ASSERT_TRUE(process.waitForFinished(20000));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0);
+}
+
+// Help, version and a bad option need no display.
+TEST(ProgramTest, AnswersHelpAndVersionWithoutADisplay) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    environment.remove(name);
+  }
+  struct Case {
+    QStringList args;
+    int exit_code;
+    QString out_start;
+  };
+  for (const Case& c : {Case{{"--help"}, 0, "Usage: tabulon [OPTION]..."},
+                        Case{{"-h", "/nowhere"}, 0, "Usage: tabulon"}}) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(ProgramPath(), c.args);
+    ASSERT_TRUE(process.waitForFinished(20000))
+        << c.args.join(' ').toStdString();
+    EXPECT_EQ(process.exitCode(), c.exit_code);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(c.out_start)) << out.toStdString();
+    EXPECT_EQ(process.readAllStandardError(), "");
+  }
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(ProgramPath(), {"--version"});
+  ASSERT_TRUE(process.waitForFinished(20000));
+  EXPECT_TRUE(QRegularExpression("^tabulon [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+                  .match(QString::fromUtf8(process.readAllStandardOutput()))
+                  .hasMatch());
+}
+
+TEST(ProgramTest, RefusesAnUnknownOptionWith64) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  // Qt's own option is taken by Qt; the next one is ours to refuse.
+  process.start(ProgramPath(), {"-platform", "offscreen", "--sort", "/"});
+  ASSERT_TRUE(process.waitForFinished(20000));
+  EXPECT_EQ(process.exitCode(), 64);
+  const std::string err = process.readAllStandardError().toStdString();
+  EXPECT_NE(err.find("tabulon: unknown option '--sort'"), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("'-platform'"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+#include "tree/open_folders.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "app/app.h"
+#include "listing/listing_generator.h"
+#include "platform/file_system.h"
+#include "tree/folder_tree.h"
+#include "tree/listed_marks.h"
+
+namespace tabulon {
+namespace {
+
+TreeItem ChildWithText(const TreeView& tree, TreeItem parent,
+                       std::string_view text) {
+  for (TreeItem child = tree.GetNextItem(parent, Relation::kChild);
+       child != kNullItem; child = tree.GetNextItem(child, Relation::kNext)) {
+    if (tree.GetText(child) == text) return child;
+  }
+  return kNullItem;
+}
+
+// The drive node that holds `path` (ending in a separator): the one with the
+// longest text that begins it, so a mount inside another wins.
+TreeItem DriveHolding(const App& app, const std::string& path) {
+  TreeItem best = kNullItem;
+  std::size_t best_size = 0;
+  for (TreeItem drive =
+           app.tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+       drive != kNullItem;
+       drive = app.tree.GetNextItem(drive, Relation::kNext)) {
+    const std::string text = app.tree.GetText(drive);
+    if (text.size() > best_size && path.starts_with(text)) {
+      best = drive;
+      best_size = text.size();
+    }
+  }
+  return best;
+}
+
+// A drive the tree does not show (removable, network, RAM disk) is still
+// where the user asked to go.
+TreeItem AddDrive(App& app, const std::string& path) {
+  std::string root = std::filesystem::path(path).root_path().string();
+  if (root.empty()) return kNullItem;
+  if (root.back() != app.fs.Separator()) root += app.fs.Separator();
+  if (!path.starts_with(root)) return kNullItem;
+  const int image = app.fs.GetDriveType(root) == DRIVE_FIXED ? kImageFixedDrive
+                                                             : kImageOtherDrive;
+  return app.tree.InsertItem(app.tree_state.RootNode, InsertPosition::kLast,
+                             root, image, image);
+}
+
+// Reads and opens the node as a visit does; false when it cannot be entered.
+bool Visit(App& app, TreeItem node) {
+  if (!BuildFolderPath(app, node)) return false;
+  PopulateFolder(app, node);
+  return true;
+}
+
+std::string UnopenedMessage(const std::vector<std::string>& failed) {
+  std::string text = failed.size() == 1
+                         ? "This folder could not be opened:\n"
+                         : "These folders could not be opened:\n";
+  for (const std::string& path : failed) text += "\n" + path;
+  return text;
+}
+
+}  // namespace
+
+std::string ResolveFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  if (folder.empty()) return "";
+  std::error_code error;
+  fs::path absolute = fs::absolute(fs::path(folder), error);
+  if (error) return "";
+  std::string resolved = absolute.lexically_normal().string();
+  // "a/b/" normalises to "a/b/"; the root keeps its separator.
+  std::string root = absolute.root_path().string();
+  while (
+      resolved.size() > root.size() &&
+      (resolved.back() == '/' ||
+       resolved.back() == static_cast<char>(fs::path::preferred_separator))) {
+    resolved.pop_back();
+  }
+  return resolved;
+}
+
+TreeItem OpenFolderPath(App& app, const std::string& path) {
+  const char separator = app.fs.Separator();
+  if (path.empty() || app.tree_state.RootNode == kNullItem) return kNullItem;
+  const std::string with_separator =
+      path.back() == separator ? path : path + separator;
+
+  TreeItem node = DriveHolding(app, with_separator);
+  if (node == kNullItem) node = AddDrive(app, with_separator);
+  if (node == kNullItem || !Visit(app, node)) return kNullItem;
+
+  std::size_t start = app.tree.GetText(node).size();
+  while (start < with_separator.size()) {
+    const std::size_t end = with_separator.find(separator, start);
+    const std::string name = with_separator.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    TreeItem child = ChildWithText(app.tree, node, name);
+    if (child == kNullItem) {
+      if (!app.fs.SetCurrentDirectory(with_separator.substr(0, start))) {
+        return kNullItem;
+      }
+      child = app.tree.InsertItem(node, InsertPosition::kSort, name,
+                                  kImageFolder, kImageFolderOpen);
+      app.tree.Expand(node, ExpandAction::kExpand);
+    }
+    node = child;
+    if (!Visit(app, node)) return kNullItem;
+  }
+  // Entered, but its names may still be closed to us.
+  if (!app.fs.FindFirst("*.*")) return kNullItem;
+  return node;
+}
+
+std::vector<std::string> OpenFolders(App& app,
+                                     const std::vector<std::string>& paths) {
+  std::vector<std::string> failed;
+  TreeItem last = kNullItem;
+  bool marked = false;
+  for (const std::string& path : paths) {
+    const TreeItem node = OpenFolderPath(app, path);
+    if (node == kNullItem) {
+      failed.push_back(path);
+      continue;
+    }
+    const int listed = ListedImage(app.tree.GetImage(node));
+    if (listed >= 0) {
+      app.tree.SetImages(node, listed, PartnerImage(listed));
+      marked = true;
+    }
+    last = node;
+  }
+  if (marked) GenerateListing(app);
+  // The selection handler makes it the current node, as a click would.
+  if (last != kNullItem) app.tree.SelectItem(last);
+  if (!failed.empty()) {
+    app.dialogs.ShowError("Tabulon", UnopenedMessage(failed));
+  }
+  return failed;
+}
+
+}  // namespace tabulon

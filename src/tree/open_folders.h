@@ -1,0 +1,37 @@
+// Opens folders named by path in the tree, as if the user had clicked down
+// to each one and chosen "&List Folder": from the command line, and from
+// anything else that hands the window folders.
+#ifndef TABULON_TREE_OPEN_FOLDERS_H_
+#define TABULON_TREE_OPEN_FOLDERS_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/tree_view.h"
+
+namespace tabulon {
+
+struct App;
+
+// `folder` made absolute against the working directory, with "." and ".."
+// folded away and no trailing separator but the root's; empty when it
+// cannot be made absolute.
+std::string ResolveFolder(const std::string& folder);
+
+// The node of an absolute folder path, with its drive and every folder down
+// to it read and opened; kNullItem when a folder on the way cannot be
+// entered, or the folder itself cannot be read. A folder the tree does not
+// show (its name begins with a full stop, or it was made after its parent
+// was read) is added where it belongs, and a drive the tree leaves out,
+// after the others.
+TreeItem OpenFolderPath(App& app, const std::string& path);
+
+// Opens each absolute folder path, lists it as "&List Folder" does with one
+// rebuild of the listing, and selects the last one opened. Those that could
+// not be opened are named in one message box; they are returned.
+std::vector<std::string> OpenFolders(App& app,
+                                     const std::vector<std::string>& paths);
+
+}  // namespace tabulon
+
+#endif  // TABULON_TREE_OPEN_FOLDERS_H_
