@@ -3,15 +3,20 @@
 #include "tree/open_folders.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "faults/file_rights.h"
 #include "platform/file_system.h"
 #include "tree/core_harness.h"
 #include "tree/folder_tree.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "faults/file_rights.h"
+#endif
 
 namespace tabulon::testing {
 namespace {
@@ -27,9 +32,10 @@ class OpenFoldersTest : public ::testing::Test {
   }
 
   // The absolute path of a folder of the drive, without a trailing '/'.
-  std::string PathOf(const std::string& relative) const {
+  std::string PathOf(std::string relative) const {
+    std::replace(relative.begin(), relative.end(), '/', h_.fs->Separator());
     std::string path = h_.disk.Root() + relative;
-    if (path.back() == '/') path.pop_back();
+    if (path.back() == h_.fs->Separator()) path.pop_back();
     return path;
   }
 
@@ -119,6 +125,7 @@ TEST_F(OpenFoldersTest, AFolderTheTreeDoesNotShowIsAddedInItsPlace) {
                                    "blues", "    Jazz", "jazz"}));
 }
 
+#ifndef _WIN32
 TEST_F(OpenFoldersTest, AFolderOnNoDriveOfTheTreeComesUnderItsRoot) {
   // The drive of the tree is the temporary folder; "/" is not among them.
   const TreeItem node = OpenFolderPath(h_.app, "/");
@@ -185,6 +192,8 @@ TEST(ResolveFolderTest, MakesPathsAbsoluteAndPlain) {
     EXPECT_EQ(ResolveFolder(c.given), c.expected) << c.given;
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace tabulon::testing
