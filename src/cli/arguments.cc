@@ -146,6 +146,10 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
+// The shell completions and the manual page are made from this text: an
+// option is a line that begins with "  -x, --name" or "      --name",
+// followed by its VALUE in capitals; the values an option takes are listed
+// in a section headed "Name (--option):", one "  value  text" per line.
 std::string HelpText() {
   return R"(Usage: tabulon-list [OPTION]... FOLDER...
   or:  tabulon-list [OPTION]... --from FILE [FOLDER]...
@@ -176,10 +180,8 @@ Listing:
       --folders-upper-case     folder names in upper case (wins over lower case)
 
 Output:
-      --format FORMAT          the form of the listing, one of:
-                                 text  one line per paragraph (default)
-                                 rtf   the file Tabulon's Save As writes
-                                 pdf   the pages Tabulon prints
+      --format FORMAT          the form of the listing (default: text); see
+                               Formats below
       --columns N              pdf: N columns per page, 1 (default), 2 or 3
       --heading TEXT           pdf: TEXT and the date at the top of each page;
                                an empty TEXT: the first FOLDER's name
@@ -189,6 +191,11 @@ Output:
 
   -h, --help                   show this help and exit
       --version                show the version and exit
+
+Formats (--format):
+  text  one line per paragraph of the listing
+  rtf   the file Tabulon's Save As writes
+  pdf   the pages Tabulon prints
 
 Exit status:
   0   the listing was written

@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Writes bash, zsh and fish completions for a program from its --help.
+
+The help text follows one layout, which keeps the completions in step with
+the options as they are added:
+
+- an option is a line "  -x, --name VALUE   text" or "      --name VALUE   text";
+  VALUE, in capitals, is there when the option takes a value;
+- the values an option takes are a section headed "Title (--name):", one
+  "  value   text" line each, up to the next blank line;
+- FILE completes file names, FOLDER and DIR folder names; any other value
+  without such a section completes nothing.
+
+Folders are completed for the arguments that are not options.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+OPTION = re.compile(
+    r"^  (?:(-[A-Za-z0-9]), |    )(--[a-z0-9][a-z0-9-]*)(?:[ =]([A-Z][A-Z_]*))?(?:\s{2,}(.*))?$")
+VALUES_HEADING = re.compile(r"^\S.*\((--[a-z0-9][a-z0-9-]*)\):$")
+VALUE = re.compile(r"^  ([A-Za-z0-9][A-Za-z0-9_.+-]*)(?:\s{2,}(.*))?$")
+CONTINUED = re.compile(r"^\s{8,}(\S.*)$")
+
+
+class Option:
+    def __init__(self, short, long, value, text):
+        self.short = short
+        self.long = long
+        self.value = value  # None for a flag
+        self.text = text or ""
+        self.choices = []
+
+    def summary(self):
+        """The text up to its first "; ", short enough for a menu."""
+        return self.text.split("; ")[0]
+
+    def names(self):
+        return [name for name in (self.short, self.long) if name]
+
+    def kind(self):
+        if self.value is None:
+            return "flag"
+        if self.choices:
+            return "choice"
+        if self.value == "FILE":
+            return "file"
+        if self.value in ("FOLDER", "DIR"):
+            return "folder"
+        return "text"
+
+
+def parse_help(text):
+    options = []
+    by_long = {}
+    section = None
+    described = None  # the option whose text may go on
+    for line in text.splitlines():
+        if not line.strip():
+            section = described = None
+            continue
+        match = OPTION.match(line)
+        if match:
+            option = Option(*match.groups())
+            options.append(option)
+            by_long[option.long] = option
+            section = None
+            described = option
+            continue
+        match = CONTINUED.match(line)
+        if described is not None and match:
+            described.text = (described.text + " " + match.group(1)).strip()
+            continue
+        described = None
+        match = VALUES_HEADING.match(line)
+        if match:
+            section = by_long.get(match.group(1))
+            continue
+        if section is not None:
+            match = VALUE.match(line)
+            if match:
+                section.choices.append((match.group(1), match.group(2) or ""))
+    return options
+
+
+def function_name(program):
+    return "_" + re.sub(r"[^A-Za-z0-9]", "_", program)
+
+
+def bash(program, options):
+    lines = [
+        f"# bash completion for {program}, made from its --help.",
+        f"{function_name(program)}()",
+        "{",
+        "    local cur prev words cword split",
+        "    _init_completion -s || return",
+        "",
+        '    case "$prev" in',
+    ]
+    for kind in ("choice", "file", "folder", "text"):
+        for option in options:
+            if option.kind() != kind:
+                continue
+            pattern = "|".join(option.names())
+            if kind == "choice":
+                words = " ".join(value for value, _ in option.choices)
+                action = f"COMPREPLY=($(compgen -W '{words}' -- \"$cur\"))"
+            elif kind == "file":
+                action = "_filedir"
+            elif kind == "folder":
+                action = "_filedir -d"
+            else:
+                action = ":"
+            lines.append(f"        {pattern}) {action}; return ;;")
+    words = " ".join(name for option in options for name in option.names())
+    lines += [
+        "    esac",
+        "    $split && return",
+        "",
+        '    if [[ $cur == -* ]]; then',
+        f"        COMPREPLY=($(compgen -W '{words}' -- \"$cur\"))",
+        "        return",
+        "    fi",
+        "    _filedir -d",
+        "} &&",
+        f"    complete -F {function_name(program)} {program}",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def zsh_text(text):
+    # Inside '[...]' of a single-quoted _arguments spec.
+    text = text.replace("\\", "\\\\").replace("[", "\\[").replace("]", "\\]")
+    return text.replace("'", "'\\''")
+
+
+def zsh(program, options):
+    lines = [f"#compdef {program}", f"# zsh completion for {program}, made from its --help.", "", "_arguments -s -S \\"]
+    for option in options:
+        text = zsh_text(option.summary())
+        kind = option.kind()
+        if kind == "flag":
+            action = ""
+            suffixes = ("", "")
+        else:
+            if kind == "choice":
+                action = ":" + option.value.lower() + ":(" + " ".join(v for v, _ in option.choices) + ")"
+            elif kind == "file":
+                action = ":file:_files"
+            elif kind == "folder":
+                action = ":folder:_files -/"
+            else:
+                action = ":" + option.value.lower() + ": "
+            suffixes = ("+", "=")
+        # A value option may be given again; a flag is offered once.
+        repeat = "*" if kind != "flag" else ""
+        names = option.names()
+        if len(names) == 2:
+            exclusion = "" if repeat else f"({' '.join(names)})"
+            spec = (f"'{exclusion}{repeat}'{{{names[0]}{suffixes[0]},{names[1]}{suffixes[1]}}}"
+                    f"'[{text}]{action}'")
+        else:
+            spec = f"'{repeat}{names[0]}{suffixes[1]}[{text}]{action}'"
+        lines.append(f"  {spec} \\")
+    lines += ["  '*:folder:_files -/'", ""]
+    return "\n".join(lines)
+
+
+def fish_text(text):
+    return "'" + text.replace("\\", "\\\\").replace("'", "\\'") + "'"
+
+
+def fish(program, options):
+    lines = [
+        f"# fish completion for {program}, made from its --help.",
+        f"complete -c {program} -f -a '(__fish_complete_directories)'",
+    ]
+    for option in options:
+        parts = ["complete", "-c", program]
+        if option.short:
+            parts += ["-s", option.short[1:]]
+        parts += ["-l", option.long[2:]]
+        kind = option.kind()
+        if kind == "choice":
+            # One line per value, each with its own text.
+            for value, text in option.choices:
+                lines.append(" ".join(parts + ["-x", "-a", fish_text(value), "-d", fish_text(text)]))
+            parts += ["-x"]
+        elif kind == "file":
+            parts += ["-r", "-F"]
+        elif kind == "folder":
+            parts += ["-x", "-a", "'(__fish_complete_directories)'"]
+        elif kind == "text":
+            parts += ["-x"]
+        if option.text:
+            parts += ["-d", fish_text(option.summary())]
+        lines.append(" ".join(parts))
+    lines.append("")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the built program to ask for --help")
+    parser.add_argument("--name", required=True, help="the command's name")
+    parser.add_argument("--out", required=True, help="folder for bash/, zsh/ and fish/")
+    args = parser.parse_args()
+
+    help_text = subprocess.run([args.program, "--help"], check=True, capture_output=True,
+                               text=True).stdout
+    options = parse_help(help_text)
+    if not options:
+        sys.exit(f"{args.program} --help shows no options")
+    outputs = {
+        os.path.join("bash", args.name): bash(args.name, options),
+        os.path.join("zsh", "_" + args.name): zsh(args.name, options),
+        os.path.join("fish", args.name + ".fish"): fish(args.name, options),
+    }
+    for relative, content in outputs.items():
+        path = os.path.join(args.out, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(content)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,252 @@
+// The manual pages and shell completions made from the programs' --help:
+// bash and fish complete real partial words, every option of --help is in
+// each of them, and the pages render cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run_program.h"
+#include "support/temp_tree.h"
+
+namespace tabulon::testing {
+namespace {
+
+using Words = std::vector<std::string>;
+
+#ifdef TABULON_SHELL_DIR
+const std::string kShellDir = TABULON_SHELL_DIR;
+#else
+const std::string kShellDir;
+#endif
+
+std::string ProgramPath(const std::string& program) {
+  const std::filesystem::path list = ListProgram();
+  return (list.parent_path() / program).string();
+}
+
+Words Lines(const std::string& text) {
+  Words lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Whether `word` stands in `text` on its own, not inside a longer name.
+bool HasWord(const std::string& text, const std::string& word) {
+  auto is_name = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+  };
+  for (std::size_t at = text.find(word); at != std::string::npos;
+       at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !is_name(text[at - 1])) &&
+        (end == text.size() || !is_name(text[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Calls the program's bash completion function as bash does on Tab at the
+// end of `line`: words split at spaces, and "=" a word of its own.
+Words BashComplete(const std::string& program, const std::string& line,
+                   const std::string& cwd) {
+  Words words;
+  std::istringstream in(line);
+  for (std::string token; std::getline(in, token, ' ');) {
+    for (std::size_t equals; (equals = token.find('=')) != std::string::npos;) {
+      words.push_back(token.substr(0, equals));
+      words.push_back("=");
+      token.erase(0, equals + 1);
+    }
+    words.push_back(token);
+  }
+  // Tab after a space completes a new, empty word.
+  if (line.ends_with(' ')) words.push_back("");
+  const std::string script = R"sh(
+source /usr/share/bash-completion/bash_completion
+source "$1"; shift
+COMP_WORDS=("$@")
+COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))
+COMP_LINE=$LINE
+COMP_POINT=${#COMP_LINE}
+"$(complete -p "${COMP_WORDS[0]}" | sed -E 's/.*-F ([^ ]+) .*/\1/')" \
+  "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort -u
+)sh";
+  Words args = {"LINE=" + line, "bash",     "-c",
+                script,         "complete", kShellDir + "/bash/" + program};
+  args.insert(args.end(), words.begin(), words.end());
+  RunResult result = RunProgram({"env", args, cwd, "", {}});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  Words lines = Lines(result.out);
+  std::erase(lines, "");
+  return lines;
+}
+
+Words FishComplete(const std::string& program, const std::string& line,
+                   const std::string& cwd) {
+  RunResult result = RunProgram(
+      {"fish",
+       {"--no-config", "-c",
+        "source $argv[1]; complete -C$argv[2] | string replace -r '\\t.*' ''; "
+        "true",
+        kShellDir + "/fish/" + program + ".fish", line},
+       cwd,
+       "",
+       {}});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  Words lines = Lines(result.out);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Every option name that --help shows, from any line that begins with one.
+std::set<std::string> HelpOptions(const std::string& program) {
+  RunResult help = RunProgram({ProgramPath(program), {"--help"}, "", "", {}});
+  EXPECT_EQ(help.exit_code, 0);
+  std::set<std::string> names;
+  const std::regex option(R"(^\s+(-[A-Za-z0-9])?(?:, )?(--[a-z0-9-]+)?)");
+  for (const std::string& line : Lines(help.out)) {
+    std::smatch match;
+    if (!std::regex_search(line, match, option)) continue;
+    for (int group : {1, 2}) {
+      if (match[group].matched) names.insert(match[group].str());
+    }
+  }
+  return names;
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kShellDir.empty() ||
+        !std::filesystem::exists(kShellDir + "/bash/tabulon-list")) {
+      GTEST_SKIP() << "built without help2man or Python 3";
+    }
+    tree_.Make({"Music/", "Movies/", "Mfile.txt", "list.txt"});
+  }
+  TempTree tree_;
+};
+
+struct BashCase {
+  const char* name;
+  std::string line;
+  Words expected;
+};
+
+void PrintTo(const BashCase& c, std::ostream* out) { *out << c.name; }
+
+class BashCompletion : public ShellTest,
+                       public ::testing::WithParamInterface<BashCase> {};
+
+TEST_P(BashCompletion, CompletesThePartialWord) {
+  const BashCase& c = GetParam();
+  const std::string program = c.line.substr(0, c.line.find(' '));
+  EXPECT_EQ(BashComplete(program, c.line, tree_.Root()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BashCompletion,
+    ::testing::Values(
+        BashCase{"LongOption", "tabulon-list --for", {"--format"}},
+        BashCase{"SeveralOptions",
+                 "tabulon-list --folders-",
+                 {"--folders-lower-case", "--folders-upper-case"}},
+        BashCase{"Formats", "tabulon-list --format ", {"pdf", "rtf", "text"}},
+        BashCase{"PartialFormat", "tabulon-list --format r", {"rtf"}},
+        BashCase{"FormatAfterEquals", "tabulon-list --format=p", {"pdf"}},
+        BashCase{
+            "FoldersOnly", "tabulon-list --recursive M", {"Movies", "Music"}},
+        BashCase{"ListFile", "tabulon-list -0 --from l", {"list.txt"}},
+        BashCase{"OutputFile", "tabulon-list -o Mf", {"Mfile.txt"}},
+        BashCase{"NothingForAPattern", "tabulon-list --pattern ", {}},
+        BashCase{"WindowOption", "tabulon --v", {"--version"}},
+        BashCase{"WindowFolders", "tabulon M", {"Movies", "Music"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
+  const std::string cwd = tree_.Root();
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --for", cwd),
+            Words{"--format"});
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --format ", cwd),
+            (Words{"pdf", "rtf", "text"}));
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --format=p", cwd),
+            Words{"--format=pdf"});
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list M", cwd),
+            (Words{"Movies/", "Music/"}));
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --from l", cwd),
+            Words{"list.txt"});
+  EXPECT_EQ(FishComplete("tabulon", "tabulon --he", cwd), Words{"--help"});
+}
+
+TEST_F(ShellTest, ZshLoadsTheCompletionForEachProgram) {
+  for (const std::string program : {"tabulon", "tabulon-list"}) {
+    RunResult result =
+        RunProgram({"zsh",
+                    {"-fc", "fpath=(" + kShellDir +
+                                "/zsh $fpath); autoload -Uz compinit; "
+                                "compinit -u -D; print -r -- $_comps[" +
+                                program + "]"},
+                    tree_.Root(),
+                    "",
+                    {}});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "_" + program + "\n") << result.err;
+    RunResult syntax =
+        RunProgram({"zsh", {"-n", kShellDir + "/zsh/_" + program}, "", "", {}});
+    EXPECT_EQ(syntax.exit_code, 0) << syntax.err;
+  }
+}
+
+// A new option written in a layout the generator misses would show here.
+TEST_F(ShellTest, EveryOptionOfHelpIsInEachCompletionAndPage) {
+  for (const std::string program : {"tabulon", "tabulon-list"}) {
+    const std::set<std::string> options = HelpOptions(program);
+    EXPECT_GE(options.size(), 3u) << program;
+    const std::string bash = ReadFile(kShellDir + "/bash/" + program);
+    const std::string zsh = ReadFile(kShellDir + "/zsh/_" + program);
+    const std::string fish = ReadFile(kShellDir + "/fish/" + program + ".fish");
+    RunResult page =
+        RunProgram({"man",
+                    {"--warnings", "-l", kShellDir + "/man/" + program + ".1"},
+                    "",
+                    "",
+                    {}});
+    for (const std::string& option : options) {
+      EXPECT_TRUE(HasWord(bash, option)) << option;
+      EXPECT_TRUE(HasWord(zsh, option)) << option;
+      const std::string fish_flag = option.starts_with("--")
+                                        ? "-l " + option.substr(2)
+                                        : "-s " + option.substr(1);
+      EXPECT_NE(fish.find(fish_flag), std::string::npos) << option;
+      EXPECT_TRUE(HasWord(page.out, option)) << option;
+    }
+  }
+}
+
+TEST_F(ShellTest, ManualPagesRenderWithoutWarnings) {
+  for (const std::string program : {"tabulon", "tabulon-list"}) {
+    RunRequest request{"env",
+                       {"MANWIDTH=80", "man", "--warnings", "-l",
+                        kShellDir + "/man/" + program + ".1"},
+                       "",
+                       "",
+                       {}};
+    RunResult page = RunProgram(request);
+    EXPECT_EQ(page.exit_code, 0) << program;
+    EXPECT_EQ(page.err, "") << program;
+    EXPECT_NE(page.out.find("SYNOPSIS"), std::string::npos) << page.out;
+    EXPECT_NE(page.out.find("SEE ALSO"), std::string::npos) << page.out;
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::testing
