@@ -27,8 +27,13 @@ foreach(program tabulon tabulon-list)
       DEPENDS ${program} ${include_file}
       COMMENT "Manual page ${program}(1)"
       VERBATIM)
-    list(APPEND shell_outputs ${page})
-    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # Installed compressed, without a time stamp, as Debian keeps them.
+    add_custom_command(
+      OUTPUT ${page}.gz
+      COMMAND gzip -9nc ${page} > ${page}.gz
+      DEPENDS ${page})
+    list(APPEND shell_outputs ${page} ${page}.gz)
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
     message(STATUS "help2man not found: no manual page for ${program}")
   endif()
