@@ -27,12 +27,10 @@ std::string CheckFolder(const std::string& resolved) {
 }
 
 FolderChains::FolderChains(App& app) : app_(app) {
-  app_.tree_state.RootNode =
-      app_.tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
-                           kImageComputer, kImageComputer);
+  InsertRootNode(app_);
   for (const std::string& root : app_.fs.LogicalDriveStrings()) {
     std::uint32_t type = app_.fs.GetDriveType(root);
-    if (type % 2 == 1) drives_.push_back({root, type == DRIVE_FIXED});
+    if (IsShownDrive(type)) drives_.push_back({root, type});
   }
 }
 
@@ -43,7 +41,7 @@ TreeItem FolderChains::Add(const std::string& resolved) {
 
   // The deepest drive the window shows that holds the folder; failing that,
   // the root of its path, through which the window reaches it too.
-  Drive drive{fs::path(resolved).root_path().string(), true};
+  Drive drive{fs::path(resolved).root_path().string(), DRIVE_FIXED};
   if (drive.text.empty() || drive.text.back() != separator) {
     drive.text += separator;
   }
@@ -56,10 +54,10 @@ TreeItem FolderChains::Add(const std::string& resolved) {
     }
   }
   if (best == 0) {
-    drive.fixed = app_.fs.GetDriveType(drive.text) == DRIVE_FIXED;
+    drive.type = app_.fs.GetDriveType(drive.text);
   }
 
-  int drive_image = drive.fixed ? kImageFixedDrive : kImageOtherDrive;
+  int drive_image = DriveImage(drive.type);
   TreeItem node =
       app_.tree.InsertItem(app_.tree_state.RootNode, InsertPosition::kLast,
                            drive.text, drive_image, PartnerImage(drive_image));

@@ -3,9 +3,11 @@
 #ifndef TABULON_CLI_FOLDER_CHAINS_H_
 #define TABULON_CLI_FOLDER_CHAINS_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/tree_view.h"
 
 namespace tabulon {
@@ -35,7 +37,7 @@ class FolderChains {
  private:
   struct Drive {
     std::string text;
-    bool fixed = false;
+    std::uint32_t type = DRIVE_FIXED;
   };
 
   App& app_;

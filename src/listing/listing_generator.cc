@@ -9,25 +9,6 @@
 namespace tabulon {
 namespace {
 
-CHARFORMAT DefaultStyle(std::uint32_t effects) {
-  CHARFORMAT format;
-  format.cbSize = 60;
-  format.dwMask = kStyleMask;
-  format.dwEffects = effects;
-  format.yHeight = 192;
-  format.yOffset = 0;
-  format.crTextColor = 0;
-  format.bCharSet = 0;
-  format.bPitchAndFamily = 0x22;
-  format.szFaceName = "MS Sans Serif";
-  return format;
-}
-
-bool IsListed(int image) {
-  return image == kImageListedFolder || image == kImageListedFixedDrive ||
-         image == kImageListedOtherDrive;
-}
-
 std::string ApplyCase(const FileSystem& fs, std::string text, bool upper,
                       bool lower) {
   if (upper) return fs.ToUpper(text);
@@ -46,15 +27,12 @@ bool HasMatchingFile(FileSystem& fs, const std::string& pattern) {
 }
 
 void Visit(App& app, TreeItem node) {
-  if (!IsListed(app.tree.GetImage(node))) return;
+  if (!IsListedImage(app.tree.GetImage(node))) return;
   std::string text = app.tree.GetText(node);
   ListOneFolder(app, node, text);
 }
 
 }  // namespace
-
-CHARFORMAT DefaultFolderStyle() { return DefaultStyle(CFE_BOLD); }
-CHARFORMAT DefaultItemStyle() { return DefaultStyle(0); }
 
 std::string RemoveExtension(const std::string& name) {
   std::string::size_type dot = name.rfind('.');

@@ -26,10 +26,6 @@ struct ListingOptions {
   std::int32_t SavedIndex = 0;
 };
 
-// FolderStyle and ItemStyle before any font is chosen.
-CHARFORMAT DefaultFolderStyle();
-CHARFORMAT DefaultItemStyle();
-
 inline constexpr char kLineBreak[] = "\r";
 inline constexpr char kHeaderIndent[] = "    ";
 

@@ -24,12 +24,41 @@ LOGFONT DefaultLogFont(std::int32_t weight) {
   return font;
 }
 
+// Rebuilds a style from a font and its colour; cbSize and yOffset stay.
+void SetStyleFromFont(const LOGFONT& font, COLORREF color, CHARFORMAT& style) {
+  style.dwMask = kStyleMask;
+  style.dwEffects = 0;
+  if (font.lfItalic != 0) style.dwEffects |= CFE_ITALIC;
+  if (font.lfStrikeOut != 0) style.dwEffects |= CFE_STRIKEOUT;
+  if (font.lfUnderline != 0) style.dwEffects |= CFE_UNDERLINE;
+  // Only exactly FW_BOLD counts as bold; 600 or 900 do not.
+  if (font.lfWeight == FW_BOLD) style.dwEffects |= CFE_BOLD;
+  style.bCharSet = font.lfCharSet;
+  style.bPitchAndFamily = font.lfPitchAndFamily;
+  style.crTextColor = color;
+  // The whole name: families longer than a LOGFONT's 31 bytes exist here,
+  // and a cut name would match no font.
+  style.szFaceName = font.lfFaceName;
+  // 16 twips per unit of height, deliberately not the 15 of a 96 dpi screen.
+  style.yHeight = static_cast<std::int32_t>(
+      std::llabs(static_cast<long long>(font.lfHeight)) * 16);
+}
+
+CHARFORMAT DefaultStyle(std::int32_t weight) {
+  CHARFORMAT style;
+  SetStyleFromFont(DefaultLogFont(weight), 0, style);
+  return style;
+}
+
 }  // namespace
 
+CHARFORMAT DefaultFolderStyle() { return DefaultStyle(FW_BOLD); }
+CHARFORMAT DefaultItemStyle() { return DefaultStyle(FW_NORMAL); }
+
 void InitTextStyles(App& app) {
-  app.FolderStyle.cbSize = 60;
+  app.FolderStyle.cbSize = kCharFormatSize;
   app.FolderStyle.dwMask = kStyleMask;
-  app.ItemStyle.cbSize = 60;
+  app.ItemStyle.cbSize = kCharFormatSize;
   app.ItemStyle.dwMask = kStyleMask;
 
   FontState& fonts = app.fonts;
@@ -58,23 +87,7 @@ void ApplyFontChoice(App& app, FontChoice& choice, CHARFORMAT& style) {
   }
   choice.color = setup.rgbColors;
 
-  const LOGFONT& font = choice.font;
-  style.dwMask = kStyleMask;
-  style.dwEffects = 0;
-  if (font.lfItalic != 0) style.dwEffects |= CFE_ITALIC;
-  if (font.lfStrikeOut != 0) style.dwEffects |= CFE_STRIKEOUT;
-  if (font.lfUnderline != 0) style.dwEffects |= CFE_UNDERLINE;
-  // Only exactly FW_BOLD counts as bold; 600 or 900 do not.
-  if (font.lfWeight == FW_BOLD) style.dwEffects |= CFE_BOLD;
-  style.bCharSet = font.lfCharSet;
-  style.bPitchAndFamily = font.lfPitchAndFamily;
-  style.crTextColor = choice.color;
-  // The whole name: families longer than a LOGFONT's 31 bytes exist here,
-  // and a cut name would match no font.
-  style.szFaceName = font.lfFaceName;
-  // 16 twips per unit of height, deliberately not the 15 of a 96 dpi screen.
-  style.yHeight = static_cast<std::int32_t>(
-      std::llabs(static_cast<long long>(font.lfHeight)) * 16);
+  SetStyleFromFont(choice.font, choice.color, style);
 }
 
 }  // namespace tabulon

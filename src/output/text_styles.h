@@ -31,6 +31,11 @@ struct FontState {
   std::int32_t FontsReady = 0;
 };
 
+// FolderStyle and ItemStyle before any font is chosen: the styles of the
+// default fonts.
+CHARFORMAT DefaultFolderStyle();
+CHARFORMAT DefaultItemStyle();
+
 void InitTextStyles(App& app);
 void ApplyFontChoice(App& app, FontChoice& choice, CHARFORMAT& style);
 

@@ -28,8 +28,11 @@ inline constexpr std::uint32_t CFE_ITALIC = 2;
 inline constexpr std::uint32_t CFE_UNDERLINE = 4;
 inline constexpr std::uint32_t CFE_STRIKEOUT = 8;
 
+// The size of the 8-bit CHARFORMAT, which cbSize always holds.
+inline constexpr std::uint32_t kCharFormatSize = 60;
+
 struct CHARFORMAT {
-  std::uint32_t cbSize = 60;
+  std::uint32_t cbSize = kCharFormatSize;
   std::uint32_t dwMask = 0;
   std::uint32_t dwEffects = 0;
   std::int32_t yHeight = 0;  // twips

@@ -13,6 +13,17 @@ namespace {
 
 constexpr std::uint32_t kLoaded = 1;
 
+// Each kind of node that can be listed, unlisted and listed.
+struct ListedPair {
+  int unlisted;
+  int listed;
+};
+constexpr ListedPair kListedPairs[] = {
+    {kImageFolder, kImageListedFolder},
+    {kImageFixedDrive, kImageListedFixedDrive},
+    {kImageOtherDrive, kImageListedOtherDrive},
+};
+
 void AddSeparator(std::string& text, char separator) {
   if (text.empty() || text.back() != separator) text += separator;
 }
@@ -50,11 +61,35 @@ int PartnerImage(int image) {
   }
 }
 
-void InsertDrives(App& app) {
-  TreeState& state = app.tree_state;
-  state.RootNode =
+int ListedImage(int image) {
+  for (const ListedPair& pair : kListedPairs) {
+    if (pair.unlisted == image) return pair.listed;
+  }
+  return -1;
+}
+
+int UnlistedImage(int image) {
+  for (const ListedPair& pair : kListedPairs) {
+    if (pair.listed == image) return pair.unlisted;
+  }
+  return -1;
+}
+
+bool IsListedImage(int image) { return UnlistedImage(image) >= 0; }
+
+int DriveImage(std::uint32_t type) {
+  return type == DRIVE_FIXED ? kImageFixedDrive : kImageOtherDrive;
+}
+
+void InsertRootNode(App& app) {
+  app.tree_state.RootNode =
       app.tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
                           kImageComputer, kImageComputer);
+}
+
+void InsertDrives(App& app) {
+  TreeState& state = app.tree_state;
+  InsertRootNode(app);
   struct Kept {
     std::string root;
     std::uint32_t type;
@@ -62,11 +97,10 @@ void InsertDrives(App& app) {
   std::vector<Kept> kept;
   for (const std::string& root : app.fs.LogicalDriveStrings()) {
     std::uint32_t type = app.fs.GetDriveType(root);
-    // Odd types are the ones shown: no-root, fixed and CD-ROM.
-    if (type % 2 == 1) kept.push_back({root, type});
+    if (IsShownDrive(type)) kept.push_back({root, type});
   }
   for (const Kept& drive : kept) {
-    int image = drive.type == DRIVE_FIXED ? kImageFixedDrive : kImageOtherDrive;
+    int image = DriveImage(drive.type);
     app.tree.InsertItem(state.RootNode, InsertPosition::kLast, drive.root,
                         image, image);
   }

@@ -2,6 +2,7 @@
 #ifndef TABULON_TREE_FOLDER_TREE_H_
 #define TABULON_TREE_FOLDER_TREE_H_
 
+#include <cstdint>
 #include <string>
 
 #include "platform/tree_view.h"
@@ -26,6 +27,18 @@ enum NodeImage : int {
 // The selected image that goes with a node image.
 int PartnerImage(int image);
 
+// The image "&List Folder" gives a node of `image`, and the one "&UnList
+// Folder" gives back; -1 where the mark does not change (the computer, or
+// a node already so marked).
+int ListedImage(int image);
+int UnlistedImage(int image);
+bool IsListedImage(int image);
+
+// Drives of odd type are the ones shown: no root, fixed and CD-ROM.
+inline bool IsShownDrive(std::uint32_t type) { return type % 2 == 1; }
+// The image of a drive node of the type.
+int DriveImage(std::uint32_t type);
+
 inline constexpr char kRootText[] = "My Computer";
 
 struct TreeState {
@@ -34,6 +47,8 @@ struct TreeState {
   std::string FolderPath;  // ends in exactly one separator
 };
 
+// Makes the root "My Computer" of an empty tree, the RootNode.
+void InsertRootNode(App& app);
 void InsertDrives(App& app);
 bool BuildFolderPath(App& app, TreeItem node);
 void PopulateFolder(App& app, TreeItem node);

@@ -9,8 +9,7 @@ namespace {
 
 // Changes the current node's pair by the table and rebuilds the listing
 // after a change. The table maps an image to its new image, or to -1.
-template <typename Table>
-void ChangeMark(App& app, Table table) {
+void ChangeMark(App& app, int (*table)(int)) {
   TreeItem node = app.tree_state.CurrentNode;
   if (node == kNullItem) return;
   int image = table(app.tree.GetImage(node));
@@ -27,35 +26,9 @@ void Enter(App& app, TreeItem node) {
 
 }  // namespace
 
-int ListedImage(int image) {
-  switch (image) {
-    case kImageFolder:
-      return kImageListedFolder;
-    case kImageFixedDrive:
-      return kImageListedFixedDrive;
-    case kImageOtherDrive:
-      return kImageListedOtherDrive;
-    default:
-      return -1;
-  }
-}
-
 void ListFolder(App& app) { ChangeMark(app, ListedImage); }
 
-void UnListFolder(App& app) {
-  ChangeMark(app, [](int image) {
-    switch (image) {
-      case kImageListedFolder:
-        return static_cast<int>(kImageFolder);
-      case kImageListedFixedDrive:
-        return static_cast<int>(kImageFixedDrive);
-      case kImageListedOtherDrive:
-        return static_cast<int>(kImageOtherDrive);
-      default:
-        return -1;
-    }
-  });
-}
+void UnListFolder(App& app) { ChangeMark(app, UnlistedImage); }
 
 void MarkSubFolders(App& app, bool listed) {
   TreeView& tree = app.tree;

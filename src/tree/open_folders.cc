@@ -48,8 +48,7 @@ TreeItem AddDrive(App& app, const std::string& path) {
   if (root.empty()) return kNullItem;
   if (root.back() != app.fs.Separator()) root += app.fs.Separator();
   if (!path.starts_with(root)) return kNullItem;
-  const int image = app.fs.GetDriveType(root) == DRIVE_FIXED ? kImageFixedDrive
-                                                             : kImageOtherDrive;
+  const int image = DriveImage(app.fs.GetDriveType(root));
   return app.tree.InsertItem(app.tree_state.RootNode, InsertPosition::kLast,
                              root, image, image);
 }

@@ -9,6 +9,21 @@ namespace {
 
 using testing::OutputApp;
 
+TEST(ListingStylesTest, DefaultsAreBoldAndPlainNinePointSansSerif) {
+  for (bool folder : {true, false}) {
+    CHARFORMAT style = folder ? DefaultFolderStyle() : DefaultItemStyle();
+    EXPECT_EQ(style.cbSize, 60u);
+    EXPECT_EQ(style.dwMask, 0xF800000Fu);
+    EXPECT_EQ(style.dwEffects, folder ? CFE_BOLD : 0u);
+    EXPECT_EQ(style.yHeight, 192);
+    EXPECT_EQ(style.yOffset, 0);
+    EXPECT_EQ(style.crTextColor, 0u);
+    EXPECT_EQ(style.bCharSet, 0);
+    EXPECT_EQ(style.bPitchAndFamily, 0x22);
+    EXPECT_EQ(style.szFaceName, "MS Sans Serif");
+  }
+}
+
 TEST(InitTextStyles, SetsDefaultFontsAndStylesWithoutADialog) {
   OutputApp o;
   int dialogs = 0;

@@ -191,6 +191,23 @@ TEST_F(DriveTableTest, NoTableMeansNoDrives) {
   EXPECT_TRUE(fs.LogicalDriveStrings().empty());
 }
 
+TEST_F(DriveTableTest, TheTypesOfListedDrivesComeFromTheSameReading) {
+  t.Make({"m/fixed/", "m/later/"});
+  const std::string m = At("m");
+  PosixFileSystem fs(Table({"8:1 / " + m + "/fixed rw - ext4 /dev/sda1 rw"}),
+                     Sysfs());
+  ASSERT_EQ(fs.LogicalDriveStrings(), std::vector<std::string>{m + "/fixed/"});
+  // The table changes between the listing and the questions about its
+  // drives: the listing's drives keep their types, others are read afresh.
+  Table({"0:30 / " + m + "/fixed rw - iso9660 /dev/sr0 rw",
+         "8:1 / " + m + "/later rw - ext4 /dev/sda1 rw"});
+  EXPECT_EQ(fs.GetDriveType(m + "/fixed/"), DRIVE_FIXED);
+  EXPECT_EQ(fs.GetDriveType(m + "/later/"), DRIVE_FIXED);
+  EXPECT_EQ(fs.LogicalDriveStrings(),
+            (std::vector<std::string>{m + "/fixed/", m + "/later/"}));
+  EXPECT_EQ(fs.GetDriveType(m + "/fixed/"), DRIVE_CDROM);
+}
+
 TEST(RealMountTableTest, EveryDriveIsAFolderEndingInOneSlash) {
   PosixFileSystem fs;
   auto drives = fs.LogicalDriveStrings();

@@ -98,14 +98,18 @@ std::vector<PosixFileSystem::Drive> PosixFileSystem::ReadDrives() const {
 }
 
 std::vector<std::string> PosixFileSystem::LogicalDriveStrings() const {
+  listed_drives_ = ReadDrives();
   std::vector<std::string> roots;
-  for (Drive& drive : ReadDrives()) roots.push_back(std::move(drive.root));
+  for (const Drive& drive : listed_drives_) roots.push_back(drive.root);
   return roots;
 }
 
 std::uint32_t PosixFileSystem::GetDriveType(const std::string& root) const {
   if (root.empty()) return DRIVE_NO_ROOT_DIR;
   std::string key = WithOneSlash(root);
+  for (const Drive& drive : listed_drives_) {
+    if (drive.root == key) return drive.type;
+  }
   for (const Drive& drive : ReadDrives()) {
     if (drive.root == key) return drive.type;
   }

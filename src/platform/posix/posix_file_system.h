@@ -22,7 +22,9 @@ class PosixFileSystem : public FileSystem {
   // Mount points that are directories, in path order, each once (the last
   // of stacked mounts decides its type), each ending in one '/'.
   std::vector<std::string> LogicalDriveStrings() const override;
-  // DRIVE_NO_ROOT_DIR for a path that is not a mount point.
+  // DRIVE_NO_ROOT_DIR for a path that is not a mount point. A drive of the
+  // last LogicalDriveStrings keeps the type read with it, so a listing of
+  // the drives reads the mount table once, not once per drive.
   std::uint32_t GetDriveType(const std::string& root) const override;
 
   bool SetCurrentDirectory(const std::string& path) override;
@@ -44,6 +46,7 @@ class PosixFileSystem : public FileSystem {
 
   std::string mountinfo_path_;
   std::string sysfs_root_;
+  mutable std::vector<Drive> listed_drives_;
 };
 
 }  // namespace tabulon
