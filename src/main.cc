@@ -1,5 +1,6 @@
 // Tabulon: printable listings of folders.
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -8,44 +9,11 @@
 
 #include "app/program_arguments.h"
 #include "platform/native_file_system.h"
+#include "platform/native_key_store.h"
+#include "platform/termination_requests.h"
 #include "tree/open_folders.h"
 #include "ui/main_window.h"
-
-#ifdef _WIN32
-#include "platform/win32/win32_key_store.h"
-#else
-#include <signal.h>
-#include <unistd.h>
-
-#include <QSocketNotifier>
-
-#include "platform/posix/posix_key_store.h"
-
-namespace {
-
-// A termination request (logout, kill) closes the window like its close
-// button does, so the program ends the usual way, with exit code 0.
-int termination_pipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] ssize_t written = write(termination_pipe[1], &byte, 1);
-}
-
-bool CatchTermination() {
-  if (pipe(termination_pipe) != 0) return false;
-  struct sigaction action = {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  return true;
-}
-
-}  // namespace
-#endif
+#include "ui/pictures.h"
 
 namespace {
 
@@ -94,29 +62,24 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<tabulon::FileSystem> file_system =
       tabulon::MakeNativeFileSystem();
-#ifdef _WIN32
-  tabulon::Win32KeyStore key_store;
-#else
-  tabulon::PosixKeyStore key_store(tabulon::DefaultKeyStorePath());
-#endif
-  tabulon::ui::MainWindow window(*file_system, key_store);
+  std::unique_ptr<tabulon::KeyStore> key_store = tabulon::MakeNativeKeyStore();
+  tabulon::ui::MainWindow window(*file_system, *key_store);
 
-#ifndef _WIN32
-
+  // A termination request closes the window like its close button does,
+  // so the program ends the usual way, with exit code 0.
   std::unique_ptr<QSocketNotifier> termination;
-  if (CatchTermination()) {
-    termination = std::make_unique<QSocketNotifier>(termination_pipe[0],
-                                                    QSocketNotifier::Read);
-    QObject::connect(
-        termination.get(), &QSocketNotifier::activated, &window, [&window] {
-          char byte;
-          [[maybe_unused]] ssize_t got = read(termination_pipe[0], &byte, 1);
-          // Modal dialogs and menus first, then the window.
-          QApplication::closeAllWindows();
-          window.close();
-        });
+  const int requests = tabulon::WatchTerminationRequests();
+  if (requests >= 0) {
+    termination =
+        std::make_unique<QSocketNotifier>(requests, QSocketNotifier::Read);
+    QObject::connect(termination.get(), &QSocketNotifier::activated, &window,
+                     [&window, requests] {
+                       tabulon::TakeTerminationRequest(requests);
+                       // Modal dialogs and menus first, then the window.
+                       QApplication::closeAllWindows();
+                       window.close();
+                     });
   }
-#endif
 
   window.show();
   // Once the window shows, so the selection scrolls into view and a message

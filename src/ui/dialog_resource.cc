@@ -22,13 +22,10 @@
 #include "options/options_dialog.h"
 #include "platform/dialog.h"
 #include "ui/platform_dialogs.h"
+#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Refuses typing that would make a name too long to store, as the edit
 // field of a fixed width takes no more than fits.

@@ -15,22 +15,13 @@
 #include <cmath>
 
 #include "ui/platform_dialogs.h"
+#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 namespace {
 
 // Logical pixels per inch of the screen the heights are measured on.
 constexpr double kLogicalDpi = 96.0;
-
-QColor ToQColor(COLORREF color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-COLORREF ToColorRef(const QColor& color) {
-  return static_cast<COLORREF>(color.red()) |
-         (static_cast<COLORREF>(color.green()) << 8) |
-         (static_cast<COLORREF>(color.blue()) << 16);
-}
 
 // A negative height is the character height in pixels, a positive one the
 // cell height; both are taken as the size here.
@@ -91,7 +82,7 @@ constexpr NamedColor kColors[] = {
 
 QIcon Swatch(COLORREF color) {
   QPixmap pixmap(16, 12);
-  pixmap.fill(ToQColor(color));
+  pixmap.fill(FromColorRef(color));
   QPainter painter(&pixmap);
   painter.setPen(Qt::gray);
   painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
@@ -199,8 +190,8 @@ class FontChooser : public QDialog {
 
   void ColorActivated(int chosen) {
     if (chosen == other_index_) {
-      QColor picked = QColorDialog::getColor(ToQColor(ChosenColor(last_index_)),
-                                             this, tr("Color"));
+      QColor picked = QColorDialog::getColor(
+          FromColorRef(ChosenColor(last_index_)), this, tr("Color"));
       if (!picked.isValid()) {
         colors_->setCurrentIndex(last_index_);
         return;
@@ -225,7 +216,7 @@ class FontChooser : public QDialog {
   void ShowColor() {
     if (sample_ == nullptr) return;
     QPalette palette = sample_->palette();
-    palette.setColor(QPalette::Text, ToQColor(ChosenColor()));
+    palette.setColor(QPalette::Text, FromColorRef(ChosenColor()));
     sample_->setPalette(palette);
   }
 

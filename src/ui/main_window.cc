@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "tree/open_folders.h"
 #include "tree/tree_interaction.h"
+#include "ui/pictures.h"
 
 namespace tabulon::ui {
 
@@ -59,7 +60,7 @@ namespace {
 struct MenuItem {
   std::uint32_t command;
   const char* text;
-  int picture;
+  MenuPictureId picture;
 };
 
 struct MenuPopup {
@@ -122,15 +123,17 @@ QWidget* MainWindow::client_area() const { return client_; }
 void MainWindow::BuildMenus() {
   const MenuPopup popups[] = {
       {"&File",
-       {{kCmdSaveAs, "&Save As", 3003},
-        {kCmdPrint, "&Print", 3002},
-        {kCmdPrintPreview, "Print Pre&view", 3010},
-        {kCmdPageSetup, "Page Set&up...", 3011}}},
+       {{kCmdSaveAs, "&Save As", kPictureSaveAs},
+        {kCmdPrint, "&Print", kPicturePrint},
+        {kCmdPrintPreview, "Print Pre&view", kPicturePrintPreview},
+        {kCmdPageSetup, "Page Set&up...", kPicturePageSetup}}},
       {"&View",
-       {{kCmdItemFont, "&Item Font", 3001},
-        {kCmdFolderFont, "&Folder Font", 3001},
-        {kCmdOptions, "&Options...", 3009}}},
-      {"&Help", {{kCmdHelp, "&Help", 3008}, {kCmdAbout, "&About", 3000}}},
+       {{kCmdItemFont, "&Item Font", kPictureFont},
+        {kCmdFolderFont, "&Folder Font", kPictureFont},
+        {kCmdOptions, "&Options...", kPictureOptions}}},
+      {"&Help",
+       {{kCmdHelp, "&Help", kPictureHelp},
+        {kCmdAbout, "&About", kPictureAbout}}},
   };
   for (const MenuPopup& popup : popups) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));

@@ -11,57 +11,30 @@
 
 #include "app/commands.h"
 #include "tree/tree_interaction.h"
+#include "ui/pictures.h"
 #include "ui/platform_dialogs.h"
-
-// Q_INIT_RESOURCE only works outside any namespace.
-static void InitPictureResources() { Q_INIT_RESOURCE(resources); }
+#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 namespace {
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 struct NodeMenuItem {
   std::uint32_t command;
   const char* text;
-  int picture;  // 0: none
+  MenuPictureId picture;
 };
 
 constexpr NodeMenuItem kNodeMenuItems[] = {
-    {kCmdListFolder, "&List Folder", 3004},
-    {kCmdUnListFolder, "&UnList Folder", 3005},
-    {kCmdListSubFolders, "List &Sub-Folders", 3006},
-    {kCmdUnListSubFolders, "UnList Sub-&Folders", 3007},
-    {kCmdCancel, "&Cancel", 0},
+    {kCmdListFolder, "&List Folder", kPictureListFolder},
+    {kCmdUnListFolder, "&UnList Folder", kPictureUnListFolder},
+    {kCmdListSubFolders, "List &Sub-Folders", kPictureListSubFolders},
+    {kCmdUnListSubFolders, "UnList Sub-&Folders", kPictureUnListSubFolders},
+    {kCmdCancel, "&Cancel", kNoPicture},
 };
 
 constexpr char kCommandProperty[] = "tabulonCommand";
 
 }  // namespace
-
-void LoadPictures() {
-  static const bool loaded = [] {
-    InitPictureResources();
-    return true;
-  }();
-  (void)loaded;
-}
-
-QIcon MenuPicture(int resource) {
-  LoadPictures();
-  return QIcon(QStringLiteral(":/menu/bitmap_%1.png").arg(resource));
-}
-
-QIcon ProgramIcon() {
-  LoadPictures();
-  QIcon icon;
-  for (const char* size : {"_16", "", "_64", "_256"}) {
-    icon.addFile(QStringLiteral(":/icon/tabulon%1.png").arg(size));
-  }
-  return icon;
-}
 
 QtDialogs::QtDialogs(QWidget* owner, CommandSink sink)
     : owner_(owner), sink_(std::move(sink)) {}
@@ -111,7 +84,7 @@ QMenu* QtDialogs::BuildNodeMenu(QWidget* parent) {
   for (const NodeMenuItem& item : kNodeMenuItems) {
     if (item.command == kCmdCancel) menu->addSeparator();
     QAction* action = menu->addAction(QString::fromUtf8(item.text));
-    if (item.picture != 0) action->setIcon(MenuPicture(item.picture));
+    if (item.picture != kNoPicture) action->setIcon(MenuPicture(item.picture));
     action->setIconVisibleInMenu(true);
     action->setProperty(kCommandProperty, item.command);
   }
@@ -152,7 +125,7 @@ void QtDialogs::ShowHelp() {
       "<p>You can edit the listing by hand, save it with <i>File, Save "
       "As</i> or print it with <i>File, Print</i>. Any change of marks, "
       "fonts or options rebuilds the listing and discards hand edits.</p>"));
-  box.setIconPixmap(MenuPicture(3008).pixmap(QSize(26, 26)));
+  box.setIconPixmap(MenuPicture(kPictureHelp).pixmap(QSize(26, 26)));
   box.exec();
 }
 
@@ -161,9 +134,7 @@ void QtDialogs::ShowAbout() {
                   QStringLiteral("<b>Tabulon</b>"), QMessageBox::Ok, owner_);
   box.setInformativeText(
       QStringLiteral("Version %1<br><br>Printable listings of folders.")
-          .arg(QApplication::applicationVersion().isEmpty()
-                   ? QStringLiteral("1.0.0")
-                   : QApplication::applicationVersion()));
+          .arg(QStringLiteral(TABULON_VERSION)));
   box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
   box.exec();
 }

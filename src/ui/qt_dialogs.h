@@ -52,16 +52,6 @@ class QtDialogs : public Dialogs {
   MenuAnchor anchor_;
 };
 
-// Makes the pictures compiled into this library available; the library is
-// static, so nothing else would keep them in the program.
-void LoadPictures();
-
-// The picture of a menu resource (3000 to 3009).
-QIcon MenuPicture(int resource);
-
-// The program's icon in all its sizes.
-QIcon ProgramIcon();
-
 inline constexpr char kProgramName[] = "Tabulon";
 
 }  // namespace tabulon::ui

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/qt_dialogs.h"
+#include "ui/pictures.h"
 
 namespace tabulon::ui {
 namespace {
@@ -32,10 +32,6 @@ Node* AsNode(TreeItem handle) {
 
 constexpr int kIconSize = 16;
 constexpr int kIndentation = 19;
-
-QString PicturePath(int image) {
-  return QStringLiteral(":/tree/node_%1.png").arg(image);
-}
 
 // Rows of even height, so the dotted lines of neighbouring rows join up; the
 // selection highlights the label alone, as a tree of folders does, not the
@@ -203,8 +199,9 @@ const QIcon& TreePane::IconFor(int image, int selected_image) {
   auto [it, added] = icons_.try_emplace({image, selected_image});
   if (added) {
     // The selected picture shows while the node is the selection.
-    it->second.addFile(PicturePath(image), QSize(), QIcon::Normal);
-    it->second.addFile(PicturePath(selected_image), QSize(), QIcon::Selected);
+    it->second.addFile(NodePicturePath(image), QSize(), QIcon::Normal);
+    it->second.addFile(NodePicturePath(selected_image), QSize(),
+                       QIcon::Selected);
   }
   return it->second;
 }

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
+#include "platform/native_key_store.h"
 #include "platform/posix/atomic_file.h"
 #include "text/letter_case.h"
 
@@ -177,6 +179,10 @@ bool PosixKeyStore::DeleteEntry(std::string_view name) {
 void PosixKeyStore::CloseStore() {
   open_ = false;
   names_.clear();
+}
+
+std::unique_ptr<KeyStore> MakeNativeKeyStore() {
+  return std::make_unique<PosixKeyStore>(DefaultKeyStorePath());
 }
 
 }  // namespace tabulon

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <utility>
+
+#include "platform/native_key_store.h"
 
 namespace tabulon {
 namespace {
@@ -76,6 +79,10 @@ void Win32KeyStore::CloseStore() {
   if (key_ == nullptr) return;
   RegCloseKey(AsKey(key_));
   key_ = nullptr;
+}
+
+std::unique_ptr<KeyStore> MakeNativeKeyStore() {
+  return std::make_unique<Win32KeyStore>();
 }
 
 }  // namespace tabulon
