@@ -124,7 +124,7 @@ class RecordingRichText : public RichText {
   void SetSelection(CHARRANGE) override {}
   void HideSelection(bool) override {}
   RichDocument Content() const override { return {}; }
-  std::int32_t RenderRange(PrintSurface&, const Rect&, const Rect&,
+  std::int32_t RenderRange(PrintSurface&, const Rect&,
                            CHARRANGE range) override {
     return range.cpMin;
   }

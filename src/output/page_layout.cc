@@ -163,19 +163,15 @@ std::int32_t PlaceColumn(const Job& job, const Rect& rc, std::int32_t pos,
   RichText& listing = job.listing;
   if (!job.measurable) {
     // Without a dry run the text can only be drawn as it falls.
-    return draw ? listing.RenderRange(job.surface, rc, job.page_rect,
-                                      {pos, job.end})
-                : pos;
+    return draw ? listing.RenderRange(job.surface, rc, {pos, job.end}) : pos;
   }
   job.surface.SetMeasuring(true);
-  std::int32_t next =
-      listing.RenderRange(job.surface, rc, job.page_rect, {pos, job.end});
+  std::int32_t next = listing.RenderRange(job.surface, rc, {pos, job.end});
   job.surface.SetMeasuring(false);
   if (next <= pos) return next;
   next = KeepHeaderWithName(job.headers, pos, next, job.end);
   if (!draw) return next;
-  const std::int32_t drawn =
-      listing.RenderRange(job.surface, rc, job.page_rect, {pos, next});
+  const std::int32_t drawn = listing.RenderRange(job.surface, rc, {pos, next});
   // Should the drawing hold less than the dry run, the rest follows in the
   // next column rather than being lost.
   return drawn > pos && drawn < next ? drawn : next;

@@ -89,8 +89,7 @@ bool PrintPages(App& app, PrintSurface& surface, const Rect& page_rect,
   for (;;) {
     if (surface.StartPage() <= 0) return false;
     std::int32_t start = chrg.cpMin;
-    std::int32_t next =
-        listing.RenderRange(surface, page_rect, page_rect, chrg);
+    std::int32_t next = listing.RenderRange(surface, page_rect, chrg);
     chrg.cpMin = next;
     if (surface.EndPage() <= 0) return false;
     // A page that drew nothing would repeat forever: stop there too.
@@ -152,11 +151,7 @@ std::string FirstListedFolderName(App& app) {
     }
     if (next == kNullItem) return {};
     node = next;
-    const int image = tree.GetImage(node);
-    if (image == kImageListedFolder || image == kImageListedFixedDrive ||
-        image == kImageListedOtherDrive) {
-      return tree.GetText(node);
-    }
+    if (IsListedImage(tree.GetImage(node))) return tree.GetText(node);
   }
 }
 

@@ -25,10 +25,6 @@ class PrintSurface {
   virtual int EndPage() = 0;    // > 0 on success
   virtual int EndDoc() = 0;
   virtual int AbortDoc() = 0;
-  // The drawing surface of the current page, for the rich-text control
-  // that renders onto it; its kind is the implementation's.
-  virtual void* NativeHandle() { return nullptr; }
-
   // While measuring, what is rendered onto the surface is laid out as on
   // the page but nothing of it reaches the page, so that a layout can be
   // planned before it is drawn. False where the surface cannot do that.

@@ -116,7 +116,7 @@ class RichText {
   // position of the first character not drawn. Draws at least one line
   // when the range is not empty, so every call makes progress.
   virtual std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,
-                                   const Rect& page, CHARRANGE range) = 0;
+                                   CHARRANGE range) = 0;
   virtual void FreeRenderCache() = 0;
 };
 

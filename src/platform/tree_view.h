@@ -57,7 +57,6 @@ class TreeView {
 
   virtual std::string GetText(TreeItem item) const = 0;
   virtual int GetImage(TreeItem item) const = 0;
-  virtual int GetSelectedImage(TreeItem item) const = 0;
   virtual void SetImages(TreeItem item, int image, int selected_image) = 0;
   virtual std::uint32_t GetParam(TreeItem item) const = 0;
   virtual void SetParam(TreeItem item, std::uint32_t param) = 0;
@@ -69,7 +68,6 @@ class TreeView {
   // item whose descendant is selected moves the selection to the item and
   // reports it through the sink before returning.
   virtual void Expand(TreeItem item, ExpandAction action) = 0;
-  virtual bool IsExpanded(TreeItem item) const = 0;
 
   // Makes the item the selection; a change is reported through the sink
   // before returning.

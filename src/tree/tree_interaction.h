@@ -10,9 +10,6 @@ namespace tabulon {
 
 struct App;
 
-// Node menu commands, in menu order; a separator stands before Cancel.
-inline constexpr std::uint32_t kNodeMenuCommands[] = {10, 11, 13, 14, 12};
-
 int HandleTreeNotification(App& app, const TreeNotification& notification);
 void ShowNodeMenu(App& app);
 

@@ -37,7 +37,7 @@ class ListingPane : public QPlainTextEdit, public RichText {
 
   // Defined with the printing code (listing_pane_render.cc).
   std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,
-                           const Rect& page, CHARRANGE range) override;
+                           CHARRANGE range) override;
   void FreeRenderCache() override;
 
   // The Qt form of a character format, applied over `base` as far as the

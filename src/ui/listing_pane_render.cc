@@ -143,8 +143,7 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
 }  // namespace
 
 std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
-                                      const Rect& page, CHARRANGE range) {
-  (void)page;
+                                      CHARRANGE range) {
   const QTextDocument& source = *document();
   const int length = source.characterCount() - 1;
   const int start = std::clamp<int>(range.cpMin, 0, length);

@@ -23,7 +23,6 @@ class QtDialogs : public Dialogs {
   // the present event is handled, unless `owner` is gone by then.
   explicit QtDialogs(QWidget* owner, CommandSink sink = {});
 
-  void SetCommandSink(CommandSink sink) { sink_ = std::move(sink); }
   // Where the node menu opens when the keyboard asked for it; the pointer's
   // place otherwise.
   using MenuAnchor = std::function<std::optional<QPoint>()>;

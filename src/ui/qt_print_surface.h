@@ -34,7 +34,6 @@ class QtPrintSurface : public PrintSurface {
   int EndDoc() override;
   int AbortDoc() override;
   // The QPainter of the job, active between StartDoc and EndDoc.
-  void* NativeHandle() override { return &painter_; }
   // Measuring draws under an empty clip, which the printer leaves out.
   bool SetMeasuring(bool measuring) override;
   std::int32_t TextHeight(const CHARFORMAT& format) override;

@@ -125,7 +125,6 @@ TEST(PrintListing, PrintsTheWholeListingOverSeveralPages) {
   EXPECT_EQ(o.listing.RenderCacheFrees(), 1);
   for (const auto& call : o.listing.RenderCalls()) {
     EXPECT_EQ(call.rc, (Rect{360, 360, 11160, 14818}));
-    EXPECT_EQ(call.page, call.rc);
   }
   // Each page goes on where the one before stopped, to the end.
   const auto& calls = o.listing.RenderCalls();
@@ -266,7 +265,7 @@ TEST(PrintListing, LinesTallerThanAPageEachGetTheirOwnPage) {
 // A control that can fit nothing on the page.
 class StuckRichText : public MemoryRichText {
  public:
-  std::int32_t RenderRange(PrintSurface&, const Rect&, const Rect&,
+  std::int32_t RenderRange(PrintSurface&, const Rect&,
                            CHARRANGE range) override {
     ++calls;
     return range.cpMin;

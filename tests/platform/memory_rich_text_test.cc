@@ -124,7 +124,7 @@ class RenderTest : public ::testing::Test {
   }
   std::int32_t Render(const Rect& rc, CHARRANGE range) {
     if (surface->StartPage() <= 0) return -1;
-    std::int32_t next = text.RenderRange(*surface, rc, rc, range);
+    std::int32_t next = text.RenderRange(*surface, rc, range);
     surface->EndPage();
     return next;
   }
@@ -189,7 +189,6 @@ TEST(MemoryPrintSurfaceTest, RecordsTheJobAndFailsThePageItIsToldTo) {
   EXPECT_EQ(surface->GetDeviceCaps(LOGPIXELSY), 300);
   surface->SetDeviceCaps(LOGPIXELSX, 0);
   EXPECT_EQ(surface->GetDeviceCaps(LOGPIXELSX), 0);
-  EXPECT_EQ(surface->NativeHandle(), surface.get());
 
   surface->FailStartPageAt(3);
   surface->FailEndPageAt(2);

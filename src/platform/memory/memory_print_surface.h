@@ -55,7 +55,6 @@ class MemoryPrintSurface : public PrintSurface {
   int EndPage() override;
   int EndDoc() override;
   int AbortDoc() override;
-  void* NativeHandle() override { return this; }
   // Lines rendered while measuring are not recorded.
   bool SetMeasuring(bool measuring) override {
     measuring_ = measuring;

@@ -261,7 +261,7 @@ std::int32_t MemoryRichText::LineHeight(std::size_t paragraph) const {
 }
 
 std::int32_t MemoryRichText::RenderRange(PrintSurface& surface, const Rect& rc,
-                                         const Rect& page, CHARRANGE range) {
+                                         CHARRANGE range) {
   std::int32_t start = std::clamp(range.cpMin, 0, length_);
   std::int32_t end =
       range.cpMax < 0 || range.cpMax > length_ ? length_ : range.cpMax;
@@ -294,7 +294,7 @@ std::int32_t MemoryRichText::RenderRange(PrintSurface& surface, const Rect& rc,
       ++paragraph;
     }
   }
-  render_calls_.push_back({rc, page, range, next});
+  render_calls_.push_back({rc, range, next});
   return next;
 }
 

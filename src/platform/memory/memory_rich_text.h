@@ -19,7 +19,6 @@ class MemoryRichText : public RichText {
 
   struct RenderCall {
     Rect rc;
-    Rect page;
     CHARRANGE range;
     std::int32_t result;
   };
@@ -48,7 +47,7 @@ class MemoryRichText : public RichText {
   // Lays out whole paragraphs, each as high as its tallest run, and draws
   // them on a MemoryPrintSurface; other surfaces get nothing drawn.
   std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,
-                           const Rect& page, CHARRANGE range) override;
+                           CHARRANGE range) override;
   void FreeRenderCache() override { ++render_cache_frees_; }
 
   // For tests.

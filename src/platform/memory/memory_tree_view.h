@@ -28,7 +28,6 @@ class MemoryTreeView : public TreeView {
   // Unknown handles read as an empty text, image -1 and parameter 0.
   std::string GetText(TreeItem item) const override;
   int GetImage(TreeItem item) const override;
-  int GetSelectedImage(TreeItem item) const override;
   void SetImages(TreeItem item, int image, int selected_image) override;
   std::uint32_t GetParam(TreeItem item) const override;
   void SetParam(TreeItem item, std::uint32_t param) override;
@@ -37,12 +36,15 @@ class MemoryTreeView : public TreeView {
   TreeItem GetNextItem(TreeItem item, Relation relation) const override;
 
   void Expand(TreeItem item, ExpandAction action) override;
-  bool IsExpanded(TreeItem item) const override;
 
   // Like the platform control, selecting an item opens its ancestors so
   // that it shows.
   void SelectItem(TreeItem item) override;
   TreeItem GetSelection() const override;
+
+  // What the logic never asks, for tests to check what it did.
+  int GetSelectedImage(TreeItem item) const;
+  bool IsExpanded(TreeItem item) const;
 
   TreeItem HitTest(Point client_point) const override;
   Point CursorPosition() const override { return cursor_; }
