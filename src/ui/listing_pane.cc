@@ -79,6 +79,7 @@ void ListingPane::SetCursor(const QTextCursor& cursor) {
 void ListingPane::BeginRebuild() {
   if (rebuild_depth_++ > 0) return;
   rebuild_cursor_ = VisibleOrHiddenCursor();
+  block_formatted_ = false;
   // Undo keeps only the step back to what the pane held before this
   // rebuild: every older listing would otherwise stay in memory.
   document()->clearUndoRedoStacks();
@@ -107,11 +108,16 @@ void ListingPane::Clear() {
     cursor.removeSelectedText();
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(insertion_format_);
+    block_formatted_ = true;
   });
 }
 
 void ListingPane::SetInsertionFormat(const CHARFORMAT& format) {
-  insertion_format_ = ToQtFormat(format, insertion_format_);
+  QTextCharFormat qt_format = ToQtFormat(format, insertion_format_);
+  if (qt_format != insertion_format_) {
+    insertion_format_ = std::move(qt_format);
+    block_formatted_ = false;
+  }
   insertion_format_set_ = true;
 }
 
@@ -122,18 +128,26 @@ void ListingPane::InsertName(std::string_view name) { InsertText(name, false); }
 void ListingPane::InsertText(std::string_view text, bool breaks) {
   Modify([this, text, breaks](QTextCursor& cursor) {
     // An empty paragraph takes the format of what goes into it; setting
-    // the format it already has would only add to the undo step.
+    // the format it already has would only add to the undo step. Within a
+    // rebuild only the pane moves its cursor, so the paragraph it made
+    // itself or wrote in needs no look.
     const auto format_empty_block = [&] {
+      if (rebuild_cursor_ && block_formatted_) return;
       if (cursor.block().length() == 1 &&
           cursor.blockCharFormat() != insertion_format_) {
         cursor.setBlockCharFormat(insertion_format_);
       }
+      block_formatted_ = true;
     };
     std::size_t at = 0;
     while (at < text.size()) {
       // Well-formed text up to the next break or odd byte goes in at once.
       std::size_t end = at;
       while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+        if (static_cast<unsigned char>(text[end]) < 0x80) {
+          ++end;
+          continue;
+        }
         const TextUnit unit = DecodeUnitAt(text, end);
         if (!unit.valid) break;
         end += unit.length;

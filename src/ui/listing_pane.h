@@ -62,6 +62,9 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // memory document, so both save an untouched listing alike.
   bool insertion_format_set_ = false;
   int rebuild_depth_ = 0;
+  // Within a rebuild: the cursor's paragraph is not empty or already has
+  // the insertion format.
+  bool block_formatted_ = false;
   std::optional<QTextCursor> rebuild_cursor_;
   // The selection while its highlight is hidden; the caret shows none.
   std::optional<QTextCursor> hidden_selection_;
