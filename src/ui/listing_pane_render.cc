@@ -140,6 +140,130 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
   return cache;
 }
 
+// Where the range is drawn on the page, in the device's pixels.
+struct PageArea {
+  int dpi_x = 0;
+  int dpi_y = 0;
+  double left = 0;
+  double top = 0;
+  int width = 1;
+  double height = 0;
+};
+
+PageArea AreaOf(const QPaintDevice& device, const Rect& rc) {
+  PageArea area;
+  area.dpi_x = device.logicalDpiX();
+  area.dpi_y = device.logicalDpiY();
+  area.left = ToPixels(rc.left, area.dpi_x);
+  area.top = ToPixels(rc.top, area.dpi_y);
+  area.width =
+      std::max(1, static_cast<int>(ToPixels(rc.right, area.dpi_x) - area.left));
+  area.height = ToPixels(rc.bottom, area.dpi_y) - area.top;
+  return area;
+}
+
+// Whether the slice was laid out for this job: the same document
+// unchanged, the same end, device and width, and `start` inside it.
+bool SameJob(const RenderCache& cache, const QTextDocument& source, int start,
+             int end, const QPaintDevice* device, const PageArea& area) {
+  return cache.source == &source && cache.revision == source.revision() &&
+         cache.source_length == source.characterCount() && cache.end == end &&
+         cache.device == device && cache.dpi_x == area.dpi_x &&
+         cache.dpi_y == area.dpi_y && cache.width == area.width &&
+         start >= cache.base;
+}
+
+// The slice that holds the page beginning at `start`: the one kept, while
+// a page of it is left, else the next one laid out. That begins where the
+// page's paragraph does, so that the paragraph wraps as it did on the page
+// before, and it grows until it holds a page.
+std::shared_ptr<RenderCache> SliceFor(std::shared_ptr<RenderCache> cache,
+                                      const QTextDocument& source, int start,
+                                      int end, QPaintDevice* device,
+                                      const PageArea& area) {
+  const bool same_job =
+      cache && SameJob(*cache, source, start, end, device, area);
+  if (same_job && AtLineStart(*cache->copy, start - cache->base) &&
+      HoldsAPage(*cache, start - cache->base, area.height)) {
+    return cache;
+  }
+  const int from =
+      same_job ? std::max(cache->base, source.findBlock(start).position())
+               : start;
+  for (int blocks = kSliceBlocks;; blocks *= 2) {
+    cache = LayOut(source, from, end, device, area.width, blocks);
+    if (HoldsAPage(*cache, start - from, area.height)) return cache;
+  }
+}
+
+// The lines of a page, in the slice's coordinates: from the line at the
+// page's start down to the last one that fits.
+struct PageLines {
+  QTextBlock first_block;
+  QTextBlock last_block;
+  double top = 0;
+  double bottom = 0;
+  int next = 0;  // the first position not drawn, in the pane
+};
+
+// The first line always goes, clipped when it is taller than the page.
+PageLines LinesThatFit(const RenderCache& cache, int start, double height) {
+  const QTextDocument& copy = *cache.copy;
+  const int copy_end = copy.characterCount() - 1;
+  const int at = start - cache.base;
+  PageLines page;
+  page.first_block = copy.findBlock(at);
+  page.last_block = page.first_block;
+  page.top = LineTop(copy, at);
+  page.bottom = page.top;
+  page.next = cache.stop;
+  const QTextLine first_line = page.first_block.layout()->lineForTextPosition(
+      at - page.first_block.position());
+  bool drew = false;
+  for (QTextBlock block = page.first_block; block.isValid();
+       block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    const int from = block == page.first_block && first_line.isValid()
+                         ? first_line.lineNumber()
+                         : 0;
+    for (int i = from; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      const int line_start = block.position() + line.textStart();
+      if (drew && line_start >= copy_end) return page;
+      const double bottom = layout->position().y() + line.y() + line.height();
+      if (drew && bottom - page.top > height) {
+        page.next = cache.base + line_start;
+        return page;
+      }
+      drew = true;
+      page.bottom = bottom;
+      page.last_block = block;
+    }
+  }
+  return page;
+}
+
+// Only the lines chosen go onto the page: a clip that stops half a pixel
+// inside them keeps the neighbouring lines out of the printer's output,
+// not just out of sight.
+void DrawLines(QPainter& painter, const PageLines& page, const PageArea& area) {
+  const double drawn = page.bottom - page.top;
+  const QRectF lines(0, page.top + 0.5, area.width, std::max(0.0, drawn - 1.0));
+  painter.save();
+  painter.translate(area.left, area.top - page.top);
+  painter.setClipRect(QRectF(0, page.top, area.width,
+                             std::min(drawn, std::max(area.height, 0.0))),
+                      Qt::IntersectClip);
+  painter.setPen(Qt::black);
+  for (QTextBlock block = page.first_block; block.isValid();
+       block = block.next()) {
+    // The layout adds its own position to the offset given.
+    block.layout()->draw(&painter, QPointF(0, 0), {}, lines);
+    if (block == page.last_block) break;
+  }
+  painter.restore();
+}
+
 }  // namespace
 
 std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
@@ -157,88 +281,14 @@ std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
   if (printer == nullptr || !printer->Painter().isActive()) return start;
   QPainter& painter = printer->Painter();
   QPaintDevice* device = painter.device();
-  const int dpi_x = device->logicalDpiX();
-  const int dpi_y = device->logicalDpiY();
-  const double left = ToPixels(rc.left, dpi_x);
-  const double top = ToPixels(rc.top, dpi_y);
-  const int width =
-      std::max(1, static_cast<int>(ToPixels(rc.right, dpi_x) - left));
-  const double height = ToPixels(rc.bottom, dpi_y) - top;
+  const PageArea area = AreaOf(*device, rc);
 
-  auto cache = std::static_pointer_cast<RenderCache>(render_cache_);
-  const bool same_job = cache && cache->source == &source &&
-                        cache->revision == source.revision() &&
-                        cache->source_length == source.characterCount() &&
-                        cache->end == end && cache->device == device &&
-                        cache->dpi_x == dpi_x && cache->dpi_y == dpi_y &&
-                        cache->width == width && start >= cache->base;
-  // With less than a page of the slice left, the next one is laid out. It
-  // begins where the page's block does, so that the block wraps as it did
-  // on the page before, and it grows until it holds a page.
-  bool reusable = same_job && AtLineStart(*cache->copy, start - cache->base) &&
-                  HoldsAPage(*cache, start - cache->base, height);
-  const int from =
-      same_job ? std::max(cache->base, source.findBlock(start).position())
-               : start;
-  for (int blocks = kSliceBlocks; !reusable; blocks *= 2) {
-    cache = LayOut(source, from, end, device, width, blocks);
-    render_cache_ = cache;
-    reusable = HoldsAPage(*cache, start - from, height);
-  }
-  const QTextDocument& copy = *cache->copy;
-  const int copy_end = copy.characterCount() - 1;
-
-  // The lines from `start` down that fit into the height; the first one
-  // always goes, clipped when it is taller than the page.
-  const QTextBlock first_block = copy.findBlock(start - cache->base);
-  const QTextLine first_line = first_block.layout()->lineForTextPosition(
-      start - cache->base - first_block.position());
-  const double y0 = LineTop(copy, start - cache->base);
-  double y_end = y0;
-  QTextBlock last_block = first_block;
-  int next = cache->stop;
-  bool drew = false;
-  bool full = false;
-  for (QTextBlock block = first_block; block.isValid() && !full;
-       block = block.next()) {
-    const QTextLayout* layout = block.layout();
-    const int from = block == first_block && first_line.isValid()
-                         ? first_line.lineNumber()
-                         : 0;
-    for (int i = from; i < layout->lineCount(); ++i) {
-      const QTextLine line = layout->lineAt(i);
-      const int line_start = block.position() + line.textStart();
-      if (drew && line_start >= copy_end) break;
-      const double bottom = layout->position().y() + line.y() + line.height();
-      if (drew && bottom - y0 > height) {
-        next = cache->base + line_start;
-        full = true;
-        break;
-      }
-      drew = true;
-      y_end = bottom;
-      last_block = block;
-    }
-  }
-
-  // Only the lines chosen go onto the page: a clip that stops half a pixel
-  // inside them keeps the neighbouring lines out of the printer's output,
-  // not just out of sight.
-  const QRectF lines(0, y0 + 0.5, width, std::max(0.0, y_end - y0 - 1.0));
-  painter.save();
-  painter.translate(left, top - y0);
-  painter.setClipRect(
-      QRectF(0, y0, width, std::min(y_end - y0, std::max(height, 0.0))),
-      Qt::IntersectClip);
-  painter.setPen(Qt::black);
-  for (QTextBlock block = first_block; block.isValid(); block = block.next()) {
-    QTextLayout* layout = block.layout();
-    // The layout adds its own position to the offset given.
-    layout->draw(&painter, QPointF(0, 0), {}, lines);
-    if (block == last_block) break;
-  }
-  painter.restore();
-  return next;
+  auto cache = SliceFor(std::static_pointer_cast<RenderCache>(render_cache_),
+                        source, start, end, device, area);
+  render_cache_ = cache;
+  const PageLines page = LinesThatFit(*cache, start, area.height);
+  DrawLines(painter, page, area);
+  return page.next;
 }
 
 void ListingPane::FreeRenderCache() { render_cache_.reset(); }
