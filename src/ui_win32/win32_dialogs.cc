@@ -131,6 +131,15 @@ std::optional<std::string> Win32Dialogs::GetSaveFileName(
 }
 
 std::optional<PrintChoice> Win32Dialogs::PrintDlg() {
+  // Pages as metafiles in this folder, for a machine without a printer.
+  wchar_t folder[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"TABULON_PRINT_TO_METAFILES", folder, MAX_PATH) >
+      0) {
+    PrintChoice choice;
+    choice.surface = std::make_unique<MetafilePrintSurface>(
+        CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr), folder);
+    return choice;
+  }
   PRINTDLGW setup{};
   setup.lStructSize = sizeof setup;
   setup.hwndOwner = owner_;

@@ -1,5 +1,6 @@
 #include "ui_win32/win32_rich_text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,97 @@ void CollectRuns(HWND window, const std::wstring& text, LONG min, LONG max,
   }
 }
 
+// Draws what of [range.cpMin, end) fits into `rc` (twips) on `dc`, a line
+// per paragraph as the listing has them, and returns the position of the
+// first character not drawn; at least one line when there is one. For a
+// control whose EM_FORMATRANGE draws nothing (Wine's is a stub).
+LONG DrawRange(HDC dc, const RichDocument& document, const Rect& rc,
+               CHARRANGE range) {
+  const int dpi_x = GetDeviceCaps(dc, LOGPIXELSX);
+  const int dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
+  auto x_of = [&](LONG twips) { return MulDiv(twips, dpi_x, 1440); };
+  auto y_of = [&](LONG twips) { return MulDiv(twips, dpi_y, 1440); };
+  const int bottom = y_of(rc.bottom);
+  int y = y_of(rc.top);
+  const int saved = SaveDC(dc);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+  IntersectClipRect(dc, x_of(rc.left), y, x_of(rc.right), bottom);
+
+  LONG position = 0;  // of the paragraph's start
+  LONG next = range.cpMin;
+  bool drew = false;
+  for (const Paragraph& paragraph : document.paragraphs) {
+    std::vector<std::wstring> texts;
+    LONG length = 0;
+    for (const TextRun& run : paragraph.runs) {
+      texts.push_back(Widen(run.text));
+      length += static_cast<LONG>(texts.back().size());
+    }
+    const LONG end = position + length + 1;  // the break included
+    if (end <= range.cpMin) {
+      position = end;
+      continue;
+    }
+    if (range.cpMax >= 0 && position >= range.cpMax) break;
+    // A line's height is its tallest run's, or the default text's.
+    std::vector<HFONT> fonts;
+    int ascent = 0;
+    int height = 0;
+    for (const TextRun& run : paragraph.runs) {
+      const CHARFORMAT& format = run.format;
+      HFONT font = CreateFontW(
+          -std::max(1, y_of(format.yHeight)), 0, 0, 0,
+          (format.dwEffects & CFE_BOLD) ? 700 : 400,  // FW_BOLD, FW_NORMAL
+          (format.dwEffects & CFE_ITALIC) != 0,
+          (format.dwEffects & CFE_UNDERLINE) != 0,
+          (format.dwEffects & CFE_STRIKEOUT) != 0, format.bCharSet,
+          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+          format.bPitchAndFamily, Widen(format.szFaceName).c_str());
+      fonts.push_back(font);
+      SelectObject(dc, font);
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      ascent = std::max(ascent, static_cast<int>(metrics.tmAscent));
+      height = std::max(height, static_cast<int>(metrics.tmHeight));
+    }
+    if (fonts.empty()) height = y_of(240), ascent = height * 4 / 5;
+    if (drew && y + height > bottom) {
+      for (HFONT font : fonts) DeleteObject(font);
+      break;
+    }
+    int x = x_of(rc.left);
+    LONG at = position;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+      const std::wstring& text = texts[i];
+      // The part of the run inside the range.
+      const LONG from = std::max<LONG>(0, range.cpMin - at);
+      LONG to = static_cast<LONG>(text.size());
+      if (range.cpMax >= 0) to = std::min<LONG>(to, range.cpMax - at);
+      at += static_cast<LONG>(text.size());
+      SelectObject(dc, fonts[i]);
+      if (from >= to) continue;
+      SetTextColor(dc, paragraph.runs[i].format.crTextColor);
+      const wchar_t* piece = text.c_str() + from;
+      const int count = static_cast<int>(to - from);
+      ExtTextOutW(dc, x, y + ascent, 0, nullptr, piece,
+                  static_cast<UINT>(count), nullptr);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, piece, count, &size);
+      x += size.cx;
+    }
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    for (HFONT font : fonts) DeleteObject(font);
+    y += height;
+    drew = true;
+    next = end;
+    position = end;
+  }
+  RestoreDC(dc, saved);
+  if (range.cpMax >= 0) next = std::min<LONG>(next, range.cpMax);
+  return next;
+}
+
 }  // namespace
 
 Win32RichText::Win32RichText(HWND parent, HINSTANCE instance, RECT bounds) {
@@ -219,12 +311,22 @@ std::int32_t Win32RichText::RenderRange(PrintSurface& surface, const Rect& rc,
   if (printer == nullptr) return range.cpMax < 0 ? range.cpMin : range.cpMax;
   FORMATRANGE format{};
   format.hdc = printer->Dc();
-  format.hdcTarget = printer->Dc();
+  format.hdcTarget = printer->TargetDc();
   format.rc = {rc.left, rc.top, rc.right, rc.bottom};
   format.rcPage = {page.left, page.top, page.right, page.bottom};
   format.chrg = {range.cpMin, range.cpMax};
-  return static_cast<std::int32_t>(SendMessageW(
+  const auto next = static_cast<std::int32_t>(SendMessageW(
       window_, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&format)));
+  // A control that draws nothing of a range with text in it (Wine's
+  // EM_FORMATRANGE is a stub) would print blank pages: draw it ourselves.
+  if (next > range.cpMin) return next;
+  const std::int32_t length = [&] {
+    GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    return static_cast<std::int32_t>(SendMessageW(
+        window_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+  }();
+  if (range.cpMin >= length) return next;
+  return DrawRange(printer->Dc(), Content(), rc, range);
 }
 
 void Win32RichText::FreeRenderCache() {
