@@ -306,14 +306,14 @@ RichDocument Win32RichText::Content() const {
 }
 
 std::int32_t Win32RichText::RenderRange(PrintSurface& surface, const Rect& rc,
-                                        const Rect& page, CHARRANGE range) {
+                                        CHARRANGE range) {
   auto* printer = dynamic_cast<Win32PrintSurface*>(&surface);
   if (printer == nullptr) return range.cpMax < 0 ? range.cpMin : range.cpMax;
   FORMATRANGE format{};
   format.hdc = printer->Dc();
   format.hdcTarget = printer->TargetDc();
   format.rc = {rc.left, rc.top, rc.right, rc.bottom};
-  format.rcPage = {page.left, page.top, page.right, page.bottom};
+  format.rcPage = format.rc;
   format.chrg = {range.cpMin, range.cpMax};
   const auto next = static_cast<std::int32_t>(SendMessageW(
       window_, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&format)));

@@ -27,7 +27,7 @@ class Win32RichText : public RichText {
   RichDocument Content() const override;
   // EM_FORMATRANGE onto a Win32PrintSurface; other surfaces get nothing.
   std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,
-                           const Rect& page, CHARRANGE range) override;
+                           CHARRANGE range) override;
   void FreeRenderCache() override;
 
  private:

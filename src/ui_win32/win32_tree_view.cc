@@ -87,11 +87,6 @@ int Win32TreeView::GetImage(TreeItem item) const {
   return GetItem(item, TVIF_IMAGE, tv) ? tv.iImage : 0;
 }
 
-int Win32TreeView::GetSelectedImage(TreeItem item) const {
-  TVITEMW tv{};
-  return GetItem(item, TVIF_SELECTEDIMAGE, tv) ? tv.iSelectedImage : 0;
-}
-
 void Win32TreeView::SetImages(TreeItem item, int image, int selected_image) {
   if (item == kNullItem) return;
   TVITEMW tv{};
@@ -132,14 +127,6 @@ void Win32TreeView::Expand(TreeItem item, ExpandAction action) {
   if (item == kNullItem) return;
   SendMessageW(window_, TVM_EXPAND, static_cast<WPARAM>(action),
                reinterpret_cast<LPARAM>(ToHandle(item)));
-}
-
-bool Win32TreeView::IsExpanded(TreeItem item) const {
-  if (item == kNullItem) return false;
-  const auto state = static_cast<UINT>(
-      SendMessageW(window_, TVM_GETITEMSTATE,
-                   reinterpret_cast<WPARAM>(ToHandle(item)), TVIS_EXPANDED));
-  return (state & TVIS_EXPANDED) != 0;
 }
 
 void Win32TreeView::SelectItem(TreeItem item) {

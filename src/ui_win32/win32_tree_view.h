@@ -24,13 +24,11 @@ class Win32TreeView : public TreeView {
                       int selected_image) override;
   std::string GetText(TreeItem item) const override;
   int GetImage(TreeItem item) const override;
-  int GetSelectedImage(TreeItem item) const override;
   void SetImages(TreeItem item, int image, int selected_image) override;
   std::uint32_t GetParam(TreeItem item) const override;
   void SetParam(TreeItem item, std::uint32_t param) override;
   TreeItem GetNextItem(TreeItem item, Relation relation) const override;
   void Expand(TreeItem item, ExpandAction action) override;
-  bool IsExpanded(TreeItem item) const override;
   void SelectItem(TreeItem item) override;
   TreeItem GetSelection() const override;
   TreeItem HitTest(Point client_point) const override;
