@@ -187,23 +187,35 @@ TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
   EXPECT_EQ(FishComplete("tabulon", "tabulon --he", cwd), Words{"--help"});
 }
 
-TEST_F(ShellTest, ZshLoadsTheCompletionForEachProgram) {
-  for (const std::string program : {"tabulon", "tabulon-list"}) {
-    RunResult result =
-        RunProgram({"zsh",
-                    {"-fc", "fpath=(" + kShellDir +
-                                "/zsh $fpath); autoload -Uz compinit; "
-                                "compinit -u -D; print -r -- $_comps[" +
-                                program + "]"},
-                    tree_.Root(),
-                    "",
-                    {}});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.out, "_" + program + "\n") << result.err;
-    RunResult syntax =
-        RunProgram({"zsh", {"-n", kShellDir + "/zsh/_" + program}, "", "", {}});
-    EXPECT_EQ(syntax.exit_code, 0) << syntax.err;
-  }
+// zsh in a pseudo-terminal, given the line and a Tab.
+Words ZshComplete(const std::string& line, const std::string& cwd) {
+  RunResult result = RunProgram(
+      {"zsh",
+       {"-f", std::string(TABULON_TESTS_SOURCE_DIR) + "/cli/zsh_capture.zsh",
+        kShellDir + "/zsh", line},
+       cwd,
+       "",
+       {}});
+  EXPECT_EQ(result.exit_code, 0) << line << ": " << result.err;
+  Words lines = Lines(result.out);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
+}
+
+TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
+  const std::string cwd = tree_.Root();
+  EXPECT_EQ(ZshComplete("tabulon-list --for", cwd), Words{"--format"});
+  EXPECT_EQ(ZshComplete("tabulon-list --format ", cwd),
+            (Words{"pdf", "rtf", "text"}));
+  EXPECT_EQ(ZshComplete("tabulon-list --format=r", cwd), Words{"--format=rtf"});
+  // Folders as zsh's own completion of rmdir offers them; the capture also
+  // sees the matches zsh tries and drops, so the list itself is not ours.
+  const Words folders = ZshComplete("rmdir M", cwd);
+  EXPECT_NE(std::find(folders.begin(), folders.end(), "Music"), folders.end());
+  EXPECT_EQ(ZshComplete("tabulon-list M", cwd), folders);
+  EXPECT_EQ(ZshComplete("tabulon-list -o l", cwd), Words{"list.txt"});
+  EXPECT_EQ(ZshComplete("tabulon --", cwd), (Words{"--help", "--version"}));
 }
 
 // A new option written in a layout the generator misses would show here.
