@@ -31,8 +31,8 @@ std::string WithOneSlash(std::string path) {
 
 class PosixSearch : public DirectorySearch {
  public:
-  PosixSearch(DIR* dir, std::string pattern)
-      : dir_(dir), pattern_(std::move(pattern)) {}
+  PosixSearch(DIR* dir, std::string_view pattern)
+      : dir_(dir), pattern_(pattern) {}
   ~PosixSearch() override { closedir(dir_); }
   PosixSearch(const PosixSearch&) = delete;
   PosixSearch& operator=(const PosixSearch&) = delete;
@@ -41,7 +41,7 @@ class PosixSearch : public DirectorySearch {
 
   bool Next() override {
     while (dirent* found = readdir(dir_)) {
-      if (!MatchesWildcard(pattern_, found->d_name)) continue;
+      if (!pattern_.Matches(found->d_name)) continue;
       entry_.name = found->d_name;
       entry_.is_directory = IsDirectoryEntry(*found);
       return true;
@@ -60,7 +60,7 @@ class PosixSearch : public DirectorySearch {
   }
 
   DIR* dir_;
-  std::string pattern_;
+  WildcardPattern pattern_;
   FindEntry entry_;
 };
 
@@ -126,7 +126,7 @@ std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirst(
     std::string_view pattern) {
   DIR* dir = opendir(".");
   if (!dir) return nullptr;
-  auto search = std::make_unique<PosixSearch>(dir, std::string(pattern));
+  auto search = std::make_unique<PosixSearch>(dir, pattern);
   if (!search->Next()) return nullptr;
   return search;
 }
