@@ -7,7 +7,8 @@ the options as they are added:
 - an option is a line "  -x, --name VALUE   text" or "      --name VALUE   text";
   VALUE, in capitals, is there when the option takes a value;
 - the values an option takes are a section headed "Title (--name):", one
-  "  value   text" line each, up to the next blank line;
+  "  value   text" line each, up to the next blank line; a heading
+  "Title (--name, separated by commas):" makes the value a list of them;
 - FILE completes file names, FOLDER and DIR folder names; any other value
   without such a section completes nothing.
 
@@ -22,7 +23,7 @@ import sys
 
 OPTION = re.compile(
     r"^  (?:(-[A-Za-z0-9]), |    )(--[a-z0-9][a-z0-9-]*)(?:[ =]([A-Z][A-Z_]*))?(?:\s{2,}(.*))?$")
-VALUES_HEADING = re.compile(r"^\S.*\((--[a-z0-9][a-z0-9-]*)\):$")
+VALUES_HEADING = re.compile(r"^\S.*\((--[a-z0-9][a-z0-9-]*)(, [^)]*)?\):$")
 VALUE = re.compile(r"^  ([A-Za-z0-9][A-Za-z0-9_.+-]*)(?:\s{2,}(.*))?$")
 CONTINUED = re.compile(r"^\s{8,}(\S.*)$")
 
@@ -34,6 +35,7 @@ class Option:
         self.value = value  # None for a flag
         self.text = text or ""
         self.choices = []
+        self.separator = None  # "," when the value is a list of choices
 
     def summary(self):
         """The text up to its first "; ", short enough for a menu."""
@@ -46,7 +48,7 @@ class Option:
         if self.value is None:
             return "flag"
         if self.choices:
-            return "choice"
+            return "list" if self.separator else "choice"
         if self.value == "FILE":
             return "file"
         if self.value in ("FOLDER", "DIR"):
@@ -72,13 +74,19 @@ def parse_help(text):
             described = option
             continue
         match = CONTINUED.match(line)
-        if described is not None and match:
-            described.text = (described.text + " " + match.group(1)).strip()
+        if match:
+            if described is not None:
+                described.text = (described.text + " " + match.group(1)).strip()
+            elif section is not None and section.choices:
+                value, text = section.choices[-1]
+                section.choices[-1] = (value, (text + " " + match.group(1)).strip())
             continue
         described = None
         match = VALUES_HEADING.match(line)
         if match:
             section = by_long.get(match.group(1))
+            if section is not None and "comma" in (match.group(2) or ""):
+                section.separator = ","
             continue
         if section is not None:
             match = VALUE.match(line)
@@ -101,14 +109,19 @@ def bash(program, options):
         "",
         '    case "$prev" in',
     ]
-    for kind in ("choice", "file", "folder", "text"):
+    for kind in ("choice", "list", "file", "folder", "text"):
         for option in options:
             if option.kind() != kind:
                 continue
             pattern = "|".join(option.names())
+            words = " ".join(value for value, _ in option.choices)
             if kind == "choice":
-                words = " ".join(value for value, _ in option.choices)
                 action = f"COMPREPLY=($(compgen -W '{words}' -- \"$cur\"))"
+            elif kind == "list":
+                # The word after the last comma, with what comes before it.
+                action = ("local before=; [[ $cur == *,* ]] && before=${cur%,*},; "
+                          f"COMPREPLY=($(compgen -P \"$before\" -W '{words}' -- \"${{cur##*,}}\")); "
+                          "compopt -o nospace")
             elif kind == "file":
                 action = "_filedir"
             elif kind == "folder":
@@ -150,6 +163,9 @@ def zsh(program, options):
         else:
             if kind == "choice":
                 action = ":" + option.value.lower() + ":(" + " ".join(v for v, _ in option.choices) + ")"
+            elif kind == "list":
+                action = (f":{option.value.lower()}:_values -s {option.separator} {option.value.lower()} "
+                          + " ".join(v for v, _ in option.choices))
             elif kind == "file":
                 action = ":file:_files"
             elif kind == "folder":
@@ -191,6 +207,9 @@ def fish(program, options):
             for value, text in option.choices:
                 lines.append(" ".join(parts + ["-x", "-a", fish_text(value), "-d", fish_text(text)]))
             parts += ["-x"]
+        elif kind == "list":
+            items = " ".join(v for v, _ in option.choices)
+            parts += ["-x", "-a", fish_text(f"(__fish_complete_list {option.separator} \"string split ' ' {items}\")")]
         elif kind == "file":
             parts += ["-r", "-F"]
         elif kind == "folder":

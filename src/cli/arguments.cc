@@ -149,7 +149,8 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
 // The shell completions and the manual page are made from this text: an
 // option is a line that begins with "  -x, --name" or "      --name",
 // followed by its VALUE in capitals; the values an option takes are listed
-// in a section headed "Name (--option):", one "  value  text" per line.
+// in a section headed "Name (--option):", one "  value  text" per line, or
+// "Name (--option, separated by commas):" for a list of them.
 std::string HelpText() {
   return R"(Usage: tabulon-list [OPTION]... FOLDER...
   or:  tabulon-list [OPTION]... --from FILE [FOLDER]...

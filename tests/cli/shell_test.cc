@@ -57,7 +57,7 @@ bool HasWord(const std::string& text, const std::string& word) {
 // Calls the program's bash completion function as bash does on Tab at the
 // end of `line`: words split at spaces, and "=" a word of its own.
 Words BashComplete(const std::string& program, const std::string& line,
-                   const std::string& cwd) {
+                   const std::string& cwd, const std::string& dir = kShellDir) {
   Words words;
   std::istringstream in(line);
   for (std::string token; std::getline(in, token, ' ');) {
@@ -82,7 +82,7 @@ COMP_POINT=${#COMP_LINE}
 printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort -u
 )sh";
   Words args = {"LINE=" + line, "bash",     "-c",
-                script,         "complete", kShellDir + "/bash/" + program};
+                script,         "complete", dir + "/bash/" + program};
   args.insert(args.end(), words.begin(), words.end());
   RunResult result = RunProgram({"env", args, cwd, "", {}});
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -92,13 +92,13 @@ printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort -u
 }
 
 Words FishComplete(const std::string& program, const std::string& line,
-                   const std::string& cwd) {
+                   const std::string& cwd, const std::string& dir = kShellDir) {
   RunResult result = RunProgram(
       {"fish",
        {"--no-config", "-c",
         "source $argv[1]; complete -C$argv[2] | string replace -r '\\t.*' ''; "
         "true",
-        kShellDir + "/fish/" + program + ".fish", line},
+        dir + "/fish/" + program + ".fish", line},
        cwd,
        "",
        {}});
@@ -188,11 +188,12 @@ TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
 }
 
 // zsh in a pseudo-terminal, given the line and a Tab.
-Words ZshComplete(const std::string& line, const std::string& cwd) {
+Words ZshComplete(const std::string& line, const std::string& cwd,
+                  const std::string& dir = kShellDir) {
   RunResult result = RunProgram(
       {"zsh",
        {"-f", std::string(TABULON_TESTS_SOURCE_DIR) + "/cli/zsh_capture.zsh",
-        kShellDir + "/zsh", line},
+        dir + "/zsh", line},
        cwd,
        "",
        {}});
@@ -216,6 +217,62 @@ TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
   EXPECT_EQ(ZshComplete("tabulon-list M", cwd), folders);
   EXPECT_EQ(ZshComplete("tabulon-list -o l", cwd), Words{"list.txt"});
   EXPECT_EQ(ZshComplete("tabulon --", cwd), (Words{"--help", "--version"}));
+}
+
+// The generator on a help text of its own: a value that is a list of
+// choices, and choices whose text goes on over two lines.
+TEST_F(ShellTest, AListOfChoicesCompletesAfterEachComma) {
+  tree_.MakeFile("fake", R"(#!/bin/sh
+cat <<'HELP'
+Usage: fake [OPTION]... FOLDER...
+      --details LIST           the details of LIST after each name; see
+                               Details below
+      --format FORMAT          the form of the listing
+
+Details (--details, separated by commas):
+  size      the file's size
+  date      when it was last changed,
+            in local time
+  duration  its playing time
+
+Formats (--format):
+  text      one line per paragraph
+  csv       one record per file: folder, name and
+            extension
+HELP
+)");
+  std::filesystem::permissions(tree_.Path("fake"),
+                               std::filesystem::perms::owner_all);
+  RunResult made = RunProgram(
+      {"python3",
+       {std::string(TABULON_TESTS_SOURCE_DIR) + "/../cmake/completions.py",
+        "--program", tree_.Root() + "fake", "--name", "fake", "--out",
+        tree_.Root() + "made"},
+       "",
+       "",
+       {}});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  const std::string cwd = tree_.Root();
+  const std::string dir = tree_.Root() + "made";
+
+  EXPECT_EQ(BashComplete("fake", "fake --details ", cwd, dir),
+            (Words{"date", "duration", "size"}));
+  EXPECT_EQ(BashComplete("fake", "fake --details size,d", cwd, dir),
+            (Words{"size,date", "size,duration"}));
+  EXPECT_EQ(BashComplete("fake", "fake --format ", cwd, dir),
+            (Words{"csv", "text"}));
+  EXPECT_EQ(FishComplete("fake", "fake --details size,du", cwd, dir),
+            Words{"size,duration"});
+  EXPECT_EQ(ZshComplete("fake --details date,s", cwd, dir), Words{"date,size"});
+
+  // A value's second line is its own, not the text of the option above.
+  const std::string fish = ReadFile(dir + "/fish/fake.fish");
+  EXPECT_NE(fish.find("'one record per file: folder, name and extension'"),
+            std::string::npos)
+      << fish;
+  EXPECT_NE(fish.find("-l format -x -d 'the form of the listing'"),
+            std::string::npos)
+      << fish;
 }
 
 // A new option written in a layout the generator misses would show here.
