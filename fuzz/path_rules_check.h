@@ -1,4 +1,4 @@
-// The rules that cut and join names and paths: RemoveExtension, the file
+// The rules that cut and join names and paths: PathRemoveExtension, the file
 // part of a save path, the name an Options text stands for, the path of a
 // tree node, case mapping of raw names, and the mount table's fields.
 #ifndef TABULON_FUZZ_PATH_RULES_CHECK_H_
@@ -64,15 +64,15 @@ class PathRecorder : public FileSystem {
   std::string entered;
 };
 
-inline void CheckRemoveExtension(Verdict& v, const std::string& name) {
-  const std::string cut = RemoveExtension(name);
+inline void CheckPathRemoveExtension(Verdict& v, const std::string& name) {
+  const std::string cut = PathRemoveExtension(name);
   const auto dot = name.rfind('.');
-  v.Expect(StartsWith(name, cut), "RemoveExtension gave no prefix", name);
+  v.Expect(StartsWith(name, cut), "PathRemoveExtension gave no prefix", name);
   if (dot == std::string::npos || name.find(' ', dot) != std::string::npos) {
-    v.Expect(cut == name, "RemoveExtension cut what is no extension", name);
+    v.Expect(cut == name, "PathRemoveExtension cut what is no extension", name);
   } else {
-    v.Expect(cut.size() == dot, "RemoveExtension did not cut at the last dot",
-             name);
+    v.Expect(cut.size() == dot,
+             "PathRemoveExtension did not cut at the last dot", name);
   }
 }
 
@@ -173,7 +173,7 @@ inline std::string CheckPathRules(std::string_view input) {
   Verdict v;
   ByteReader in(input);
   const std::string text = in.Text(255);
-  CheckRemoveExtension(v, text);
+  CheckPathRemoveExtension(v, text);
   CheckFileSpec(v, text);
   CheckEditText(v, text);
   CheckCaseMapping(v, text);

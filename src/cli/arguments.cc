@@ -31,6 +31,104 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+bool IsLayoutOption(std::string_view name) {
+  return name == "--columns" || name == "--heading";
+}
+
+bool TakesValue(std::string_view name) {
+  return IsLayoutOption(name) || name == "--pattern" || name == "--format" ||
+         name == "--output" || name == "-o" || name == "--from";
+}
+
+// --columns N and --heading TEXT, the page layout of a PDF.
+std::optional<std::string> ApplyLayoutOption(std::string_view name,
+                                             const std::string& value,
+                                             Invocation& invocation) {
+  if (name == "--heading") {
+    invocation.page_setup.heading = true;
+    invocation.page_setup.title = value;
+  } else if (value == "1" || value == "2" || value == "3") {
+    invocation.page_setup.columns = value[0] - '0';
+  } else {
+    return "the number of columns must be 1, 2 or 3, not " + Quoted(value);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyValueOption(std::string_view name,
+                                            const std::string& value,
+                                            Invocation& invocation) {
+  if (name == "--pattern") {
+    if (value.empty()) return "the pattern is empty";
+    if (value.size() > kMaxPatternLength) {
+      return "the pattern is longer than " + std::to_string(kMaxPatternLength) +
+             " characters";
+    }
+    invocation.options.CurrentPattern = value;
+  } else if (name == "--format") {
+    if (value == "text") {
+      invocation.format = Format::kText;
+    } else if (value == "rtf") {
+      invocation.format = Format::kRtf;
+    } else if (value == "pdf") {
+      invocation.format = Format::kPdf;
+    } else {
+      return "unknown format " + Quoted(value) + " (choose text, rtf or pdf)";
+    }
+  } else if (name == "--from") {
+    if (value.empty()) return "the --from file name is empty";
+    invocation.folder_lists.push_back(value);
+  } else {
+    if (value.empty()) return "the output file name is empty";
+    // "-" is the usual name for standard output.
+    invocation.output_path = value == "-" ? "" : value;
+  }
+  return std::nullopt;
+}
+
+// An option without a value; false when there is no such option.
+bool ApplySwitch(std::string_view name, Invocation& invocation,
+                 bool& layout_given) {
+  if (name == "--help" || name == "-h") {
+    invocation.help = true;
+  } else if (name == "--version") {
+    invocation.version = true;
+  } else if (name == "-0" || name == "--null") {
+    invocation.null_separated = true;
+  } else if (name == "--recursive") {
+    invocation.recursive = true;
+  } else if (name == "--page-numbers") {
+    invocation.page_setup.page_numbers = true;
+    layout_given = true;
+  } else {
+    bool known = false;
+    for (const Flag& flag : kFlags) {
+      if (name == flag.name) {
+        invocation.options.*flag.field = flag.value;
+        known = true;
+      }
+    }
+    return known;
+  }
+  return true;
+}
+
+// What the options are together: the message when they do not fit.
+std::optional<std::string> CheckInvocation(const Invocation& invocation,
+                                           bool layout_given) {
+  if (invocation.help || invocation.version) return std::nullopt;
+  if (invocation.null_separated && invocation.folder_lists.empty()) {
+    return "option '-0' needs --from FILE";
+  }
+  if (invocation.folders.empty() && invocation.folder_lists.empty()) {
+    return "no FOLDER given";
+  }
+  if (layout_given && invocation.format != Format::kPdf) {
+    return "--columns, --heading and --page-numbers need --format pdf";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
@@ -56,94 +154,22 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
       name = std::string_view(arg).substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    auto take_value = [&]() -> std::optional<std::string> {
-      if (value) return value;
-      if (i + 1 < args.size()) return args[++i];
-      return std::nullopt;
-    };
-
-    if (name == "--columns" || name == "--heading") {
-      std::optional<std::string> given = take_value();
-      if (!given) return "option " + Quoted(name) + " needs a value";
-      if (name == "--heading") {
-        invocation.page_setup.heading = true;
-        invocation.page_setup.title = *given;
-      } else if (*given == "1" || *given == "2" || *given == "3") {
-        invocation.page_setup.columns = (*given)[0] - '0';
-      } else {
-        return "the number of columns must be 1, 2 or 3, not " + Quoted(*given);
-      }
-      layout_given = true;
-      continue;
-    }
-    if (name == "--pattern" || name == "--format" || name == "--output" ||
-        name == "-o" || name == "--from") {
-      std::optional<std::string> given = take_value();
-      if (!given) return "option " + Quoted(name) + " needs a value";
-      if (name == "--pattern") {
-        if (given->empty()) return "the pattern is empty";
-        if (given->size() > kMaxPatternLength) {
-          return "the pattern is longer than " +
-                 std::to_string(kMaxPatternLength) + " characters";
-        }
-        invocation.options.CurrentPattern = *given;
-      } else if (name == "--format") {
-        if (*given == "text") {
-          invocation.format = Format::kText;
-        } else if (*given == "rtf") {
-          invocation.format = Format::kRtf;
-        } else if (*given == "pdf") {
-          invocation.format = Format::kPdf;
-        } else {
-          return "unknown format " + Quoted(*given) +
-                 " (choose text, rtf or pdf)";
-        }
-      } else if (name == "--from") {
-        if (given->empty()) return "the --from file name is empty";
-        invocation.folder_lists.push_back(*given);
-      } else {
-        if (given->empty()) return "the output file name is empty";
-        // "-" is the usual name for standard output.
-        invocation.output_path = *given == "-" ? "" : *given;
-      }
+    if (TakesValue(name)) {
+      if (!value && i + 1 < args.size()) value = args[++i];
+      if (!value) return "option " + Quoted(name) + " needs a value";
+      std::optional<std::string> error =
+          IsLayoutOption(name) ? ApplyLayoutOption(name, *value, invocation)
+                               : ApplyValueOption(name, *value, invocation);
+      if (error) return error;
+      if (IsLayoutOption(name)) layout_given = true;
       continue;
     }
     if (value) return "option " + Quoted(name) + " takes no value";
-
-    if (name == "--help" || name == "-h") {
-      invocation.help = true;
-    } else if (name == "--version") {
-      invocation.version = true;
-    } else if (name == "-0" || name == "--null") {
-      invocation.null_separated = true;
-    } else if (name == "--recursive") {
-      invocation.recursive = true;
-    } else if (name == "--page-numbers") {
-      invocation.page_setup.page_numbers = true;
-      layout_given = true;
-    } else {
-      bool known = false;
-      for (const Flag& flag : kFlags) {
-        if (name == flag.name) {
-          invocation.options.*flag.field = flag.value;
-          known = true;
-        }
-      }
-      if (!known) return "unknown option " + Quoted(name);
+    if (!ApplySwitch(name, invocation, layout_given)) {
+      return "unknown option " + Quoted(name);
     }
   }
-
-  if (invocation.help || invocation.version) return std::nullopt;
-  if (invocation.null_separated && invocation.folder_lists.empty()) {
-    return "option '-0' needs --from FILE";
-  }
-  if (invocation.folders.empty() && invocation.folder_lists.empty()) {
-    return "no FOLDER given";
-  }
-  if (layout_given && invocation.format != Format::kPdf) {
-    return "--columns, --heading and --page-numbers need --format pdf";
-  }
-  return std::nullopt;
+  return CheckInvocation(invocation, layout_given);
 }
 
 // The shell completions and the manual page are made from this text: an

@@ -34,7 +34,7 @@ void Visit(App& app, TreeItem node) {
 
 }  // namespace
 
-std::string RemoveExtension(const std::string& name) {
+std::string PathRemoveExtension(const std::string& name) {
   std::string::size_type dot = name.rfind('.');
   if (dot == std::string::npos) return name;
   // After a space it is not an extension.
@@ -95,8 +95,9 @@ void ListOneFolder(App& app, TreeItem node, std::string& text) {
     const FindEntry& entry = search->Entry();
     if (entry.is_directory) continue;
     listing.Insert(kLineBreak);
-    std::string name =
-        options.IncludeExtensions ? entry.name : RemoveExtension(entry.name);
+    std::string name = options.IncludeExtensions
+                           ? entry.name
+                           : PathRemoveExtension(entry.name);
     listing.InsertName(ApplyCase(fs, std::move(name), options.ItemsUpperCase,
                                  options.ItemsLowerCase));
   } while (search->Next());

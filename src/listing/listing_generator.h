@@ -33,7 +33,7 @@ void GenerateListing(App& app);
 void ListOneFolder(App& app, TreeItem node, std::string& text);
 
 // PathRemoveExtensionA: cut at the last '.', unless a space follows it.
-std::string RemoveExtension(const std::string& name);
+std::string PathRemoveExtension(const std::string& name);
 
 }  // namespace tabulon
 

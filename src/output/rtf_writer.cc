@@ -170,39 +170,42 @@ int HalfPoints(std::int32_t twips) {
 // Windows charsets whose code page is 1252, so a 1252 fallback reads right.
 bool UsesCp1252(std::uint8_t charset) { return charset == 0 || charset == 1; }
 
-}  // namespace
-
-std::string EscapeRtfText(std::string_view text, bool ansi_fallback) {
-  Output out(false);
-  AppendEscaped(out, text, ansi_fallback, false);
-  return out.Take();
-}
-
-std::string WriteRtf(const RichDocument& document) {
+// The font and colour tables: every format of the document, each once.
+struct Tables {
   std::vector<FontKey> fonts;
   std::vector<COLORREF> colors;
-  const bool use_default = !document.default_format.szFaceName.empty();
+};
+
+bool UsesDefaultFormat(const RichDocument& document) {
+  return !document.default_format.szFaceName.empty();
+}
+
+Tables CollectTables(const RichDocument& document) {
+  Tables tables;
+  const bool use_default = UsesDefaultFormat(document);
   for (const Paragraph& paragraph : document.paragraphs) {
     if (paragraph.runs.empty() && use_default) {
-      IndexOf(fonts, KeyOf(document.default_format));
-      IndexOf(colors, document.default_format.crTextColor);
+      IndexOf(tables.fonts, KeyOf(document.default_format));
+      IndexOf(tables.colors, document.default_format.crTextColor);
     }
     for (const TextRun& run : paragraph.runs) {
-      IndexOf(fonts, KeyOf(run.format));
-      IndexOf(colors, run.format.crTextColor);
+      IndexOf(tables.fonts, KeyOf(run.format));
+      IndexOf(tables.colors, run.format.crTextColor);
     }
   }
-  if (fonts.empty()) {
-    IndexOf(fonts, use_default ? KeyOf(document.default_format)
-                               : FontKey{"Arial", 0, 0x22});
+  if (tables.fonts.empty()) {
+    IndexOf(tables.fonts, use_default ? KeyOf(document.default_format)
+                                      : FontKey{"Arial", 0, 0x22});
   }
+  return tables;
+}
 
-  Output out(true);
+void WriteHeader(Output& out, const Tables& tables) {
   out.Token("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1");
   out.NewLine();
   out.Token("{\\fonttbl");
-  for (std::size_t i = 0; i < fonts.size(); ++i) {
-    const FontKey& font = fonts[i];
+  for (std::size_t i = 0; i < tables.fonts.size(); ++i) {
+    const FontKey& font = tables.fonts[i];
     out.Token("{\\f" + std::to_string(i) + FamilyWord(font.pitch_and_family) +
               "\\fprq" + std::to_string(font.pitch_and_family & 0x3) +
               "\\fcharset" + std::to_string(font.charset) + " ");
@@ -212,29 +215,35 @@ std::string WriteRtf(const RichDocument& document) {
   out.Token("}");
   out.NewLine();
   out.Token("{\\colortbl;");
-  for (COLORREF color : colors) {
+  for (COLORREF color : tables.colors) {
     out.Token("\\red" + std::to_string(color & 0xFF) + "\\green" +
               std::to_string((color >> 8) & 0xFF) + "\\blue" +
               std::to_string((color >> 16) & 0xFF) + ";");
   }
   out.Token("}");
   out.NewLine();
+}
 
-  // The control words of a format, from the state that \plain sets; the
-  // charset of its font decides the fallbacks of its text.
-  auto words = [&](const CHARFORMAT& format, std::uint8_t& charset) {
-    int font = IndexOf(fonts, KeyOf(format));
-    charset = fonts[static_cast<std::size_t>(font)].charset;
-    std::string text = "\\f" + std::to_string(font) + "\\fs" +
-                       std::to_string(HalfPoints(format.yHeight));
-    if (format.dwEffects & CFE_BOLD) text += "\\b";
-    if (format.dwEffects & CFE_ITALIC) text += "\\i";
-    if (format.dwEffects & CFE_UNDERLINE) text += "\\ul";
-    if (format.dwEffects & CFE_STRIKEOUT) text += "\\strike";
-    text += "\\cf" + std::to_string(IndexOf(colors, format.crTextColor) + 1);
-    return text + " ";
-  };
+// The control words of a format, from the state that \plain sets; the
+// charset of its font decides the fallbacks of its text.
+std::string FormatWords(Tables& tables, const CHARFORMAT& format,
+                        std::uint8_t& charset) {
+  int font = IndexOf(tables.fonts, KeyOf(format));
+  charset = tables.fonts[static_cast<std::size_t>(font)].charset;
+  std::string text = "\\f" + std::to_string(font) + "\\fs" +
+                     std::to_string(HalfPoints(format.yHeight));
+  if (format.dwEffects & CFE_BOLD) text += "\\b";
+  if (format.dwEffects & CFE_ITALIC) text += "\\i";
+  if (format.dwEffects & CFE_UNDERLINE) text += "\\ul";
+  if (format.dwEffects & CFE_STRIKEOUT) text += "\\strike";
+  text +=
+      "\\cf" + std::to_string(IndexOf(tables.colors, format.crTextColor) + 1);
+  return text + " ";
+}
 
+void WriteParagraphs(Output& out, Tables& tables,
+                     const RichDocument& document) {
+  const bool use_default = UsesDefaultFormat(document);
   for (std::size_t p = 0; p < document.paragraphs.size(); ++p) {
     const Paragraph& paragraph = document.paragraphs[p];
     if (p > 0) {
@@ -245,16 +254,31 @@ std::string WriteRtf(const RichDocument& document) {
     std::uint8_t charset = 0;
     // An empty line keeps the height of its format.
     if (paragraph.runs.empty() && use_default) {
-      out.Token(words(document.default_format, charset), true);
+      out.Token(FormatWords(tables, document.default_format, charset), true);
     }
     // Each run in a group of its own, so that no format leaks into the next.
     for (const TextRun& run : paragraph.runs) {
       if (run.text.empty()) continue;
-      out.Token("{" + words(run.format, charset), true);
+      out.Token("{" + FormatWords(tables, run.format, charset), true);
       AppendEscaped(out, run.text, UsesCp1252(charset), false);
       out.Token("}");
     }
   }
+}
+
+}  // namespace
+
+std::string EscapeRtfText(std::string_view text, bool ansi_fallback) {
+  Output out(false);
+  AppendEscaped(out, text, ansi_fallback, false);
+  return out.Take();
+}
+
+std::string WriteRtf(const RichDocument& document) {
+  Tables tables = CollectTables(document);
+  Output out(true);
+  WriteHeader(out, tables);
+  WriteParagraphs(out, tables, document);
   out.Token("}");
   out.NewLine();
   return out.Take();

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace tabulon::ui {
 
-// dialog_resource.cc: the dialog templates (1001, the Options dialog).
+// options_dialog_window.cc: the Options dialog (resource 1001).
 std::intptr_t RunDialogResource(QWidget* owner, int resource_id,
                                 DialogProcedure& procedure);
 

@@ -13,7 +13,7 @@
 namespace tabulon::testing {
 namespace {
 
-TEST(RemoveExtensionTest, CutsAtTheLastDotUnlessASpaceFollowsIt) {
+TEST(PathRemoveExtensionTest, CutsAtTheLastDotUnlessASpaceFollowsIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"a.b.mp3", "a.b"},
       {"song.mp3", "song"},
@@ -25,7 +25,7 @@ TEST(RemoveExtensionTest, CutsAtTheLastDotUnlessASpaceFollowsIt) {
       {"trailing.", "trailing"},
   };
   for (const auto& [name, expected] : cases) {
-    EXPECT_EQ(RemoveExtension(name), expected) << name;
+    EXPECT_EQ(PathRemoveExtension(name), expected) << name;
   }
 }
 
@@ -85,8 +85,8 @@ TEST_F(ListingTest, EachOptionShapesTheLines) {
   const std::vector<std::string> f =
       Enumerated("Rock", {"Alpha.mp3", "beta.MP3"});
   ASSERT_EQ(f.size(), 2u);
-  const std::string a = RemoveExtension(f[0]);
-  const std::string b = RemoveExtension(f[1]);
+  const std::string a = PathRemoveExtension(f[0]);
+  const std::string b = PathRemoveExtension(f[1]);
   const std::string path = h.PathOf("Rock");
 
   const struct {

@@ -1,5 +1,5 @@
-// The dialog templates: resource 1001, the Options dialog, built from Qt
-// widgets that serve its procedure as the controls port.
+// The window of the Options dialog (resource 1001): Qt widgets laid out as
+// its template, serving the dialog's procedure as the controls port.
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -40,6 +40,23 @@ class TypedTextValidator : public QValidator {
   }
 };
 
+// Dialog units of a font, so the template's proportions hold at any font
+// size.
+struct DialogUnits {
+  explicit DialogUnits(const QFont& font) {
+    QFontMetrics metrics(font);
+    x = metrics.horizontalAdvance(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
+        52.0 / 4.0;
+    y = metrics.height() / 8.0;
+  }
+  int dx(int units) const { return static_cast<int>(units * x + 0.5); }
+  int dy(int units) const { return static_cast<int>(units * y + 0.5); }
+
+  double x;
+  double y;
+};
+
 class OptionsDialogWindow : public QDialog, public DialogControls {
  public:
   OptionsDialogWindow(QWidget* owner, DialogProcedure& procedure);
@@ -72,10 +89,20 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   }
   void Send(int id, int code) { procedure_.OnCommand(*this, id, code); }
 
+  // The set-up steps of the constructor, in template order, which is also
+  // the tab order.
+  QGridLayout* MakeCheckBoxes(const DialogUnits& units);
+  void MakeExtensionBox(const DialogUnits& units);
+  QPushButton* MakeButton(int id, const char* caption,
+                          const DialogUnits& units);
+  void LayOut(const DialogUnits& units, QGridLayout* boxes, QPushButton* remove,
+              QPushButton* ok, QPushButton* cancel);
+
   DialogProcedure& procedure_;
   std::map<int, QCheckBox*> checks_;
   QComboBox* combo_ = nullptr;
   std::map<int, std::vector<QShortcut*>> hot_keys_;
+  std::vector<QWidget*> tab_order_;
   bool ended_ = false;
 };
 
@@ -90,18 +117,20 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
   bold.setBold(true);
   setFont(bold);
 
-  // Dialog units of this font, so the template's proportions hold at any
-  // font size.
-  QFontMetrics metrics(font());
-  const double unit_x =
-      metrics.horizontalAdvance(
-          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
-      52.0 / 4.0;
-  const double unit_y = metrics.height() / 8.0;
-  auto dx = [&](int units) { return static_cast<int>(units * unit_x + 0.5); };
-  auto dy = [&](int units) { return static_cast<int>(units * unit_y + 0.5); };
+  const DialogUnits units(font());
+  QGridLayout* boxes = MakeCheckBoxes(units);
+  MakeExtensionBox(units);
+  QPushButton* remove = MakeButton(kRemoveButton, "Remove", units);
+  QPushButton* ok = MakeButton(kOkButton, "OK", units);
+  QPushButton* cancel = MakeButton(kCancelButton, "Cancel", units);
+  LayOut(units, boxes, remove, ok, cancel);
 
-  // Template order, which is the tab order.
+  for (std::size_t i = 1; i < tab_order_.size(); ++i) {
+    setTabOrder(tab_order_[i - 1], tab_order_[i]);
+  }
+}
+
+QGridLayout* OptionsDialogWindow::MakeCheckBoxes(const DialogUnits& units) {
   struct Check {
     int id;
     const char* caption;
@@ -120,9 +149,8 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
       {kCompletePathBox, "Complete Path For Folder Names", 4, 0},
   };
   auto* boxes = new QGridLayout;
-  boxes->setHorizontalSpacing(dx(9));
-  boxes->setVerticalSpacing(dy(5));
-  std::vector<QWidget*> tab_order;
+  boxes->setHorizontalSpacing(units.dx(9));
+  boxes->setVerticalSpacing(units.dy(5));
   for (const Check& check : kChecks) {
     auto* box = new QCheckBox(check.caption, this);
     box->setObjectName(QString::number(check.id));
@@ -132,9 +160,12 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
                      check.id == kCompletePathBox ? 2 : 1);
     connect(box, &QCheckBox::clicked, this,
             [this, id = check.id] { Send(id, BN_CLICKED); });
-    tab_order.push_back(box);
+    tab_order_.push_back(box);
   }
+  return boxes;
+}
 
+void OptionsDialogWindow::MakeExtensionBox(const DialogUnits& units) {
   combo_ = new QComboBox(this);
   combo_->setObjectName(QString::number(kExtensionBox));
   combo_->setAccessibleName("Extensions");
@@ -144,58 +175,58 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
   combo_->setDuplicatesEnabled(true);
   combo_->setValidator(new TypedTextValidator(combo_));
   combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  combo_->setMinimumWidth(dx(115));
+  combo_->setMinimumWidth(units.dx(115));
   combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(combo_, &QComboBox::activated, this,
           [this] { Send(kExtensionBox, CBN_SELCHANGE); });
   connect(combo_->lineEdit(), &QLineEdit::textEdited, this,
           [this] { Send(kExtensionBox, CBN_EDITCHANGE); });
-  tab_order.push_back(combo_);
+  tab_order_.push_back(combo_);
+}
 
-  auto make_button = [&](int id, const char* caption) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::number(id));
-    // No default button: Enter belongs to the dialog's hot key.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setMinimumWidth(std::max(dx(44), button->sizeHint().width()));
-    connect(button, &QPushButton::clicked, this,
-            [this, id] { Send(id, BN_CLICKED); });
-    tab_order.push_back(button);
-    return button;
-  };
-  QPushButton* remove = make_button(kRemoveButton, "Remove");
-  QPushButton* ok = make_button(kOkButton, "OK");
-  QPushButton* cancel = make_button(kCancelButton, "Cancel");
+QPushButton* OptionsDialogWindow::MakeButton(int id, const char* caption,
+                                             const DialogUnits& units) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(QString::number(id));
+  // No default button: Enter belongs to the dialog's hot key.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  button->setMinimumWidth(std::max(units.dx(44), button->sizeHint().width()));
+  connect(button, &QPushButton::clicked, this,
+          [this, id] { Send(id, BN_CLICKED); });
+  tab_order_.push_back(button);
+  return button;
+}
+
+void OptionsDialogWindow::LayOut(const DialogUnits& units, QGridLayout* boxes,
+                                 QPushButton* remove, QPushButton* ok,
+                                 QPushButton* cancel) {
   const int button_width = std::max(ok->minimumWidth(), cancel->minimumWidth());
   ok->setMinimumWidth(button_width);
   cancel->setMinimumWidth(button_width);
 
   auto* extensions = new QHBoxLayout;
-  extensions->setSpacing(dx(12));
+  extensions->setSpacing(units.dx(12));
   extensions->addWidget(combo_, 1);
   extensions->addWidget(remove);
 
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(dx(22));
+  buttons->setSpacing(units.dx(22));
   buttons->addStretch(1);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   buttons->addStretch(1);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(dx(7), dy(5), dx(7), dy(6));
-  layout->setSpacing(dy(6));
+  layout->setContentsMargins(units.dx(7), units.dy(5), units.dx(7),
+                             units.dy(6));
+  layout->setSpacing(units.dy(6));
   layout->addLayout(boxes);
-  layout->addSpacing(dy(2));
+  layout->addSpacing(units.dy(2));
   layout->addLayout(extensions);
-  layout->addSpacing(dy(2));
+  layout->addSpacing(units.dy(2));
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-
-  for (std::size_t i = 1; i < tab_order.size(); ++i) {
-    setTabOrder(tab_order[i - 1], tab_order[i]);
-  }
 }
 
 int OptionsDialogWindow::GetCheck(int id) const {
