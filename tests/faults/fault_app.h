@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "app/commands.h"
-#include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_key_store.h"
+#include "support/app_fixture.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
 #include "tree/tree_interaction.h"
@@ -27,10 +26,19 @@
 
 namespace tabulon::testing {
 
-struct FaultApp {
-  FaultApp() {
+// The drive comes first: the file system and the store are made from it.
+struct FaultDrive {
+  TempDrive disk;
+};
+
+struct FaultApp : FaultDrive,
+                  AppFixture<ui::TreePane, ui::ListingPane, PosixKeyStore,
+                             PosixFileSystem> {
+  FaultApp()
+      : AppFixture(disk.MakeFileSystem(),
+                   (disk.ConfigHome() / "Velmont" / "qzl").string()) {
     tree.resize(300, 400);
-    pane.resize(600, 400);
+    listing.resize(600, 400);
     tree.SetNotificationSink([this](const TreeNotification& notification) {
       HandleTreeNotification(app, notification);
     });
@@ -39,14 +47,6 @@ struct FaultApp {
 
   TreeItem Drive() const {
     return tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
-  }
-
-  TreeItem Child(TreeItem parent, const std::string& text) const {
-    for (TreeItem child = tree.GetNextItem(parent, Relation::kChild);
-         child != kNullItem; child = tree.GetNextItem(child, Relation::kNext)) {
-      if (tree.GetText(child) == text) return child;
-    }
-    return kNullItem;
   }
 
   // Selects each folder of a path below the drive in turn, as a user
@@ -67,17 +67,6 @@ struct FaultApp {
     DispatchCommand(app, command);
   }
 
-  // The listing as plain lines, one per paragraph.
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const Paragraph& paragraph : pane.Content().paragraphs) {
-      std::string line;
-      for (const TextRun& run : paragraph.runs) line += run.text;
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
   // Save As into `path`; the messages shown are in dialogs.errors.
   void SaveAs(const std::string& path) {
     dialogs.save_file = [path](const SaveFileRequest&) { return path; };
@@ -92,14 +81,6 @@ struct FaultApp {
     };
     DispatchCommand(app, kCmdPrint);
   }
-
-  TempDrive disk;
-  std::unique_ptr<PosixFileSystem> fs = disk.MakeFileSystem();
-  PosixKeyStore store{(disk.ConfigHome() / "Velmont" / "qzl").string()};
-  ui::TreePane tree;
-  ui::ListingPane pane;
-  ScriptedDialogs dialogs;
-  App app{tree, pane, *fs, store, dialogs};
 };
 
 // Runs a tool and gives its standard output, or nothing when it fails.

@@ -124,7 +124,7 @@ TEST_F(HostileNames, SaveAsGivesRtfThatReadsBackWhole) {
   std::string error;
   auto read = fuzz::ReadMiniRtf(rtf, error);
   ASSERT_TRUE(read) << error;
-  const auto expected = fuzz::ExpectedParagraphs(o_.pane.Content());
+  const auto expected = fuzz::ExpectedParagraphs(o_.listing.Content());
   EXPECT_EQ(*read, expected) << "read:\n"
                              << fuzz::Describe(*read) << "expected:\n"
                              << fuzz::Describe(expected);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -236,43 +237,72 @@ TEST_F(OptionsDialogTest, NoStillListsAndSelectsThePatternForThisOpeningOnly) {
 }
 
 TEST_F(OptionsDialogTest, LetterCaseBoxesActAtTheClickAndOutlastCancel) {
+  // Items lower, items upper, folders lower, folders upper: the flags, and
+  // the boxes that show them.
+  using Case4 = std::array<int, 4>;
+  const int boxes[] = {kItemsLowerCaseBox, kItemsUpperCaseBox,
+                       kFoldersLowerCaseBox, kFoldersUpperCaseBox};
   const struct {
-    int box;
-    std::int32_t ListingOptions::*flag;
-    int opposite;
-    std::int32_t ListingOptions::*opposite_flag;
-  } pairs[] = {
-      {kItemsLowerCaseBox, &ListingOptions::ItemsLowerCase, kItemsUpperCaseBox,
-       &ListingOptions::ItemsUpperCase},
-      {kItemsUpperCaseBox, &ListingOptions::ItemsUpperCase, kItemsLowerCaseBox,
-       &ListingOptions::ItemsLowerCase},
-      {kFoldersLowerCaseBox, &ListingOptions::FoldersLowerCase,
-       kFoldersUpperCaseBox, &ListingOptions::FoldersUpperCase},
-      {kFoldersUpperCaseBox, &ListingOptions::FoldersUpperCase,
-       kFoldersLowerCaseBox, &ListingOptions::FoldersLowerCase},
+    const char* what;
+    Case4 before;
+    std::vector<int> clicks;
+    Case4 after;
+  } cases[] = {
+      {"items lower case unchecks items upper case",
+       {0, 1, 0, 0},
+       {kItemsLowerCaseBox},
+       {1, 0, 0, 0}},
+      {"items upper case unchecks items lower case",
+       {1, 0, 0, 0},
+       {kItemsUpperCaseBox},
+       {0, 1, 0, 0}},
+      {"folders lower case unchecks folders upper case",
+       {0, 0, 0, 1},
+       {kFoldersLowerCaseBox},
+       {0, 0, 1, 0}},
+      {"folders upper case unchecks folders lower case",
+       {0, 0, 1, 0},
+       {kFoldersUpperCaseBox},
+       {0, 0, 0, 1}},
+      {"the items boxes leave the folders boxes alone",
+       {0, 1, 1, 0},
+       {kItemsLowerCaseBox},
+       {1, 0, 1, 0}},
+      {"the folders boxes leave the items boxes alone",
+       {1, 0, 0, 1},
+       {kFoldersLowerCaseBox},
+       {1, 0, 1, 0}},
+      {"unchecking clears only the box's own flag",
+       {0, 0, 1, 0},
+       {kItemsUpperCaseBox, kItemsUpperCaseBox},
+       {0, 0, 1, 0}},
+      {"the last of two clicked boxes wins",
+       {0, 0, 0, 0},
+       {kFoldersUpperCaseBox, kFoldersLowerCaseBox},
+       {0, 0, 1, 0}},
   };
-  for (const auto& p : pairs) {
-    SCOPED_TRACE(p.box);
+  const auto flags = [this] {
+    const ListingOptions& o = app_.options;
+    return Case4{o.ItemsLowerCase, o.ItemsUpperCase, o.FoldersLowerCase,
+                 o.FoldersUpperCase};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Reset(kDefaults);
-    app_.options.*p.opposite_flag = 1;
+    app_.options.ItemsLowerCase = c.before[0];
+    app_.options.ItemsUpperCase = c.before[1];
+    app_.options.FoldersLowerCase = c.before[2];
+    app_.options.FoldersUpperCase = c.before[3];
     MemoryDialogControls dialog = Open();
-    EXPECT_EQ(dialog.GetCheck(p.opposite), BST_CHECKED);
-
-    dialog.ClickCheck(p.box);
-    EXPECT_EQ(app_.options.*p.flag, 1);
-    EXPECT_EQ(dialog.GetCheck(p.opposite), BST_UNCHECKED);
-    EXPECT_EQ(app_.options.*p.opposite_flag, 0);
-
-    // Unchecking touches only the box's own flag.
-    dialog.ClickCheck(p.opposite);
-    dialog.ClickCheck(p.opposite);
-    EXPECT_EQ(app_.options.*p.opposite_flag, 0);
-    EXPECT_EQ(app_.options.*p.flag, 0);
-
-    dialog.ClickCheck(p.box);
+    for (int box : c.clicks) dialog.ClickCheck(box);
+    EXPECT_EQ(flags(), c.after);
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(dialog.GetCheck(boxes[i]),
+                c.after[i] ? BST_CHECKED : BST_UNCHECKED)
+          << boxes[i];
+    }
     dialog.ClickButton(kCancelButton);
-    EXPECT_EQ(app_.options.*p.flag, 1);
-    EXPECT_EQ(app_.options.*p.opposite_flag, 0);
+    EXPECT_EQ(flags(), c.after) << "after Cancel";
   }
 }
 

@@ -10,21 +10,21 @@
 #include "listing/listing_generator.h"
 #include "output/print_listing.h"
 #include "output/text_styles.h"
-#include "output_app.h"
 #include "platform/memory/memory_print_surface.h"
+#include "support/app_fixture.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {
 namespace {
 
-using testing::OutputApp;
+using testing::MemoryApp;
 
 // The memory printer's page: (360, 360, 11160, 14818), lines of 192 twips.
 constexpr Rect kPage{360, 360, 11160, 14818};
 
 // A listing as the generator makes it: an empty first line, then for each
 // folder a header and its names.
-void FillFolders(OutputApp& o, const std::vector<int>& sizes) {
+void FillFolders(MemoryApp& o, const std::vector<int>& sizes) {
   InitTextStyles(o.app);
   for (std::size_t f = 0; f < sizes.size(); ++f) {
     o.Add(o.app.FolderStyle,
@@ -36,7 +36,7 @@ void FillFolders(OutputApp& o, const std::vector<int>& sizes) {
   }
 }
 
-std::shared_ptr<const PrintJournal> ChoosePrinter(OutputApp& o,
+std::shared_ptr<const PrintJournal> ChoosePrinter(MemoryApp& o,
                                                   bool selection = false) {
   auto surface = std::make_unique<MemoryPrintSurface>();
   auto journal = surface->Journal();
@@ -83,7 +83,7 @@ bool IsHeaderText(const std::string& text) {
 TEST(PageLayout, ColumnsFillTopToBottomThenLeftToRightWithEveryLineOnce) {
   for (int columns : {1, 2, 3}) {
     SCOPED_TRACE(columns);
-    OutputApp o;
+    MemoryApp o;
     FillFolders(o, {400});
     o.app.page_setup.columns = columns;
     o.app.page_setup.page_numbers = true;  // not the plain layout
@@ -131,7 +131,7 @@ TEST(PageLayout, AHeaderNeverEndsAColumnButMovesOnWithItsFirstName) {
   // place of a column's foot.
   for (int first = 60; first <= 80; ++first) {
     SCOPED_TRACE(first);
-    OutputApp o;
+    MemoryApp o;
     FillFolders(o, {first, 3, 1, 70, 2, 74, 5});
     o.app.page_setup.columns = 2;
     auto journal = ChoosePrinter(o);
@@ -149,7 +149,7 @@ TEST(PageLayout, AHeaderNeverEndsAColumnButMovesOnWithItsFirstName) {
 }
 
 TEST(PageLayout, HeadersWithoutNamesAndAHeaderAtTheEndStayWhereTheyFall) {
-  OutputApp o;
+  MemoryApp o;
   // Headers only: each column ends with one, as nothing follows any.
   FillFolders(o, std::vector<int>(200, 0));
   o.app.page_setup.columns = 3;
@@ -211,7 +211,7 @@ TEST(PageLayout, HeaderPositionsFollowTheControlsWayOfCounting) {
 }
 
 TEST(PageLayout, HeadingAndPageNumbersSitInsideThePageOnEveryPage) {
-  OutputApp o;
+  MemoryApp o;
   FillFolders(o, {300});
   o.app.page_setup = {2, true, "My records", true};
   auto journal = ChoosePrinter(o);
@@ -241,7 +241,7 @@ TEST(PageLayout, HeadingAndPageNumbersSitInsideThePageOnEveryPage) {
 }
 
 TEST(PageLayout, EmptyListingIsOnePageOfOne) {
-  OutputApp o;
+  MemoryApp o;
   InitTextStyles(o.app);
   o.app.page_setup = {3, true, "", true};
   auto journal = ChoosePrinter(o);
@@ -254,7 +254,7 @@ TEST(PageLayout, EmptyListingIsOnePageOfOne) {
 }
 
 TEST(PageLayout, TheFirstListedFolderNamesTheHeadingByDefault) {
-  OutputApp o;
+  MemoryApp o;
   FillFolders(o, {2});
   TreeItem root =
       o.tree.InsertItem(kNullItem, InsertPosition::kLast, "My Computer",
@@ -278,7 +278,7 @@ TEST(PageLayout, TheFirstListedFolderNamesTheHeadingByDefault) {
 }
 
 TEST(PageLayout, SelectionPrintsInColumnsAndStays) {
-  OutputApp o;
+  MemoryApp o;
   FillFolders(o, {300});
   const std::string all = o.listing.PlainText();
   const std::int32_t from = 20, to = static_cast<std::int32_t>(all.size()) - 9;
@@ -292,7 +292,7 @@ TEST(PageLayout, SelectionPrintsInColumnsAndStays) {
 }
 
 TEST(PageLayout, PageSetupKeepsAConfirmedChoiceForTheRun) {
-  OutputApp o;
+  MemoryApp o;
   std::string offered;
   PageSetup answer{5, true, "Tapes", true};
   bool confirm = true;
@@ -311,7 +311,7 @@ TEST(PageLayout, PageSetupKeepsAConfirmedChoiceForTheRun) {
 }
 
 TEST(PageLayout, PreviewDrawsThePrintedPagesAndLeavesTheSelection) {
-  OutputApp o;
+  MemoryApp o;
   FillFolders(o, {150, 40});
   o.app.page_setup = {2, true, "", true};
   o.listing.SetSelection({30, 40});

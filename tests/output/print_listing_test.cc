@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "output/text_styles.h"
-#include "output_app.h"
 #include "platform/memory/memory_print_surface.h"
+#include "support/app_fixture.h"
 
 namespace tabulon {
 namespace {
 
-using testing::OutputApp;
+using testing::MemoryApp;
 
 struct PageRectCase {
   const char* name;
@@ -62,7 +62,7 @@ TEST(ComputePageRect, NothingForADeviceWithoutResolution) {
 }
 
 // A listing of `items` file lines under one header, after an empty line.
-void FillListing(OutputApp& o, int items) {
+void FillListing(MemoryApp& o, int items) {
   InitTextStyles(o.app);
   o.Add(o.app.FolderStyle, "\r/music/\r");
   for (int i = 0; i < items; ++i) {
@@ -72,7 +72,7 @@ void FillListing(OutputApp& o, int items) {
 }
 
 // The printer the dialog answers with; its journal outlives it.
-std::shared_ptr<const PrintJournal> ChoosePrinter(OutputApp& o, bool selection,
+std::shared_ptr<const PrintJournal> ChoosePrinter(MemoryApp& o, bool selection,
                                                   int fail_start = 0,
                                                   int fail_end = 0) {
   auto surface = std::make_unique<MemoryPrintSurface>();
@@ -103,7 +103,7 @@ std::string PrintedText(const PrintJournal& journal) {
 }
 
 TEST(PrintListing, PrintsTheWholeListingOverSeveralPages) {
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 200);
   auto journal = ChoosePrinter(o, false);
   PrintListing(o.app);
@@ -147,7 +147,7 @@ class PrintSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(PrintSelectionTest, PrintsTheChosenRange) {
   const SelectionCase& c = GetParam();
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 5);
   o.listing.SetSelection(c.user_selection);
   auto journal = ChoosePrinter(o, c.dialog_selection);
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintListing, EmptyListingPrintsOneBlankPage) {
-  OutputApp o;
+  MemoryApp o;
   InitTextStyles(o.app);
   auto journal = ChoosePrinter(o, false);
   PrintListing(o.app);
@@ -201,7 +201,7 @@ class PrintAbortTest : public ::testing::TestWithParam<AbortCase> {};
 
 TEST_P(PrintAbortTest, AFailedPageAbortsTheJob) {
   const AbortCase& c = GetParam();
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 200);
   auto journal = ChoosePrinter(o, false, c.fail_start, c.fail_end);
   PrintListing(o.app);
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintListing, CancelledDialogOrDeviceWithoutResolutionPrintsNothing) {
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 3);
   o.listing.SetSelection({3, 7});
   PrintListing(o.app);  // the scripted dialog cancels
@@ -250,7 +250,7 @@ TEST(PrintListing, CancelledDialogOrDeviceWithoutResolutionPrintsNothing) {
 }
 
 TEST(PrintListing, LinesTallerThanAPageEachGetTheirOwnPage) {
-  OutputApp o;
+  MemoryApp o;
   InitTextStyles(o.app);
   CHARFORMAT huge = o.app.ItemStyle;
   huge.yHeight = 20000;  // more than the 14458 twips of a page
@@ -275,7 +275,7 @@ class StuckRichText : public MemoryRichText {
 
 TEST(PrintListing, StopsWhenAPageMakesNoProgress) {
   StuckRichText listing;
-  OutputApp o;
+  MemoryApp o;
   App app{o.tree, listing, *o.fs, o.store, o.dialogs};
   InitTextStyles(app);
   listing.Insert("a\rb\rc");

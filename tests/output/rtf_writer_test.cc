@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "output_app.h"
+#include "support/app_fixture.h"
 #include "support/char_format.h"
 #include "support/temp_tree.h"
 #include "support/unrtf_reader.h"
@@ -48,7 +48,7 @@ TEST(WriteRtf, ListingReadsBackWithTextParagraphsAndFormats) {
   }();
   const std::string unbroken_name = std::string(400, 'z') + ".mp3";
 
-  testing::OutputApp o;
+  testing::MemoryApp o;
   o.Add(folder, "\r");  // a listing begins with an empty paragraph
   o.Add(folder, "/music/{Pop}\\live\\\r");
   o.Add(item, "Caf\xC3\xA9 \xCE\xA9mega \xE2\x82\xAC \xF0\x9F\x98\x80.mp3\r");
@@ -109,7 +109,7 @@ TEST(WriteRtf, ListingReadsBackWithTextParagraphsAndFormats) {
 }
 
 TEST(WriteRtf, RunsChangingFormatWithinAParagraphKeepTheirOwnFormats) {
-  testing::OutputApp o;
+  testing::MemoryApp o;
   o.Add(Format("DejaVu Sans", 200, CFE_BOLD, 0x008000), "green bold ");
   o.Add(Format("DejaVu Sans", 200, 0, 0x008000), "green ");
   o.Add(Format("DejaVu Sans Mono", 320, CFE_UNDERLINE, 0xFF0000, 0, 0x31),

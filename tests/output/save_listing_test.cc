@@ -11,8 +11,8 @@
 
 #include "output/rtf_writer.h"
 #include "output/text_styles.h"
-#include "output_app.h"
 #include "platform/posix/atomic_file.h"
+#include "support/app_fixture.h"
 #include "support/temp_tree.h"
 #include "support/unrtf_reader.h"
 
@@ -34,7 +34,7 @@
 namespace tabulon {
 namespace {
 
-using testing::OutputApp;
+using testing::MemoryApp;
 using testing::TempTree;
 
 std::string ReadFile(const std::string& path) {
@@ -44,7 +44,7 @@ std::string ReadFile(const std::string& path) {
   return content.str();
 }
 
-void FillListing(OutputApp& o, int items) {
+void FillListing(MemoryApp& o, int items) {
   InitTextStyles(o.app);
   o.Add(o.app.FolderStyle, "\r/music/\r");
   for (int i = 0; i < items; ++i) {
@@ -56,7 +56,7 @@ void FillListing(OutputApp& o, int items) {
 TEST(SaveListingAs, WritesThePresentContentAndOpensNextInItsFolder) {
   TempTree tree;
   tree.Make({"first/", "second/"});
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 3);
   // A hand edit after the listing was built is saved as it stands.
   o.listing.SetSelection({0, 0});
@@ -105,7 +105,7 @@ TEST(SaveListingAs, ReplacesAnExistingFileWithoutAQuestion) {
   const std::string path = tree.Root() + "listing.rtf";
   tree.MakeFile("listing.rtf", std::string(100000, 'o'));
   std::filesystem::permissions(path, std::filesystem::perms(0640));
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 1);
   o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
   SaveListingAs(o.app);
@@ -123,7 +123,7 @@ TEST(SaveListingAs, ReplacesAnExistingFileWithoutAQuestion) {
 }
 
 TEST(SaveListingAs, CancelTouchesNothing) {
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 1);
   o.app.save.LastSaveFolder = "/somewhere/";
   SaveListingAs(o.app);  // the scripted dialog cancels
@@ -177,7 +177,7 @@ TEST(SaveListingAs, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
     age(name);
   }
 
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 1);
   o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
   SaveListingAs(o.app);
@@ -289,7 +289,7 @@ TEST_P(SaveFailureTest, LeavesTheOldFileAndTellsTheUser) {
     std::filesystem::create_directory(folder);
     std::string setup = failure.prepare(folder);
     if (!setup.empty()) return setup;
-    OutputApp o;
+    MemoryApp o;
     FillListing(o, 2000);  // far more than one block
     o.app.save.LastSaveFolder = "/before/";
     o.dialogs.save_file = [&](const SaveFileRequest&) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "output_app.h"
+#include "support/app_fixture.h"
 
 namespace tabulon {
 namespace {
 
-using testing::OutputApp;
+using testing::MemoryApp;
 
 TEST(ListingStylesTest, DefaultsAreBoldAndPlainNinePointSansSerif) {
   for (bool folder : {true, false}) {
@@ -25,7 +25,7 @@ TEST(ListingStylesTest, DefaultsAreBoldAndPlainNinePointSansSerif) {
 }
 
 TEST(InitTextStyles, SetsDefaultFontsAndStylesWithoutADialog) {
-  OutputApp o;
+  MemoryApp o;
   int dialogs = 0;
   o.dialogs.choose_font = [&](LOGFONT&, COLORREF&) { return ++dialogs, true; };
   InitTextStyles(o.app);
@@ -73,7 +73,7 @@ class ApplyFontChoiceTest : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(ApplyFontChoiceTest, ConvertsTheChosenFont) {
   const Conversion& c = GetParam();
-  OutputApp o;
+  MemoryApp o;
   InitTextStyles(o.app);
   o.dialogs.choose_font = [&](LOGFONT& font, COLORREF& color) {
     font.lfHeight = c.height;
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyFontChoice, OpensOnThePresentChoiceAndTouchesOnlyItsOwnStyle) {
-  OutputApp o;
+  MemoryApp o;
   InitTextStyles(o.app);
   LOGFONT seen;
   COLORREF seen_color = 1;
@@ -155,7 +155,7 @@ TEST(ApplyFontChoice, OpensOnThePresentChoiceAndTouchesOnlyItsOwnStyle) {
 }
 
 TEST(ApplyFontChoice, CancelLeavesFontsAndStylesEvenWhenTheDialogEditedThem) {
-  OutputApp o;
+  MemoryApp o;
   InitTextStyles(o.app);
   // A dialog that scribbles on its record and then reports a cancel.
   o.dialogs.choose_font = [](LOGFONT& font, COLORREF& color) {

@@ -10,35 +10,24 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.h"
-#include "platform/key_store.h"
-#include "platform/memory/memory_rich_text.h"
-#include "platform/memory/memory_tree_view.h"
-#include "platform/memory/null_key_store.h"
-#include "platform/memory/scripted_dialogs.h"
-#include "platform/native_file_system.h"
+#include "support/app_fixture.h"
 #include "support/temp_tree.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon::testing {
 
 template <typename Tree = MemoryTreeView>
-struct BasicCoreHarness {
+struct BasicCoreHarness : AppFixture<Tree> {
   TempTree disk;
   std::filesystem::path start_dir = std::filesystem::current_path();
-  Tree tree;
-  MemoryRichText listing;
-  std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
-  NullKeyStore store;
-  ScriptedDialogs dialogs;
-  App app{tree, listing, *fs, store, dialogs};
   TreeItem root = kNullItem;
   TreeItem drive = kNullItem;
 
   BasicCoreHarness() {
+    Tree& tree = this->tree;
     root = tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
                            kImageComputer, kImageComputer);
-    app.tree_state.RootNode = root;
+    this->app.tree_state.RootNode = root;
     drive = tree.InsertItem(root, InsertPosition::kLast, disk.Root(),
                             kImageFixedDrive, kImageFixedDrive);
     tree.SetParam(root, 1);
@@ -53,24 +42,8 @@ struct BasicCoreHarness {
 
   // BuildFolderPath and PopulateFolder, as a visit does.
   void Visit(TreeItem node) {
-    BuildFolderPath(app, node);
-    PopulateFolder(app, node);
-  }
-
-  // The child with this text, or kNullItem.
-  TreeItem Child(TreeItem parent, std::string_view text) const {
-    for (TreeItem child : tree.Children(parent)) {
-      if (tree.GetText(child) == text) return child;
-    }
-    return kNullItem;
-  }
-
-  std::vector<std::string> ChildTexts(TreeItem parent) const {
-    std::vector<std::string> texts;
-    for (TreeItem child : tree.Children(parent)) {
-      texts.push_back(tree.GetText(child));
-    }
-    return texts;
+    BuildFolderPath(this->app, node);
+    PopulateFolder(this->app, node);
   }
 
   // Visits each folder of a '/'-separated relative path from the drive
@@ -80,7 +53,7 @@ struct BasicCoreHarness {
     Visit(node);
     while (!relative.empty() && node != kNullItem) {
       std::size_t slash = relative.find('/');
-      node = Child(node, relative.substr(0, slash));
+      node = this->Child(node, relative.substr(0, slash));
       if (node != kNullItem) Visit(node);
       relative.remove_prefix(slash == std::string_view::npos ? relative.size()
                                                              : slash + 1);
@@ -95,7 +68,7 @@ struct BasicCoreHarness {
     while (!relative.empty()) {
       std::size_t slash = relative.find('/');
       path += relative.substr(0, slash);
-      path += fs->Separator();
+      path += this->fs->Separator();
       relative.remove_prefix(slash == std::string_view::npos ? relative.size()
                                                              : slash + 1);
     }

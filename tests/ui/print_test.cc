@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "output/print_listing.h"
-#include "output_ui_app.h"
+#include "support/qt/pane_app.h"
 #include "support/temp_tree.h"
 #include "ui/qt_print_surface.h"
 
@@ -102,7 +102,7 @@ class PrintToPdf : public ::testing::Test {
 
 TEST_F(PrintToPdf, WholeListingRunsOverSeveralPagesWithEveryLineOnce) {
   AddSongs(150);
-  o_.pane.SetSelection({20, 40});
+  o_.listing.SetSelection({20, 40});
   Print(false);
 
   const int pages = PageCount(pdf_);
@@ -123,14 +123,14 @@ TEST_F(PrintToPdf, WholeListingRunsOverSeveralPagesWithEveryLineOnce) {
     EXPECT_EQ(lines[p].size(), lines[0].size() + 1) << "page " << p;
   }
   // The whole document printed: the selection gave way to the caret.
-  EXPECT_EQ(o_.pane.GetSelection(), (CHARRANGE{0, 0}));
+  EXPECT_EQ(o_.listing.GetSelection(), (CHARRANGE{0, 0}));
 }
 
 TEST_F(PrintToPdf, ALongListingGoesOnFromPageToPageWithoutAGap) {
   // Long enough to be laid out in several parts, each of many pages.
   constexpr int kSongs = 5000;
   AddSongs(kSongs);
-  const QTextDocument& document = *o_.pane.document();
+  const QTextDocument& document = *o_.listing.document();
   // Block 0 is the empty first line, block 1 the header, then the songs.
   const auto song_at = [&](int song) {
     return document.findBlockByNumber(2 + song).position();
@@ -142,7 +142,7 @@ TEST_F(PrintToPdf, ALongListingGoesOnFromPageToPageWithoutAGap) {
   } cases[] = {{false, 0, kSongs - 1}, {true, 1999, 4321}};
   for (const auto& c : cases) {
     if (c.selection) {
-      o_.pane.SetSelection({song_at(c.first), song_at(c.last + 1) - 1});
+      o_.listing.SetSelection({song_at(c.first), song_at(c.last + 1) - 1});
     }
     Print(c.selection);
     const std::vector<QStringList> pages = PageLines(pdf_);
@@ -169,14 +169,14 @@ TEST_F(PrintToPdf, SelectionPrintsOnlyTheSelectedTextFromTheTop) {
   // From inside "song 10" to inside "song 12": "\r/music/\r" is 9, and
   // each "song N\r" before 10 is 7.
   const int song10 = 9 + 7 * 10;
-  o_.pane.SetSelection({song10 + 2, song10 + 8 + 8 + 4});
+  o_.listing.SetSelection({song10 + 2, song10 + 8 + 8 + 4});
   Print(true);
 
   ASSERT_EQ(PageCount(pdf_), 1);
   const std::vector<QStringList> lines = PageLines(pdf_);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].join("|").toStdString(), "ng 10|song 11|song");
-  EXPECT_EQ(o_.pane.GetSelection(), (CHARRANGE{song10 + 2, song10 + 20}))
+  EXPECT_EQ(o_.listing.GetSelection(), (CHARRANGE{song10 + 2, song10 + 20}))
       << "the selection stays";
 }
 

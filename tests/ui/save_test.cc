@@ -11,7 +11,7 @@
 
 #include "modal_driver.h"
 #include "output/save_listing.h"
-#include "output_ui_app.h"
+#include "support/qt/pane_app.h"
 #include "support/temp_tree.h"
 #include "support/unrtf_reader.h"
 #include "ui/platform_dialogs.h"
@@ -153,10 +153,10 @@ TEST(SaveListingAsFromThePane, WritesHandEditsAndFormatsAsTheyStand) {
   o.Add(o.app.FolderStyle, "\r/music/{live}\\\r");
   o.Add(o.app.ItemStyle, "Caf\xC3\xA9.mp3");
   // The user types a line of their own at the end.
-  o.pane.setFocus();
-  o.pane.moveCursor(QTextCursor::End);
-  QTest::keyClick(&o.pane, Qt::Key_Return);
-  QTest::keyClicks(&o.pane, "typed by hand");
+  o.listing.setFocus();
+  o.listing.moveCursor(QTextCursor::End);
+  QTest::keyClick(&o.listing, Qt::Key_Return);
+  QTest::keyClicks(&o.listing, "typed by hand");
 
   const std::string path = tree.Root() + "listing.rtf";
   o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };

@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "platform/memory/memory_rich_text.h"
-#include "platform/memory/memory_tree_view.h"
-#include "platform/memory/null_key_store.h"
-#include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
+#include "support/app_fixture.h"
 #include "support/temp_tree.h"
 #include "tree/folder_tree.h"
 
@@ -31,13 +27,9 @@ namespace {
 using Names = std::set<std::string>;
 using testing::TempTree;
 
-struct Harness {
-  MemoryTreeView tree;
-  MemoryRichText listing;
-  Win32FileSystem fs;
-  NullKeyStore store;
-  ScriptedDialogs dialogs;
-  App app{tree, listing, fs, store, dialogs};
+struct Harness : testing::AppFixture<MemoryTreeView, MemoryRichText,
+                                     NullKeyStore, Win32FileSystem> {
+  Harness() : AppFixture(std::make_unique<Win32FileSystem>()) {}
 };
 
 std::string CurrentDirectory() {
@@ -155,7 +147,7 @@ TEST(Win32DrivesTest, InsertDrivesShowsTheOddTypedDrivesInLetterOrder) {
     EXPECT_EQ(h.tree.GetSelectedImage(drive), expected_image) << text;
   }
   std::vector<std::string> expected;
-  for (const std::string& root : h.fs.LogicalDriveStrings()) {
+  for (const std::string& root : h.fs->LogicalDriveStrings()) {
     if (GetDriveTypeA(root.c_str()) % 2 == 1) expected.push_back(root);
   }
   EXPECT_EQ(shown, expected);
@@ -215,7 +207,7 @@ TEST_F(Win32DriveKindsTest, ShowsFixedAndCdRomDrivesAndHidesTheOthers) {
   };
   std::vector<std::string> expected_order;
   for (const auto& drive : drives) {
-    EXPECT_EQ(h_.fs.GetDriveType(drive.root), drive.type) << drive.root;
+    EXPECT_EQ(h_.fs->GetDriveType(drive.root), drive.type) << drive.root;
     TreeItem node = DriveNode(drive.root);
     if (drive.image < 0) {
       EXPECT_EQ(node, kNullItem) << drive.root << " is shown";
