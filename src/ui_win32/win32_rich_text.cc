@@ -219,6 +219,11 @@ void Win32RichText::Clear() {
   SETTEXTEX set{ST_DEFAULT, 1200};
   SendMessageW(window_, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set),
                reinterpret_cast<LPARAM>(L""));
+  written_ = RichDocument{};
+  written_.paragraphs.emplace_back();
+  written_length_ = 0;
+  written_valid_ = true;
+  SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
 }
 
 void Win32RichText::SetInsertionFormat(const CHARFORMAT& format) {
@@ -229,12 +234,42 @@ void Win32RichText::SetInsertionFormat(const CHARFORMAT& format) {
 }
 
 void Win32RichText::InsertWide(const std::wstring& text) {
+  ::CHARRANGE at{};
+  SendMessageW(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&at));
+  if (at.cpMin != at.cpMax || at.cpMin != written_length_) {
+    written_valid_ = false;
+  }
   // The caret takes the format of the text before it: set it again.
   CHARFORMAT2W native = ToNative(insertion_format_);
   SendMessageW(window_, EM_SETCHARFORMAT, SCF_SELECTION,
                reinterpret_cast<LPARAM>(&native));
-  SendMessageW(window_, EM_REPLACESEL, TRUE,
+  // A rebuild starts from a cleared control, whose undo history is gone: its
+  // inserts are kept out of it too, so thousands of lines are no thousands
+  // of undo steps.
+  const WPARAM can_undo = rebuild_depth_ == 0 ? TRUE : FALSE;
+  SendMessageW(window_, EM_REPLACESEL, can_undo,
                reinterpret_cast<LPARAM>(text.c_str()));
+  if (!written_valid_) return;
+  // The program's own writing is no change by the user.
+  SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
+  written_length_ += static_cast<LONG>(text.size());
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(L'\r', start);
+    const std::wstring_view piece =
+        std::wstring_view(text).substr(start, end - start);
+    if (!piece.empty()) {
+      std::vector<TextRun>& runs = written_.paragraphs.back().runs;
+      if (!runs.empty() && runs.back().format == insertion_format_) {
+        runs.back().text += Narrow(piece);
+      } else {
+        runs.push_back({Narrow(piece), insertion_format_});
+      }
+    }
+    if (end == std::wstring::npos) break;
+    written_.paragraphs.emplace_back();
+    start = end + 1;
+  }
 }
 
 void Win32RichText::Insert(std::string_view text) { InsertWide(Widen(text)); }
@@ -274,6 +309,15 @@ void Win32RichText::HideSelection(bool hide) {
 }
 
 RichDocument Win32RichText::Content() const {
+  if (written_valid_ && !SendMessageW(window_, EM_GETMODIFY, 0, 0)) {
+    RichDocument document = written_;
+    document.default_format = insertion_format_;
+    return document;
+  }
+  return ReadControl();
+}
+
+RichDocument Win32RichText::ReadControl() const {
   RichDocument document;
   document.default_format = insertion_format_;
   GETTEXTLENGTHEX length_query{GTL_NUMCHARS | GTL_PRECISE, 1200};
@@ -289,18 +333,29 @@ RichDocument Win32RichText::Content() const {
                    reinterpret_cast<LPARAM>(text.data())));
   text.resize(static_cast<std::size_t>(got));
 
-  QuietSelection quiet(window_);
-  LONG start = 0;
-  for (;;) {
-    const std::size_t found = text.find(L'\r', static_cast<std::size_t>(start));
-    const LONG end = found == std::wstring::npos
-                         ? static_cast<LONG>(text.size())
-                         : static_cast<LONG>(found);
-    Paragraph paragraph;
-    if (end > start) CollectRuns(window_, text, start, end, paragraph.runs);
-    document.paragraphs.push_back(std::move(paragraph));
-    if (found == std::wstring::npos) break;
-    start = end + 1;
+  // The runs of the whole text, then cut into paragraphs: a listing has few
+  // changes of format, each found by halving.
+  std::vector<TextRun> runs;
+  {
+    QuietSelection quiet(window_);
+    if (!text.empty()) {
+      CollectRuns(window_, text, 0, static_cast<LONG>(text.size()), runs);
+    }
+  }
+  document.paragraphs.emplace_back();
+  for (TextRun& run : runs) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = run.text.find('\r', start);
+      std::string piece = run.text.substr(start, end - start);
+      if (!piece.empty()) {
+        document.paragraphs.back().runs.push_back(
+            {std::move(piece), run.format});
+      }
+      if (end == std::string::npos) break;
+      document.paragraphs.emplace_back();
+      start = end + 1;
+    }
   }
   return document;
 }

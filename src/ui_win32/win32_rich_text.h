@@ -23,7 +23,8 @@ class Win32RichText : public RichText {
   CHARRANGE GetSelection() const override;
   void SetSelection(CHARRANGE range) override;
   void HideSelection(bool hide) override;
-  // Read from the control, so hand edits and their formats are included.
+  // What the program wrote, while the control says nobody changed it since;
+  // else read from the control, hand edits and their formats included.
   RichDocument Content() const override;
   // EM_FORMATRANGE onto a Win32PrintSurface; other surfaces get nothing.
   std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,
@@ -32,10 +33,16 @@ class Win32RichText : public RichText {
 
  private:
   void InsertWide(const std::wstring& text);
+  RichDocument ReadControl() const;
 
   HWND window_ = nullptr;
   CHARFORMAT insertion_format_;
   int rebuild_depth_ = 0;
+  // The document as written since the last Clear, valid while every insert
+  // went to its end; reading the control a range at a time is slow.
+  RichDocument written_;
+  LONG written_length_ = 0;  // in the control's positions
+  bool written_valid_ = false;
 };
 
 }  // namespace tabulon::win32
