@@ -66,14 +66,13 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
     }
     invocation.options.CurrentPattern = value;
   } else if (name == "--format") {
-    if (value == "text") {
-      invocation.format = Format::kText;
-    } else if (value == "rtf") {
-      invocation.format = Format::kRtf;
-    } else if (value == "pdf") {
-      invocation.format = Format::kPdf;
-    } else {
-      return "unknown format " + Quoted(value) + " (choose text, rtf or pdf)";
+    std::optional<ExportFormat> format = ExportFormatNamed(value);
+    invocation.pdf = value == "pdf";
+    if (format) {
+      invocation.format = *format;
+    } else if (!invocation.pdf) {
+      return "unknown format " + Quoted(value) +
+             " (choose text, rtf, pdf, html, markdown, odt, csv or json)";
     }
   } else if (name == "--from") {
     if (value.empty()) return "the --from file name is empty";
@@ -123,7 +122,7 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
   if (invocation.folders.empty() && invocation.folder_lists.empty()) {
     return "no FOLDER given";
   }
-  if (layout_given && invocation.format != Format::kPdf) {
+  if (layout_given && !invocation.pdf) {
     return "--columns, --heading and --page-numbers need --format pdf";
   }
   return std::nullopt;
@@ -220,9 +219,14 @@ Output:
       --version                show the version and exit
 
 Formats (--format):
-  text  one line per paragraph of the listing
-  rtf   the file Tabulon's Save As writes
-  pdf   the pages Tabulon prints
+  text      one line per paragraph of the listing
+  rtf       the file Tabulon's Save As writes
+  pdf       the pages Tabulon prints
+  html      a web page of the listing
+  markdown  the listing in Markdown: headings and lists
+  odt       the listing as OpenDocument Text
+  csv, json the listed files as data: the folder, name and extension of
+            each, whatever the listing shows
 
 Exit status:
   0   the listing was written

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/export_format.h"
 #include "listing/listing_generator.h"
 #include "platform/dialogs.h"
 
@@ -20,12 +21,11 @@ inline constexpr int kExitMissingFolder = 1;
 inline constexpr int kExitOutputFailed = 2;
 inline constexpr int kExitUsage = 64;
 
-enum class Format { kText, kRtf, kPdf };
-
 struct Invocation {
   ListingOptions options;
   bool recursive = false;
-  Format format = Format::kText;
+  ExportFormat format = ExportFormat::kText;
+  bool pdf = false;  // the printed pages instead
   // Empty for standard output.
   std::string output_path;
   // The page layout of --format pdf.

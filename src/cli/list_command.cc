@@ -17,7 +17,7 @@
 #include "cli/output_sink.h"
 #include "listing/listing_generator.h"
 #include "output/print_listing.h"
-#include "output/rtf_writer.h"
+#include "output/save_listing.h"
 #include "output/text_styles.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
@@ -145,15 +145,6 @@ int RunPdf(const Invocation& invocation,
 
 }  // namespace
 
-std::string PlainText(const RichDocument& document) {
-  std::string text;
-  for (const Paragraph& paragraph : document.paragraphs) {
-    for (const TextRun& run : paragraph.runs) text += run.text;
-    text += '\n';
-  }
-  return text;
-}
-
 int RunList(const Invocation& invocation) {
   std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
 
@@ -164,7 +155,7 @@ int RunList(const Invocation& invocation) {
   }
   const Output output = ResolveOutput(invocation.output_path);
 
-  if (invocation.format == Format::kPdf) {
+  if (invocation.pdf) {
     return RunPdf(invocation, resolved, output, *fs);
   }
 
@@ -174,10 +165,7 @@ int RunList(const Invocation& invocation) {
   ScriptedDialogs dialogs;
   App app(tree, listing, *fs, store, dialogs);
   int status = BuildListing(app, invocation, resolved);
-  RichDocument document = listing.Content();
-  std::string bytes = invocation.format == Format::kRtf ? WriteRtf(document)
-                                                        : PlainText(document);
-  return Deliver(*fs, bytes, output, status);
+  return Deliver(*fs, ListingBytes(app, invocation.format), output, status);
 }
 
 }  // namespace tabulon::cli

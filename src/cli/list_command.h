@@ -5,12 +5,8 @@
 #include <string>
 
 #include "cli/arguments.h"
-#include "platform/rich_text.h"
 
 namespace tabulon::cli {
-
-// One line per paragraph, each ending in "\n"; bytes as they are.
-std::string PlainText(const RichDocument& document);
 
 // The exit status.
 int RunList(const Invocation& invocation);

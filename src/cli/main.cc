@@ -68,12 +68,12 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgramName, TABULON_VERSION);
     return std::fflush(stdout) == 0 ? kExitOk : kExitOutputFailed;
   }
-  // The bytes of a PDF would only garble a terminal.
-  if (invocation.format == Format::kPdf && invocation.output_path.empty() &&
-      StandardOutputIsTerminal()) {
-    Complain(
-        "a PDF is not written to a terminal: give -o FILE, or send standard "
-        "output to a file or a pipe");
+  // The bytes of a PDF or a zipped document would only garble a terminal.
+  const bool binary = invocation.pdf || invocation.format == ExportFormat::kOdt;
+  if (binary && invocation.output_path.empty() && StandardOutputIsTerminal()) {
+    Complain(std::string(invocation.pdf ? "a PDF" : "an OpenDocument file") +
+             " is not written to a terminal: give -o FILE, or send standard "
+             "output to a file or a pipe");
     return kExitOutputFailed;
   }
 #ifdef _WIN32

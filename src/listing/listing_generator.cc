@@ -26,12 +26,6 @@ bool HasMatchingFile(FileSystem& fs, const std::string& pattern) {
   return false;
 }
 
-void Visit(App& app, TreeItem node) {
-  if (!IsListedImage(app.tree.GetImage(node))) return;
-  std::string text = app.tree.GetText(node);
-  ListOneFolder(app, node, text);
-}
-
 }  // namespace
 
 std::string PathRemoveExtension(const std::string& name) {
@@ -43,17 +37,28 @@ std::string PathRemoveExtension(const std::string& name) {
 }
 
 void GenerateListing(App& app) {
-  TreeView& tree = app.tree;
-  const TreeItem root = app.tree_state.RootNode;
   app.listing.BeginRebuild();
   app.listing.Clear();
+  ForEachListedNode(app, [&app](TreeItem node) {
+    std::string text = app.tree.GetText(node);
+    ListOneFolder(app, node, text);
+  });
+  app.listing.EndRebuild();
+}
+
+void ForEachListedNode(App& app, const std::function<void(TreeItem)>& visit) {
+  TreeView& tree = app.tree;
+  const TreeItem root = app.tree_state.RootNode;
+  const auto consider = [&](TreeItem node) {
+    if (IsListedImage(tree.GetImage(node))) visit(node);
+  };
   TreeItem node = root;
   // Pre-order over every node present, the root itself not visited.
   while (root != kNullItem) {
     for (TreeItem child = tree.GetNextItem(node, Relation::kChild);
          child != kNullItem; child = tree.GetNextItem(node, Relation::kChild)) {
       node = child;
-      Visit(app, node);
+      consider(node);
     }
     TreeItem next = kNullItem;
     while (node != root && node != kNullItem) {
@@ -63,9 +68,8 @@ void GenerateListing(App& app) {
     }
     if (next == kNullItem) break;
     node = next;
-    Visit(app, node);
+    consider(node);
   }
-  app.listing.EndRebuild();
 }
 
 void ListOneFolder(App& app, TreeItem node, std::string& text) {

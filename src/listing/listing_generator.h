@@ -3,6 +3,7 @@
 #define TABULON_LISTING_LISTING_GENERATOR_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/rich_text.h"
@@ -30,6 +31,9 @@ inline constexpr char kLineBreak[] = "\r";
 inline constexpr char kHeaderIndent[] = "    ";
 
 void GenerateListing(App& app);
+// Calls `visit` for each listed node present in the tree, in pre-order,
+// the order of the listing.
+void ForEachListedNode(App& app, const std::function<void(TreeItem)>& visit);
 void ListOneFolder(App& app, TreeItem node, std::string& text);
 
 // PathRemoveExtensionA: cut at the last '.', unless a space follows it.

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "export/data_writers.h"
+#include "export/document_writers.h"
+#include "export/listed_files.h"
 #include "output/rtf_writer.h"
 #include "platform/file_system.h"
 
@@ -42,18 +45,81 @@ std::uint32_t StreamOutToFile(OutputFile* cookie, const char* buffer,
   return 0;
 }
 
+const std::vector<SaveFilter>& SaveFilters() {
+  static const std::vector<SaveFilter> filters = {
+      {"Rich Text (*.rtf)", "*.rtf", ExportFormat::kRtf},
+      {"Word Doc (*.doc)", "*.doc", ExportFormat::kRtf},
+      {"All Files (*.*)", "*.*", ExportFormat::kRtf},
+      {"Web Page (*.html)", "*.html", ExportFormat::kHtml},
+      {"Plain Text (*.txt)", "*.txt", ExportFormat::kText},
+      {"Markdown (*.md)", "*.md", ExportFormat::kMarkdown},
+      {"OpenDocument Text (*.odt)", "*.odt", ExportFormat::kOdt},
+      {"CSV of the listed folders, not the pane (*.csv)", "*.csv",
+       ExportFormat::kCsv},
+      {"JSON of the listed folders, not the pane (*.json)", "*.json",
+       ExportFormat::kJson},
+  };
+  return filters;
+}
+
+std::string WithExtension(const std::string& path, const std::string& pattern,
+                          const std::string& fallback, char separator) {
+  std::string::size_type start = path.rfind(separator);
+  start = start == std::string::npos ? 0 : start + 1;
+  if (path.find('.', start) != std::string::npos || start == path.size()) {
+    return path;
+  }
+  std::string extension = fallback;
+  if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+      pattern.find_first_of("*?", 2) == std::string::npos) {
+    extension = pattern.substr(2);
+  }
+  return extension.empty() ? path : path + "." + extension;
+}
+
+std::string ListingBytes(App& app, ExportFormat format) {
+  switch (format) {
+    case ExportFormat::kRtf:
+      return WriteRtf(app.listing.Content());
+    case ExportFormat::kHtml:
+      return WriteHtml(app.listing.Content());
+    case ExportFormat::kText:
+      return WritePlainText(app.listing.Content());
+    case ExportFormat::kMarkdown:
+      return WriteMarkdown(app.listing.Content(), app.FolderStyle);
+    case ExportFormat::kOdt:
+      return WriteOdt(app.listing.Content());
+    case ExportFormat::kCsv:
+      return WriteCsv(CollectListedFiles(app));
+    case ExportFormat::kJson:
+      return WriteJson(app.options.CurrentPattern, CollectListedFiles(app));
+  }
+  return std::string();
+}
+
 void SaveListingAs(App& app) {
   SaveFileRequest request;
   request.initial_dir = app.save.LastSaveFolder;
-  request.filters = {{"Rich Text (*.rtf)", "*.rtf"},
-                     {"Word Doc (*.doc)", "*.doc"},
-                     {"All Files (*.*)", "*.*"}};
+  for (const SaveFilter& filter : SaveFilters()) {
+    request.filters.emplace_back(filter.text, filter.pattern);
+  }
   request.filter_index = 1;
   request.default_extension = "rtf";
   std::optional<std::string> chosen = app.dialogs.GetSaveFileName(request);
   if (!chosen || chosen->empty()) return;
-  const std::string& path = *chosen;
+  // A filter the dialog did not report is taken as the first.
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  const SaveFilter& filter =
+      request.filter_index >= 1 &&
+              static_cast<std::size_t>(request.filter_index) <= filters.size()
+          ? filters[static_cast<std::size_t>(request.filter_index) - 1]
+          : filters.front();
+  const std::string path = WithExtension(
+      *chosen, filter.pattern, request.default_extension, app.fs.Separator());
 
+  // Made before the file: the data formats read the listed folders, where
+  // the file being written would show.
+  const std::string bytes = ListingBytes(app, filter.format);
   std::string error;
   std::unique_ptr<OutputFile> file = app.fs.CreateOutputFile(path, error);
   if (!file) {
@@ -61,13 +127,12 @@ void SaveListingAs(App& app) {
     return;
   }
 
-  const std::string rtf = WriteRtf(app.listing.Content());
   bool written = true;
-  for (std::size_t offset = 0; offset < rtf.size();
+  for (std::size_t offset = 0; offset < bytes.size();
        offset += kStreamBlockSize) {
-    std::size_t count = std::min(kStreamBlockSize, rtf.size() - offset);
+    std::size_t count = std::min(kStreamBlockSize, bytes.size() - offset);
     std::int32_t taken = 0;
-    if (StreamOutToFile(file.get(), rtf.data() + offset,
+    if (StreamOutToFile(file.get(), bytes.data() + offset,
                         static_cast<std::int32_t>(count), taken) != 0) {
       written = false;
       break;

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "export/export_format.h"
 
 namespace tabulon {
 
@@ -21,7 +24,27 @@ struct SaveState {
   std::string LastSaveFolder;
 };
 
+// A filter of the save dialog and the format it writes.
+struct SaveFilter {
+  const char* text;
+  const char* pattern;
+  ExportFormat format;
+};
+
+// The three filters of the rich-text save, which all write RTF, then one
+// for each further format.
+const std::vector<SaveFilter>& SaveFilters();
+
 void SaveListingAs(App& app);
+
+// The listing in a format: the documents from the listing pane as it
+// stands, the data from the listed folders on disk.
+std::string ListingBytes(App& app, ExportFormat format);
+
+// `path` with the extension of `pattern` ("*.ext") appended when its last
+// element has none; `fallback` for a pattern of every name.
+std::string WithExtension(const std::string& path, const std::string& pattern,
+                          const std::string& fallback, char separator);
 
 // PathRemoveFileSpecA: the path without its last element and the separator
 // before it; a drive's root keeps its separator.

@@ -71,9 +71,10 @@ class Dialogs {
   // choice; false leaves both as they were.
   virtual bool ChooseFont(LOGFONT& font, COLORREF& color) = 0;
 
-  // GetSaveFileNameA: the full path chosen, or nothing when cancelled.
+  // GetSaveFileNameA: the full path chosen, or nothing when cancelled. As
+  // nFilterIndex, the request's filter_index is left on the filter chosen.
   virtual std::optional<std::string> GetSaveFileName(
-      const SaveFileRequest& request) = 0;
+      SaveFileRequest& request) = 0;
 
   // PrintDlgA with PD_RETURNDC: nothing when cancelled or failed.
   virtual std::optional<PrintChoice> PrintDlg() = 0;

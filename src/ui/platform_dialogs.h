@@ -23,7 +23,7 @@ bool RunFontDialog(QWidget* owner, LOGFONT& font, COLORREF& color);
 
 // save_dialog.cc
 std::optional<std::string> RunSaveDialog(QWidget* owner,
-                                         const SaveFileRequest& request);
+                                         SaveFileRequest& request);
 
 // print_dialog.cc
 std::optional<PrintChoice> RunPrintDialog(QWidget* owner);

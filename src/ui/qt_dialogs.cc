@@ -44,7 +44,7 @@ bool QtDialogs::ChooseFont(LOGFONT& font, COLORREF& color) {
 }
 
 std::optional<std::string> QtDialogs::GetSaveFileName(
-    const SaveFileRequest& request) {
+    SaveFileRequest& request) {
   return RunSaveDialog(owner_, request);
 }
 

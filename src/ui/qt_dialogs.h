@@ -29,8 +29,7 @@ class QtDialogs : public Dialogs {
   void SetMenuAnchor(MenuAnchor anchor) { anchor_ = std::move(anchor); }
 
   bool ChooseFont(LOGFONT& font, COLORREF& color) override;
-  std::optional<std::string> GetSaveFileName(
-      const SaveFileRequest& request) override;
+  std::optional<std::string> GetSaveFileName(SaveFileRequest& request) override;
   std::optional<PrintChoice> PrintDlg() override;
   bool PageSetupDlg(PageSetup& setup, std::string_view default_title) override;
   void PrintPreview(const std::function<void(PrintSurface&)>& paint) override;

@@ -29,7 +29,7 @@ QString InitialFolder(const std::string& requested) {
 }  // namespace
 
 std::optional<std::string> RunSaveDialog(QWidget* owner,
-                                         const SaveFileRequest& request) {
+                                         SaveFileRequest& request) {
   QFileDialog dialog(owner);
   dialog.setObjectName("SaveListingDialog");
   // Qt's own dialog: the same on every desktop, and testable.
@@ -52,11 +52,29 @@ std::optional<std::string> RunSaveDialog(QWidget* owner,
   if (request.filter_index >= 1 && request.filter_index <= filters.size()) {
     dialog.selectNameFilter(filters[request.filter_index - 1]);
   }
-  dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
+  // A name typed without an extension takes the chosen filter's; a filter
+  // of every name gives the request's own.
+  const auto suffix_of = [&](qsizetype index) {
+    QString pattern =
+        index >= 0 && index < static_cast<qsizetype>(request.filters.size())
+            ? QString::fromStdString(request.filters[index].second)
+            : QString();
+    if (pattern.startsWith("*.") && pattern.indexOf(QChar('*'), 2) < 0) {
+      return pattern.mid(2);
+    }
+    return QString::fromStdString(request.default_extension);
+  };
+  dialog.setDefaultSuffix(suffix_of(request.filter_index - 1));
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, [&](const QString& filter) {
+        dialog.setDefaultSuffix(suffix_of(filters.indexOf(filter)));
+      });
   dialog.setDirectory(InitialFolder(request.initial_dir));
   dialog.selectFile(QString());
 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const qsizetype chosen_filter = filters.indexOf(dialog.selectedNameFilter());
+  if (chosen_filter >= 0) request.filter_index = chosen_filter + 1;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
   return QFile::encodeName(QDir::cleanPath(chosen.first())).toStdString();

@@ -43,9 +43,8 @@ struct Opened {
 
 // Opens the save dialog, notes what it shows, types `name` (or cancels
 // when it is empty) and returns the answer.
-std::optional<std::string> Save(const SaveFileRequest& request,
-                                const QString& name, Opened& opened,
-                                bool* asked = nullptr) {
+std::optional<std::string> Save(SaveFileRequest request, const QString& name,
+                                Opened& opened, bool* asked = nullptr) {
   ModalDriver driver([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr) return modal->close(), void();

@@ -23,7 +23,8 @@ class ScriptedDialogs : public Dialogs {
   };
 
   std::function<bool(LOGFONT&, COLORREF&)> choose_font;
-  std::function<std::optional<std::string>(const SaveFileRequest&)> save_file;
+  // May choose a filter by setting the request's filter_index.
+  std::function<std::optional<std::string>(SaveFileRequest&)> save_file;
   std::function<std::optional<PrintChoice>()> print_dialog;
   std::function<std::intptr_t(int, DialogProcedure&)> dialog_box;
   std::function<std::optional<std::uint32_t>()> node_menu;
@@ -45,7 +46,7 @@ class ScriptedDialogs : public Dialogs {
     return choose_font ? choose_font(font, color) : false;
   }
   std::optional<std::string> GetSaveFileName(
-      const SaveFileRequest& request) override {
+      SaveFileRequest& request) override {
     save_requests.push_back(request);
     return save_file ? save_file(request) : std::nullopt;
   }

@@ -1,0 +1,31 @@
+// Writers of the listed folders' files as data, for spreadsheets and
+// scripts.
+#ifndef TABULON_EXPORT_DATA_WRITERS_H_
+#define TABULON_EXPORT_DATA_WRITERS_H_
+
+#include <string>
+#include <vector>
+
+#include "export/listed_files.h"
+
+namespace tabulon {
+
+// CSV as RFC 4180 has it: a header row "folder,name,extension", then one
+// record per file; CRLF line ends; a field that holds a comma, a quote, a
+// line end or a space at either end is quoted, its quotes doubled. Names
+// go as their bytes, so one that is not UTF-8 reads back whole with a
+// reader that keeps undecodable bytes.
+std::string WriteCsv(const std::vector<FolderRecord>& folders);
+
+// One JSON document:
+//   {"pattern": P, "folders": [{"path": F, "files": [{"name": N,
+//    "extension": E}, ...]}, ...]}
+// A path or name that is not UTF-8 is written with U+FFFD for each byte
+// that is not, and its exact bytes beside it as an array of numbers in
+// "path_bytes" or "name_bytes".
+std::string WriteJson(const std::string& pattern,
+                      const std::vector<FolderRecord>& folders);
+
+}  // namespace tabulon
+
+#endif  // TABULON_EXPORT_DATA_WRITERS_H_

@@ -1,0 +1,33 @@
+// Writers of the listing as it stands in the pane, hand edits included,
+// each carrying the runs' formats as far as its format can.
+#ifndef TABULON_EXPORT_DOCUMENT_WRITERS_H_
+#define TABULON_EXPORT_DOCUMENT_WRITERS_H_
+
+#include <string>
+
+#include "platform/rich_text.h"
+
+namespace tabulon {
+
+// One self-contained UTF-8 HTML5 page: a style sheet with one class per
+// format, one paragraph per paragraph, laid out as in the window (no wrap
+// on screen, wrapped on paper); no script and nothing from outside.
+std::string WriteHtml(const RichDocument& document);
+
+// One line per paragraph, each ending in "\n"; bytes as they are.
+std::string WritePlainText(const RichDocument& document);
+
+// Markdown: a paragraph in `folder_style` that starts with the header
+// indent is a heading, the lines between headings a list; bold and italic
+// runs keep their emphasis. Every character that Markdown would read as
+// markup is escaped, so no name becomes a link, a heading or emphasis.
+std::string WriteMarkdown(const RichDocument& document,
+                          const CHARFORMAT& folder_style);
+
+// An OpenDocument Text file (.odt): one paragraph per paragraph, each run
+// with its face, size, effects and colour.
+std::string WriteOdt(const RichDocument& document);
+
+}  // namespace tabulon
+
+#endif  // TABULON_EXPORT_DOCUMENT_WRITERS_H_

@@ -1,0 +1,43 @@
+#include "export/listed_files.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/app.h"
+#include "listing/listing_generator.h"
+#include "platform/file_system.h"
+#include "tree/folder_tree.h"
+
+namespace tabulon {
+
+FileRecord MakeFileRecord(std::string name) {
+  FileRecord record;
+  const std::string base = RemoveExtension(name);
+  if (base.size() < name.size())
+    record.extension = name.substr(base.size() + 1);
+  record.name = std::move(name);
+  return record;
+}
+
+std::vector<FolderRecord> CollectListedFiles(App& app) {
+  std::vector<FolderRecord> folders;
+  ForEachListedNode(app, [&](TreeItem node) {
+    if (!BuildFolderPath(app, node)) return;
+    FolderRecord folder;
+    folder.path = app.tree_state.FolderPath;
+    std::unique_ptr<DirectorySearch> search =
+        app.fs.FindFirst(app.options.CurrentPattern);
+    if (search) {
+      do {
+        const FindEntry& entry = search->Entry();
+        if (!entry.is_directory) {
+          folder.files.push_back(MakeFileRecord(entry.name));
+        }
+      } while (search->Next());
+    }
+    folders.push_back(std::move(folder));
+  });
+  return folders;
+}
+
+}  // namespace tabulon

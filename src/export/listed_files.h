@@ -1,0 +1,36 @@
+// The files of the listed folders as records, read from disk, for the data
+// formats.
+#ifndef TABULON_EXPORT_LISTED_FILES_H_
+#define TABULON_EXPORT_LISTED_FILES_H_
+
+#include <string>
+#include <vector>
+
+namespace tabulon {
+
+struct App;
+
+// One listed file: a name that matches the pattern in a listed folder.
+// Names are the bytes from disk, whatever the listing options show.
+struct FileRecord {
+  std::string name;
+  // After the last '.' of the name, as the listing cuts extensions; empty
+  // when there is none.
+  std::string extension;
+};
+
+struct FolderRecord {
+  std::string path;  // the full path, ending in one separator
+  std::vector<FileRecord> files;
+};
+
+// Every listed folder present in the tree, in tree order, with its files
+// that match the current pattern in the order the listing has them. A
+// folder that cannot be entered is left out.
+std::vector<FolderRecord> CollectListedFiles(App& app);
+
+FileRecord MakeFileRecord(std::string name);
+
+}  // namespace tabulon
+
+#endif  // TABULON_EXPORT_LISTED_FILES_H_
