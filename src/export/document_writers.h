@@ -10,8 +10,9 @@
 namespace tabulon {
 
 // One self-contained UTF-8 HTML5 page: a style sheet with one class per
-// format, one paragraph per paragraph, laid out as in the window (no wrap
-// on screen, wrapped on paper); no script and nothing from outside.
+// format and the listing as one preformatted block, a line per paragraph,
+// laid out as in the window (no wrap on screen, wrapped on paper); no
+// script and nothing from outside.
 std::string WriteHtml(const RichDocument& document);
 
 // One line per paragraph, each ending in "\n"; bytes as they are.

@@ -103,7 +103,16 @@ void AppendClass(std::string& out, std::size_t index) {
 
 std::string WriteHtml(const RichDocument& document) {
   FormatTable formats = CollectFormats(document);
-  const CHARFORMAT* empty_format = EmptyParagraphFormat(document);
+  // The listing is one preformatted block, so that spaces, tabs and lines
+  // stay as in the window wherever the page goes, a reader without style
+  // sheets included. Its own format is the empty lines' one; runs in
+  // another format are spans.
+  const CHARFORMAT* own = EmptyParagraphFormat(document);
+  for (const Paragraph& paragraph : document.paragraphs) {
+    if (own == nullptr && !paragraph.runs.empty()) {
+      own = &paragraph.runs.front().format;
+    }
+  }
 
   std::string out =
       "<!DOCTYPE html>\n"
@@ -114,8 +123,8 @@ std::string WriteHtml(const RichDocument& document) {
       "<title>Listing</title>\n"
       "<style>\n"
       "body { margin: 8px; background: #ffffff; }\n"
-      "p { margin: 0; white-space: pre; }\n"
-      "@media print { body { margin: 0; } p { white-space: pre-wrap; } }\n";
+      "pre { margin: 0; white-space: pre; }\n"
+      "@media print { body { margin: 0; } pre { white-space: pre-wrap; } }\n";
   const std::vector<CHARFORMAT>& table = formats.Formats();
   for (std::size_t i = 0; i < table.size(); ++i) {
     out += '.';
@@ -127,39 +136,34 @@ std::string WriteHtml(const RichDocument& document) {
       "</head>\n"
       "<body>\n";
 
+  const std::size_t own_index = own ? formats.IndexOf(*own) : SIZE_MAX;
+  if (own) {
+    out += "<pre class=\"";
+    AppendClass(out, own_index);
+    out += "\">";
+  } else {
+    out += "<pre>";
+  }
+  // A line end straight after the tag is not part of the text.
+  out += '\n';
   for (const Paragraph& paragraph : document.paragraphs) {
-    // The paragraph takes the format of its first run, or of the caret when
-    // it is empty; runs in another format are spans of their own.
-    const CHARFORMAT* own =
-        paragraph.runs.empty() ? empty_format : &paragraph.runs.front().format;
-    std::size_t own_index = own ? formats.IndexOf(*own) : 0;
-    if (own) {
-      out += "<p class=\"";
-      AppendClass(out, own_index);
-      out += "\">";
-    } else {
-      out += "<p>";
-    }
-    bool any_text = false;
     for (const TextRun& run : paragraph.runs) {
       if (run.text.empty()) continue;
-      any_text = true;
       const std::size_t index = formats.IndexOf(run.format);
       if (index == own_index) {
         AppendEscaped(out, run.text);
-      } else {
-        out += "<span class=\"";
-        AppendClass(out, index);
-        out += "\">";
-        AppendEscaped(out, run.text);
-        out += "</span>";
+        continue;
       }
+      out += "<span class=\"";
+      AppendClass(out, index);
+      out += "\">";
+      AppendEscaped(out, run.text);
+      out += "</span>";
     }
-    // An empty line keeps its height.
-    if (!any_text) out += "<br>";
-    out += "</p>\n";
+    out += '\n';
   }
   out +=
+      "</pre>\n"
       "</body>\n"
       "</html>\n";
   return out;
