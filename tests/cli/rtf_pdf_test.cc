@@ -2,6 +2,7 @@
 // listing, and its PDF is what the window prints.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
@@ -75,8 +76,12 @@ class Window {
     DispatchCommand(app_, command);
   }
 
-  std::string SaveAs(const std::string& path) {
-    dialogs_.save_file = [&](const SaveFileRequest&) { return path; };
+  // Save As with the filter at `filter_index` chosen.
+  std::string SaveAs(const std::string& path, int filter_index = 1) {
+    dialogs_.save_file = [&](SaveFileRequest& request) {
+      request.filter_index = filter_index;
+      return path;
+    };
     DispatchCommand(app_, kCmdSaveAs);
     return ReadFile(path);
   }
@@ -140,6 +145,43 @@ TEST_F(Saved, RtfIsWhatSaveAsWrites) {
     RunResult result = RunList(args, tree_.Root());
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, saved) << ::testing::PrintToString(c.options);
+  }
+}
+
+TEST_F(Saved, EveryFormatIsWhatSaveAsWritesWithItsFilter) {
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  for (const auto& [name, pattern] :
+       std::vector<std::pair<std::string, std::string>>{{"rtf", "*.rtf"},
+                                                        {"html", "*.html"},
+                                                        {"text", "*.txt"},
+                                                        {"markdown", "*.md"},
+                                                        {"odt", "*.odt"},
+                                                        {"csv", "*.csv"},
+                                                        {"json", "*.json"}}) {
+    SCOPED_TRACE(name);
+    int index = 0;
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+      if (filters[i].pattern == pattern && index == 0) index = int(i) + 1;
+    }
+    ASSERT_NE(index, 0);
+    Window window;
+    window.app().options.CurrentPattern = "*.*";
+    TreeItem rock = window.Open(tree_.Root() + "Music/Rock");
+    window.Command(rock, kCmdListFolder);
+    window.Command(rock, kCmdListSubFolders);
+    // Saved outside the listed folders, or the data formats would see it.
+    window.SaveAs(tree_.Root() + "saved", index);
+    const std::string path = tree_.Root() + "saved." + pattern.substr(2);
+    ASSERT_TRUE(std::filesystem::exists(path))
+        << "the filter's extension is appended";
+    const std::string saved = ReadFile(path);
+    ASSERT_FALSE(saved.empty());
+
+    RunResult result = RunList(
+        {"--pattern", "*.*", "--recursive", "--format", name, "Music/Rock"},
+        tree_.Root());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, saved);
   }
 }
 
