@@ -19,59 +19,6 @@
 namespace tabulon::testing {
 namespace {
 
-// What a format that holds only clean Unicode shows of a text: U+FFFD for
-// bytes that are not UTF-8 and for C1 controls, the Control Pictures sign
-// for C0 controls besides tab, and for DEL.
-std::string Shown(const std::string& text) {
-  std::string out;
-  auto put = [&](unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\t' || (c >= 0x20 && c < 0x7F)) {
-      out += static_cast<char>(c);
-      ++i;
-    } else if (c < 0x20) {
-      put(0x2400 + c);
-      ++i;
-    } else if (c == 0x7F) {
-      put(0x2421);
-      ++i;
-    } else {
-      // Only the sequences these tests use: two and three bytes, valid.
-      std::size_t length = c >= 0xE0 && c < 0xF0   ? 3
-                           : c >= 0xC2 && c < 0xE0 ? 2
-                                                   : 0;
-      bool valid = length > 0 && i + length <= text.size();
-      for (std::size_t k = 1; valid && k < length; ++k) {
-        valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-      }
-      if (!valid) {
-        put(0xFFFD);
-        ++i;
-      } else if (length == 2 && c == 0xC2 &&
-                 static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-        put(0xFFFD);
-        i += 2;
-      } else {
-        out.append(text, i, length);
-        i += length;
-      }
-    }
-  }
-  return out;
-}
-
 // COLORREF is 0x00BBGGRR.
 constexpr COLORREF kNavy = 0x00563412;  // #123456
 constexpr COLORREF kRed = 0x000000FF;

@@ -67,9 +67,13 @@ struct FaultApp : FaultDrive,
     DispatchCommand(app, command);
   }
 
-  // Save As into `path`; the messages shown are in dialogs.errors.
-  void SaveAs(const std::string& path) {
-    dialogs.save_file = [path](const SaveFileRequest&) { return path; };
+  // Save As into `path` with the filter at `filter_index` chosen; the
+  // messages shown are in dialogs.errors.
+  void SaveAs(const std::string& path, int filter_index = 1) {
+    dialogs.save_file = [path, filter_index](SaveFileRequest& request) {
+      request.filter_index = filter_index;
+      return path;
+    };
     DispatchCommand(app, kCmdSaveAs);
   }
 

@@ -1,7 +1,8 @@
 // Names that Linux allows and a listing must survive: RTF markup, control
 // characters, line ends, bytes that are not UTF-8, the longest names, and
 // names made of dots and spaces. Each is listed byte for byte, saved as RTF
-// that two independent readers take back whole, and printed.
+// that two independent readers take back whole, saved in every further
+// format and read back, and printed.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -14,6 +15,8 @@
 #include "../../fuzz/mini_rtf_reader.h"
 #include "fault_app.h"
 #include "listing/listing_generator.h"
+#include "output/save_listing.h"
+#include "support/format_readers.h"
 #include "support/temp_tree.h"
 #include "support/unrtf_reader.h"
 
@@ -147,6 +150,91 @@ TEST_F(HostileNames, SaveAsGivesRtfThatReadsBackWhole) {
     if (Plain(o_.Lines()[i])) {
       EXPECT_EQ(text, o_.Lines()[i]);
     }
+  }
+}
+
+// Save As with the filter of `pattern`.
+int FilterOf(const std::string& pattern) {
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    if (filters[i].pattern == pattern) return static_cast<int>(i) + 1;
+  }
+  ADD_FAILURE() << "no filter " << pattern;
+  return 1;
+}
+
+TEST_F(HostileNames, EveryFormatGivesTheNamesBack) {
+  const std::vector<std::string> lines = o_.Lines();
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) shown.push_back(Shown(line));
+  auto save = [&](const std::string& extension) {
+    const std::string path = out_.Root() + "hostile." + extension;
+    o_.SaveAs(path, FilterOf("*." + extension));
+    EXPECT_TRUE(o_.dialogs.errors.empty()) << extension;
+    return path;
+  };
+
+  // Plain text: the bytes as they are, a line end after each paragraph.
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  EXPECT_EQ(ReadFile(save("txt")), text);
+
+  // The documents that hold only clean Unicode: each name as the window
+  // shows it, in its own paragraph.
+  const std::string html = save("html");
+  const std::string odt = save("odt");
+  for (const std::string& path : {html, odt}) {
+    SCOPED_TRACE(path);
+    const Reading read = path == html ? ReadHtml(path) : ReadOdt(path);
+    if (!read.available) GTEST_SKIP() << read.error;
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.Texts(), shown);
+  }
+  const Converted converted = ConvertWithLibreOffice({odt}, out_.Root());
+  if (converted.available) {
+    ASSERT_EQ(converted.error, "");
+    EXPECT_EQ(converted.lines.at(odt), shown);
+  }
+
+  // Markdown: the folder a heading, every name an item of the list below.
+  const std::string markdown = save("md");
+  std::vector<std::string> items(shown.begin() + 2, shown.end());
+  std::sort(items.begin(), items.end());
+  for (const char* tool : {"pandoc", "python-markdown"}) {
+    SCOPED_TRACE(tool);
+    const Reading read = ReadMarkdown(tool, markdown);
+    ASSERT_TRUE(read.ok) << read.error;
+    std::vector<std::string> headings, listed;
+    for (const Reading::Block& block : read.blocks) {
+      EXPECT_EQ(block.markup, std::vector<std::string>{}) << block.text;
+      (block.kind == "h1" ? headings : listed).push_back(block.text);
+    }
+    EXPECT_EQ(headings, std::vector<std::string>{Shown(kFolder)});
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, items);
+  }
+
+  // The data: every name byte for byte, its folder with it.
+  std::vector<std::string> names = HostileFiles();
+  std::sort(names.begin(), names.end());
+  const std::string folder = o_.disk.Root() + kFolder + "/";
+  for (const char* extension : {"csv", "json"}) {
+    SCOPED_TRACE(extension);
+    const std::string path = save(extension);
+    const Reading read =
+        std::string(extension) == "csv" ? ReadCsv(path) : ReadJson(path);
+    ASSERT_TRUE(read.ok) << read.error;
+    std::vector<std::string> got;
+    for (const auto& row : read.rows) {
+      if (std::string(extension) == "csv" && row[0] != "folder") {
+        EXPECT_EQ(row[0], folder);
+        got.push_back(row[1]);
+      }
+      if (row[0] == "F") EXPECT_EQ(row[1], folder);
+      if (row[0] == "N") got.push_back(row[1]);
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, names);
   }
 }
 

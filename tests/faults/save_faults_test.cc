@@ -23,6 +23,7 @@
 
 #include "fault_app.h"
 #include "file_rights.h"
+#include "output/save_listing.h"
 #include "support/temp_tree.h"
 
 namespace tabulon::testing {
@@ -125,17 +126,24 @@ TEST_P(SaveFaults, KeepTheOldFileAndTellTheUser) {
   const std::vector<std::string> before = Entries(folder);
   o.app.save.LastSaveFolder = "/where/it/was";
 
-  o.SaveAs(target);
+  // Every format goes the same way: written whole, or the old file stays.
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    SCOPED_TRACE(filters[i].text);
+    o.dialogs.errors.clear();
+    o.SaveAs(target, static_cast<int>(i) + 1);
 
-  EXPECT_EQ(ReadFile(target), kOld);
-  EXPECT_EQ(Entries(folder), before) << "no temporary is left";
-  ASSERT_EQ(o.dialogs.errors.size(), 1u) << "the user is told";
-  EXPECT_EQ(o.dialogs.errors[0].caption, "Save As");
-  EXPECT_NE(o.dialogs.errors[0].text.find(target), std::string::npos)
-      << o.dialogs.errors[0].text;
-  EXPECT_NE(o.dialogs.errors[0].text.find(GetParam().reason), std::string::npos)
-      << o.dialogs.errors[0].text;
-  EXPECT_EQ(o.Lines().size(), 602u) << "the listing is untouched";
+    EXPECT_EQ(ReadFile(target), kOld);
+    EXPECT_EQ(Entries(folder), before) << "no temporary is left";
+    ASSERT_EQ(o.dialogs.errors.size(), 1u) << "the user is told";
+    EXPECT_EQ(o.dialogs.errors[0].caption, "Save As");
+    EXPECT_NE(o.dialogs.errors[0].text.find(target), std::string::npos)
+        << o.dialogs.errors[0].text;
+    EXPECT_NE(o.dialogs.errors[0].text.find(GetParam().reason),
+              std::string::npos)
+        << o.dialogs.errors[0].text;
+    EXPECT_EQ(o.Lines().size(), 602u) << "the listing is untouched";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -205,6 +205,49 @@ TEST(SaveListingAs, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
 }
 #endif
 
+TEST(SaveListingAs, EachFilterWritesItsFormatUnderItsExtension) {
+  TempTree tree;
+  OutputApp o;
+  FillListing(o, 3);
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    SCOPED_TRACE(filters[i].text);
+    const std::string name = "listing" + std::to_string(i);
+    o.dialogs.save_file = [&](SaveFileRequest& request) {
+      request.filter_index = static_cast<int>(i) + 1;
+      return tree.Root() + name;
+    };
+    SaveListingAs(o.app);
+    std::string extension = std::string(filters[i].pattern).substr(2);
+    if (extension == "*") extension = "rtf";
+    const std::string path = tree.Root() + name + "." + extension;
+    EXPECT_EQ(ReadFile(path), ListingBytes(o.app, filters[i].format));
+    EXPECT_EQ(filters[i].format == ExportFormat::kRtf,
+              ReadFile(path).starts_with("{\\rtf1"));
+  }
+  EXPECT_TRUE(o.dialogs.errors.empty());
+}
+
+TEST(WithExtension, AppendsTheFiltersOnlyToANameWithoutOne) {
+  struct Case {
+    const char* path;
+    const char* pattern;
+    const char* expected;
+  };
+  for (const Case& c : {
+           Case{"/home/me/list", "*.html", "/home/me/list.html"},
+           Case{"/home/me/list.txt", "*.html", "/home/me/list.txt"},
+           Case{"/home/me/list.", "*.html", "/home/me/list."},
+           Case{"/home/me.d/list", "*.md", "/home/me.d/list.md"},
+           Case{"/home/me/.hidden", "*.csv", "/home/me/.hidden"},
+           Case{"/home/me/list", "*.*", "/home/me/list.rtf"},
+           Case{"/home/me/", "*.odt", "/home/me/"},
+       }) {
+    EXPECT_EQ(WithExtension(c.path, c.pattern, "rtf", '/'), c.expected)
+        << c.path << " " << c.pattern;
+  }
+}
+
 TEST(PathRemoveFileSpec, KeepsTheSeparatorOfADriveRoot) {
   EXPECT_EQ(PathRemoveFileSpec("/home/me/listing.rtf", '/'), "/home/me");
   EXPECT_EQ(PathRemoveFileSpec("/listing.rtf", '/'), "/");

@@ -284,6 +284,57 @@ bool ChromiumPrint(const std::string& html, const std::string& pdf,
          std::filesystem::exists(pdf);
 }
 
+std::string Shown(const std::string& text) {
+  std::string out;
+  auto put = [&](unsigned cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\t' || (c >= 0x20 && c < 0x7F)) {
+      out += static_cast<char>(c);
+      ++i;
+    } else if (c < 0x20) {
+      put(0x2400 + c);
+      ++i;
+    } else if (c == 0x7F) {
+      put(0x2421);
+      ++i;
+    } else {
+      // Lead bytes and continuations only: the tests use no overlong forms.
+      const std::size_t length = c >= 0xF0 && c < 0xF5   ? 4
+                                 : c >= 0xE0 && c < 0xF0 ? 3
+                                 : c >= 0xC2 && c < 0xE0 ? 2
+                                                         : 0;
+      bool valid = length > 0 && i + length <= text.size();
+      for (std::size_t k = 1; valid && k < length; ++k) {
+        valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+      }
+      if (!valid) {
+        put(0xFFFD);
+        ++i;
+      } else if (length == 2 && c == 0xC2 &&
+                 static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+        put(0xFFFD);
+        i += 2;
+      } else {
+        out.append(text, i, length);
+        i += length;
+      }
+    }
+  }
+  return out;
+}
+
 bool HaveProgram(const std::string& name) {
 #ifdef _WIN32
   (void)name;

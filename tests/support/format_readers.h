@@ -74,6 +74,11 @@ bool ChromiumScreenshot(const std::string& html, const std::string& png,
 bool ChromiumPrint(const std::string& html, const std::string& pdf,
                    const std::string& work_folder, std::string& error);
 
+// What a format that holds only clean Unicode shows of a text: U+FFFD for
+// bytes that are not UTF-8 and for C1 controls, the Control Pictures sign
+// for C0 controls besides tab, and for DEL.
+std::string Shown(const std::string& text);
+
 // Runs a program with arguments, no shell; its standard output, or nothing
 // when it could not run or failed.
 std::optional<std::string> RunCommand(const std::vector<std::string>& argv,

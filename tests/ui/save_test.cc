@@ -146,6 +146,58 @@ TEST_F(SaveDialog, KeepsATypedExtensionAndReplacesWithoutAQuestion) {
             folder + "/Liste \xC3\xA9t\xC3\xA9.rtf");
 }
 
+TEST_F(SaveDialog, AppendsTheExtensionOfTheFilterChosenAndReportsIt) {
+  SaveFileRequest request;
+  for (const SaveFilter& filter : SaveFilters()) {
+    request.filters.emplace_back(filter.text, filter.pattern);
+  }
+  request.initial_dir = tree_.Root() + "listings";
+  request.default_extension = "rtf";
+  struct Case {
+    const char* filter;
+    const char* typed;
+    const char* saved;
+  };
+  for (const Case& c : {Case{"Web Page (*.html)", "page", "page.html"},
+                        Case{"Markdown (*.md)", "notes.v2", "notes.v2"},
+                        Case{"All Files (*.*)", "any", "any.rtf"},
+                        Case{"JSON of the listed folders, not the pane "
+                             "(*.json)",
+                             "data", "data.json"}}) {
+    SCOPED_TRACE(c.filter);
+    request.filter_index = 1;
+    ModalDriver driver([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) return modal->close(), void();
+      // The user picks the filter in its box, then types the name.
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (types == nullptr || edit == nullptr) return dialog->reject();
+      // Down arrow in the box, as a user steps through it.
+      types->setFocus();
+      for (int i = 0; i < types->count() && types->currentText() != c.filter;
+           ++i) {
+        QTest::keyClick(types, Qt::Key_Down);
+      }
+      if (std::string(c.filter).starts_with("Web")) {
+        testing::KeepPicture(dialog, "save_dialog_formats");
+      }
+      for (QChar ch : QString(c.typed)) {
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
+      }
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    std::optional<std::string> path = ui::RunSaveDialog(nullptr, request);
+    ASSERT_TRUE(driver.Ran());
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, tree_.Root() + "listings/" + c.saved);
+    ASSERT_GE(request.filter_index, 1);
+    EXPECT_EQ(request.filters[request.filter_index - 1].first, c.filter)
+        << "the filter chosen is reported back";
+  }
+}
+
 TEST(SaveListingAsFromThePane, WritesHandEditsAndFormatsAsTheyStand) {
   TempTree tree;
   testing::PaneApp o;
