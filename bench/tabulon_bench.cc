@@ -255,6 +255,12 @@ int CountPdfPages(const fs::path& path) {
 // ---------------------------------------------------------------------------
 // One library and everything made from it, shared by the measures.
 
+// The further formats of Save As, by their filters' patterns.
+constexpr std::pair<const char*, const char*> kExportMeasures[] = {
+    {"save_html", "*.html"}, {"save_text", "*.txt"}, {"save_markdown", "*.md"},
+    {"save_odt", "*.odt"},   {"save_csv", "*.csv"},  {"save_json", "*.json"},
+};
+
 class Session {
  public:
   Session(std::string label, fs::path library, fs::path work)
@@ -275,6 +281,8 @@ class Session {
   const std::string& label() const { return label_; }
   // Pages of the last PDF each print measure wrote.
   std::map<std::string, int> pages;
+  // The filter the next Save As chooses, by its pattern.
+  std::string save_pattern = "*.rtf";
   const fs::path& library() const { return library_; }
   const fs::path& work() const { return work_; }
   FileSystem& file_system() { return *file_system_; }
@@ -377,8 +385,17 @@ class Session {
   App& OutputApp() {
     if (!output_app_) {
       App& from = Listed().app();
-      output_dialogs_.save_file = [this](const SaveFileRequest&) {
-        return std::optional<std::string>((work_ / "listing.rtf").string());
+      // Save As answers with the filter of save_pattern.
+      output_dialogs_.save_file = [this](SaveFileRequest& request) {
+        const std::vector<SaveFilter>& filters = SaveFilters();
+        for (std::size_t i = 0; i < filters.size(); ++i) {
+          if (save_pattern == filters[i].pattern) {
+            request.filter_index = static_cast<int>(i) + 1;
+            break;
+          }
+        }
+        return std::optional<std::string>(
+            (work_ / ("listing." + save_pattern.substr(2))).string());
       };
       output_dialogs_.print_dialog = [this] {
         PrintChoice choice;
@@ -562,6 +579,16 @@ void RegisterMeasures(Session& s, int repetitions) {
     Measure(
         state, [] {}, [&] { SaveListingAs(app); });
   });
+  // Each further format of Save As, against the RTF of the same run.
+  for (const auto& [key, pattern] : kExportMeasures) {
+    add(key, [&s, pattern = std::string(pattern)](benchmark::State& state) {
+      App& app = s.OutputApp();
+      s.save_pattern = pattern;
+      Measure(
+          state, [] {}, [&] { SaveListingAs(app); });
+      s.save_pattern = "*.rtf";
+    });
+  }
   add("to_html", [&s](benchmark::State& state) {
     QTextDocument* document = s.Listed().listing_pane()->document();
     const QString path =
@@ -897,6 +924,10 @@ void PrintSummary(const Collector& results,
     summary.Line("7 Options, 100,000-name store vs QComboBox::addItems",
                  summary.Get("open_options_big_store", l),
                  summary.Get("combo_add_items", l), 5.0);
+    for (const auto& [key, pattern] : kExportMeasures) {
+      summary.Line(std::string("3 Save As ") + (pattern + 2) + " vs RTF",
+                   summary.Get(key, l), summary.Get("save_rtf", l), 2.0);
+    }
     // Qt's own printing gives up on a document too long for its layout;
     // then it is no measure of the same work.
     const int ours = s->pages["print_pdf"];
