@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? kExitOk : kExitOutputFailed;
   }
   // The bytes of a PDF or a zipped document would only garble a terminal.
-  const bool binary = invocation.pdf || invocation.format == ExportFormat::kOdt;
+  const bool binary =
+      invocation.pdf || invocation.format == tabulon::ExportFormat::kOdt;
   if (binary && invocation.output_path.empty() && StandardOutputIsTerminal()) {
     Complain(std::string(invocation.pdf ? "a PDF" : "an OpenDocument file") +
              " is not written to a terminal: give -o FILE, or send standard "

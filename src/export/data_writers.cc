@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/unicode_text.h"
+#include "text/utf8.h"
 
 namespace tabulon {
 namespace {

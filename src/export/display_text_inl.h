@@ -2,7 +2,7 @@
 #ifndef TABULON_EXPORT_DISPLAY_TEXT_INL_H_
 #define TABULON_EXPORT_DISPLAY_TEXT_INL_H_
 
-#include "platform/unicode_text.h"
+#include "text/utf8.h"
 
 namespace tabulon {
 

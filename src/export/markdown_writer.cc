@@ -3,7 +3,7 @@
 #include "export/display_text.h"
 #include "export/document_writers.h"
 #include "listing/listing_generator.h"
-#include "platform/unicode_text.h"
+#include "text/utf8.h"
 
 namespace tabulon {
 namespace {

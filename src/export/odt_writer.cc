@@ -4,7 +4,7 @@
 #include "export/document_writers.h"
 #include "export/run_formats.h"
 #include "export/zip_writer.h"
-#include "platform/unicode_text.h"
+#include "text/utf8.h"
 
 namespace tabulon {
 namespace {
