@@ -230,7 +230,9 @@ TEST_F(HostileNames, EveryFormatGivesTheNamesBack) {
         EXPECT_EQ(row[0], folder);
         got.push_back(row[1]);
       }
-      if (row[0] == "F") EXPECT_EQ(row[1], folder);
+      if (row[0] == "F") {
+        EXPECT_EQ(row[1], folder);
+      }
       if (row[0] == "N") got.push_back(row[1]);
     }
     std::sort(got.begin(), got.end());
