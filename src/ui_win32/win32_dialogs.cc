@@ -97,7 +97,7 @@ bool Win32Dialogs::ChooseFont(LOGFONT& font, COLORREF& color) {
 }
 
 std::optional<std::string> Win32Dialogs::GetSaveFileName(
-    const SaveFileRequest& request) {
+    SaveFileRequest& request) {
   // Pairs of texts, each ended by a null, and a null after the last pair.
   std::wstring filter;
   for (const auto& [text, pattern] : request.filters) {
@@ -127,6 +127,8 @@ std::optional<std::string> Win32Dialogs::GetSaveFileName(
   setup.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
   setup.lpstrDefExt = extension.c_str();
   if (!GetSaveFileNameW(&setup)) return std::nullopt;
+  // The filter the user left chosen decides the format.
+  request.filter_index = static_cast<int>(setup.nFilterIndex);
   return Narrow(file);
 }
 

@@ -14,8 +14,7 @@ class Win32Dialogs : public Dialogs {
       : owner_(owner), instance_(instance), menu_bitmaps_(menu_bitmaps) {}
 
   bool ChooseFont(LOGFONT& font, COLORREF& color) override;
-  std::optional<std::string> GetSaveFileName(
-      const SaveFileRequest& request) override;
+  std::optional<std::string> GetSaveFileName(SaveFileRequest& request) override;
   std::optional<PrintChoice> PrintDlg() override;
   bool AskYesNo(std::string_view caption, std::string_view text) override;
   void ShowError(std::string_view caption, std::string_view text) override;
