@@ -225,8 +225,9 @@ Formats (--format):
   html      a web page of the listing
   markdown  the listing in Markdown: headings and lists
   odt       the listing as OpenDocument Text
-  csv, json the listed files as data: the folder, name and extension of
-            each, whatever the listing shows
+  csv       the listed files as data, one record each: folder, name and
+            extension, whatever the listing shows
+  json      the listed files as one JSON document of folders and files
 
 Exit status:
   0   the listing was written

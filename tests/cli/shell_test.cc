@@ -160,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         BashCase{"SeveralOptions",
                  "tabulon-list --folders-",
                  {"--folders-lower-case", "--folders-upper-case"}},
-        BashCase{"Formats", "tabulon-list --format ", {"pdf", "rtf", "text"}},
+        BashCase{
+            "Formats",
+            "tabulon-list --format ",
+            {"csv", "html", "json", "markdown", "odt", "pdf", "rtf", "text"}},
         BashCase{"PartialFormat", "tabulon-list --format r", {"rtf"}},
         BashCase{"FormatAfterEquals", "tabulon-list --format=p", {"pdf"}},
         BashCase{
@@ -176,8 +179,9 @@ TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
   const std::string cwd = tree_.Root();
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --for", cwd),
             Words{"--format"});
-  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --format ", cwd),
-            (Words{"pdf", "rtf", "text"}));
+  EXPECT_EQ(
+      FishComplete("tabulon-list", "tabulon-list --format ", cwd),
+      (Words{"csv", "html", "json", "markdown", "odt", "pdf", "rtf", "text"}));
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --format=p", cwd),
             Words{"--format=pdf"});
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list M", cwd),
