@@ -211,8 +211,9 @@ Words ZshComplete(const std::string& line, const std::string& cwd,
 TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
   const std::string cwd = tree_.Root();
   EXPECT_EQ(ZshComplete("tabulon-list --for", cwd), Words{"--format"});
-  EXPECT_EQ(ZshComplete("tabulon-list --format ", cwd),
-            (Words{"pdf", "rtf", "text"}));
+  EXPECT_EQ(
+      ZshComplete("tabulon-list --format ", cwd),
+      (Words{"csv", "html", "json", "markdown", "odt", "pdf", "rtf", "text"}));
   EXPECT_EQ(ZshComplete("tabulon-list --format=r", cwd), Words{"--format=rtf"});
   // Folders as zsh's own completion of rmdir offers them; the capture also
   // sees the matches zsh tries and drops, so the list itself is not ours.
