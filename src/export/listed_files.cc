@@ -12,7 +12,7 @@ namespace tabulon {
 
 FileRecord MakeFileRecord(std::string name) {
   FileRecord record;
-  const std::string base = RemoveExtension(name);
+  const std::string base = PathRemoveExtension(name);
   if (base.size() < name.size())
     record.extension = name.substr(base.size() + 1);
   record.name = std::move(name);

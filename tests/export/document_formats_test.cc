@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "export/document_writers.h"
-#include "output/output_app.h"
+#include "support/app_fixture.h"
 #include "support/char_format.h"
 #include "support/format_readers.h"
 #include "support/temp_tree.h"
@@ -97,7 +97,7 @@ class DocumentFormats : public ::testing::Test {
     return path;
   }
 
-  OutputApp o_;
+  MemoryApp o_;
   bool first_ = true;
   RichDocument document_;
   std::vector<std::vector<FormattedRun>> expected_;
@@ -268,7 +268,7 @@ const std::vector<std::string>& MarkupNames() {
 }
 
 TEST(MarkdownFormat, NoNameBecomesMarkupInAnyReader) {
-  OutputApp o;
+  MemoryApp o;
   const CHARFORMAT folder = o.app.FolderStyle;
   const CHARFORMAT item = o.app.ItemStyle;
   std::vector<std::string> headers = {"# *Rock* [x](y) #", "Jazz_Blues_"};
@@ -303,7 +303,7 @@ TEST(MarkdownFormat, NoNameBecomesMarkupInAnyReader) {
 }
 
 TEST(MarkdownFormat, BoldAndItalicLinesKeepTheirEmphasis) {
-  OutputApp o;
+  MemoryApp o;
   const CHARFORMAT folder = o.app.FolderStyle;
   CHARFORMAT bold = o.app.ItemStyle;
   bold.dwEffects = CFE_BOLD;

@@ -207,7 +207,7 @@ TEST(SaveListingAs, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
 
 TEST(SaveListingAs, EachFilterWritesItsFormatUnderItsExtension) {
   TempTree tree;
-  OutputApp o;
+  MemoryApp o;
   FillListing(o, 3);
   const std::vector<SaveFilter>& filters = SaveFilters();
   for (std::size_t i = 0; i < filters.size(); ++i) {
