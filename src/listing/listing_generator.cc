@@ -1,8 +1,12 @@
 #include "listing/listing_generator.h"
 
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "app/app.h"
+#include "listing/pattern_list.h"
 #include "platform/file_system.h"
 #include "tree/folder_tree.h"
 
@@ -16,14 +20,66 @@ std::string ApplyCase(const FileSystem& fs, std::string text, bool upper,
   return text;
 }
 
-// Whether the pattern matches at least one entry that is not a folder.
-bool HasMatchingFile(FileSystem& fs, const std::string& pattern) {
-  std::unique_ptr<DirectorySearch> search = fs.FindFirst(pattern);
-  if (!search) return false;
+// The names of the files in the current folder that a wildcard matches.
+void AddMatchingFiles(FileSystem& fs, const std::string& wildcard,
+                      std::unordered_set<std::string>& names) {
+  std::unique_ptr<DirectorySearch> search = fs.FindFirst(wildcard);
+  if (!search) return;
   do {
-    if (!search->Entry().is_directory) return true;
+    if (!search->Entry().is_directory) names.insert(search->Entry().name);
   } while (search->Next());
-  return false;
+}
+
+// Calls `opened` once the folder's search has begun, then `visit` for each
+// file of the current folder that the options list, in the folder's order,
+// until it returns false. A single wildcard and no
+// skip list is one search of the folder, as it always was; otherwise each
+// wildcard is searched for as a pattern of its own, so every one keeps the
+// platform's own matching rules.
+template <typename Opened, typename Visit>
+void ForEachListedFile(FileSystem& fs, const ListingOptions& options,
+                       Opened opened, Visit visit) {
+  const std::vector<std::string> skip =
+      SplitPatternList(options.SkipPattern).wildcards;
+  std::vector<std::string> wildcards{options.CurrentPattern};
+  if (!IsSingleWildcard(options.CurrentPattern)) {
+    wildcards = SplitPatternList(options.CurrentPattern).wildcards;
+    if (wildcards.empty()) return;
+  }
+  std::unordered_set<std::string> skipped;
+  for (const std::string& wildcard : skip) {
+    AddMatchingFiles(fs, wildcard, skipped);
+  }
+  std::unordered_set<std::string> matched;
+  if (wildcards.size() > 1) {
+    for (const std::string& wildcard : wildcards) {
+      AddMatchingFiles(fs, wildcard, matched);
+    }
+  }
+  // Several wildcards take the order of the whole folder.
+  std::unique_ptr<DirectorySearch> search =
+      fs.FindFirst(wildcards.size() > 1 ? std::string("*") : wildcards[0]);
+  if (!search) return;
+  opened();
+  do {
+    const FindEntry& entry = search->Entry();
+    if (entry.is_directory) continue;
+    if (wildcards.size() > 1 && matched.count(entry.name) == 0) continue;
+    if (skipped.count(entry.name) != 0) continue;
+    if (!visit(entry)) return;
+  } while (search->Next());
+}
+
+// Whether the folder holds at least one file to list.
+bool HasMatchingFile(FileSystem& fs, const ListingOptions& options) {
+  bool found = false;
+  ForEachListedFile(
+      fs, options, [] {},
+      [&](const FindEntry&) {
+        found = true;
+        return false;
+      });
+  return found;
 }
 
 }  // namespace
@@ -78,8 +134,7 @@ void ListOneFolder(App& app, TreeItem node, std::string& text) {
   RichText& listing = app.listing;
   FileSystem& fs = app.fs;
   if (options.ListFolderNames) {
-    if (!options.IncludeEmptyFolders &&
-        !HasMatchingFile(fs, options.CurrentPattern)) {
+    if (!options.IncludeEmptyFolders && !HasMatchingFile(fs, options)) {
       return;
     }
     listing.SetInsertionFormat(app.FolderStyle);
@@ -91,20 +146,18 @@ void ListOneFolder(App& app, TreeItem node, std::string& text) {
                                  options.FoldersLowerCase));
   }
   if (!options.ListItemNames) return;
-  std::unique_ptr<DirectorySearch> search =
-      fs.FindFirst(options.CurrentPattern);
-  if (!search) return;
-  listing.SetInsertionFormat(app.ItemStyle);
-  do {
-    const FindEntry& entry = search->Entry();
-    if (entry.is_directory) continue;
-    listing.Insert(kLineBreak);
-    std::string name = options.IncludeExtensions
-                           ? entry.name
-                           : PathRemoveExtension(entry.name);
-    listing.InsertName(ApplyCase(fs, std::move(name), options.ItemsUpperCase,
-                                 options.ItemsLowerCase));
-  } while (search->Next());
+  ForEachListedFile(
+      fs, options, [&] { listing.SetInsertionFormat(app.ItemStyle); },
+      [&](const FindEntry& entry) {
+        listing.Insert(kLineBreak);
+        std::string name = options.IncludeExtensions
+                               ? entry.name
+                               : PathRemoveExtension(entry.name);
+        listing.InsertName(ApplyCase(fs, std::move(name),
+                                     options.ItemsUpperCase,
+                                     options.ItemsLowerCase));
+        return true;
+      });
 }
 
 }  // namespace tabulon

@@ -25,6 +25,9 @@ struct ListingOptions {
   std::int32_t FoldersUpperCase = 0;
   std::string CurrentPattern = "*.mp3";
   std::int32_t SavedIndex = 0;
+  // Files that match it are left out even where the pattern matches them;
+  // ';' joins wildcards here as in CurrentPattern. Empty: none left out.
+  std::string SkipPattern;
 };
 
 inline constexpr char kLineBreak[] = "\r";
