@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "listing/pattern_list.h"
+
 namespace tabulon::cli {
 namespace {
-
-// The window's pattern box holds at most this many characters.
-constexpr std::size_t kMaxPatternLength = 260;
 
 struct Flag {
   std::string_view name;
@@ -36,8 +35,9 @@ bool IsLayoutOption(std::string_view name) {
 }
 
 bool TakesValue(std::string_view name) {
-  return IsLayoutOption(name) || name == "--pattern" || name == "--format" ||
-         name == "--output" || name == "-o" || name == "--from";
+  return IsLayoutOption(name) || name == "--pattern" || name == "--skip" ||
+         name == "--format" || name == "--output" || name == "-o" ||
+         name == "--from";
 }
 
 // --columns N and --heading TEXT, the page layout of a PDF.
@@ -55,16 +55,24 @@ std::optional<std::string> ApplyLayoutOption(std::string_view name,
   return std::nullopt;
 }
 
+// The wildcard lists of every --pattern and --skip: all of them count.
+struct GivenLists {
+  std::vector<std::string> patterns;
+  std::vector<std::string> skips;
+};
+
 std::optional<std::string> ApplyValueOption(std::string_view name,
                                             const std::string& value,
-                                            Invocation& invocation) {
-  if (name == "--pattern") {
-    if (value.empty()) return "the pattern is empty";
-    if (value.size() > kMaxPatternLength) {
-      return "the pattern is longer than " + std::to_string(kMaxPatternLength) +
-             " characters";
+                                            Invocation& invocation,
+                                            GivenLists& lists) {
+  if (name == "--pattern" || name == "--skip") {
+    const PatternList list = SplitPatternList(value);
+    if (list.error) return *list.error;
+    if (list.wildcards.empty()) {
+      return name == "--pattern" ? "the pattern is empty"
+                                 : "the --skip pattern is empty";
     }
-    invocation.options.CurrentPattern = value;
+    (name == "--pattern" ? lists.patterns : lists.skips).push_back(value);
   } else if (name == "--format") {
     std::optional<ExportFormat> format = ExportFormatNamed(value);
     invocation.pdf = value == "pdf";
@@ -134,6 +142,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
                                           Invocation& invocation) {
   bool options_ended = false;
   bool layout_given = false;
+  GivenLists lists;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
@@ -157,8 +166,9 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
       if (!value && i + 1 < args.size()) value = args[++i];
       if (!value) return "option " + Quoted(name) + " needs a value";
       std::optional<std::string> error =
-          IsLayoutOption(name) ? ApplyLayoutOption(name, *value, invocation)
-                               : ApplyValueOption(name, *value, invocation);
+          IsLayoutOption(name)
+              ? ApplyLayoutOption(name, *value, invocation)
+              : ApplyValueOption(name, *value, invocation, lists);
       if (error) return error;
       if (IsLayoutOption(name)) layout_given = true;
       continue;
@@ -168,6 +178,11 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
       return "unknown option " + Quoted(name);
     }
   }
+  // One wildcard given alone is the pattern as it stands.
+  if (!lists.patterns.empty()) {
+    invocation.options.CurrentPattern = JoinPatternLists(lists.patterns);
+  }
+  invocation.options.SkipPattern = JoinPatternLists(lists.skips);
   return CheckInvocation(invocation, layout_given);
 }
 
@@ -194,7 +209,12 @@ Listing:
       --recursive              also list every folder below each FOLDER, in
                                the order of the folder tree
       --pattern PATTERN        files to list, '*' and '?' as wildcards, letter
-                               case ignored (default: *.mp3)
+                               case ignored (default: *.mp3); several
+                               wildcards joined by ';' list the files that
+                               match any; may be repeated, all count
+      --skip PATTERN           leave out the files that match PATTERN (';'
+                               lists as in --pattern), even those the pattern
+                               matches; may be repeated
       --no-item-names          leave out the file names
       --no-folder-names        leave out the folder header lines
       --include-extensions     keep the extensions of file names

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,47 @@ TEST_F(MusicTree, ADriveIsListedByItsRoot) {
   EXPECT_EQ(result.out, "\n    /\n");
 }
 
+// One folder of mixed formats; the item lines are compared in name order,
+// whatever order the disk gives them in.
+TEST(ListPatterns, SeveralWildcardsAndSkipListsCombine) {
+  TempTree tree;
+  tree.Make({"Mixed/Song.mp3", "Mixed/song.FLAC", "Mixed/Live at Home.mp3",
+             "Mixed/demo.tmp", "Mixed/a;b.mp3", "Mixed/x.ogg"});
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> lines;  // after the empty first one
+  } cases[] = {
+      {{"--pattern", "*.mp3;*.flac"},
+       {"    Mixed", "Live at Home.mp3", "Song.mp3", "a;b.mp3", "song.FLAC"}},
+      {{"--pattern", " *.MP3 ", "--pattern=*.Flac"},
+       {"    Mixed", "Live at Home.mp3", "Song.mp3", "a;b.mp3", "song.FLAC"}},
+      {{"--pattern", "*.*", "--skip", "*.tmp", "--skip", "*live*"},
+       {"    Mixed", "Song.mp3", "a;b.mp3", "song.FLAC", "x.ogg"}},
+      {{"--skip", "a?b.mp3;*.ogg"},
+       {"    Mixed", "Live at Home.mp3", "Song.mp3"}},
+      {{"--skip", "*.MP3"}, {}},
+      {{"--skip", "*.mp3", "--include-empty-folders"}, {"    Mixed"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back("--include-extensions");
+    args.push_back("Mixed");
+    std::string trace;
+    for (const std::string& arg : args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    RunResult result = RunList(args, tree.Root());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    std::vector<std::string> lines;
+    std::istringstream out(result.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "");
+    lines.erase(lines.begin());
+    if (lines.size() > 1) std::sort(lines.begin() + 1, lines.end());
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 TEST(ListNames, KeepTheirBytesAndMapCase) {
   TempTree tree;
   tree.Make({"Café/café.mp3"});
@@ -190,6 +233,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {".", "--pattern"},
                   "option '--pattern' needs a value"},
         UsageCase{"EmptyPattern", {"--pattern=", "."}, "pattern is empty"},
+        UsageCase{"EmptyPartOfAPattern",
+                  {"--pattern", "*.mp3;;*.flac", "."},
+                  "has an empty pattern"},
+        UsageCase{"EmptySkip", {"--skip", " ", "."}, "--skip pattern is empty"},
+        UsageCase{"SkipEndingInASeparator",
+                  {"--skip", "*.tmp;", "."},
+                  "has an empty pattern"},
+        UsageCase{"OverlongPartOfAPattern",
+                  {"--pattern", "*.mp3;" + std::string(261, 'x'), "."},
+                  "longer than 260 characters"},
         UsageCase{
             "UnknownFormat", {"--format", "doc", "."}, "unknown format 'doc'"},
         UsageCase{"NullWithoutFrom", {"-0", "."}, "'-0' needs --from"},
@@ -208,10 +261,11 @@ TEST(HelpAndVersion, GoToStandardOutput) {
   EXPECT_EQ(short_help.exit_code, 0);
   EXPECT_EQ(short_help.out, help.out);
   for (const char* option :
-       {"--recursive", "--pattern", "--no-item-names", "--no-folder-names",
-        "--include-extensions", "--include-empty-folders", "--full-path",
-        "--items-lower-case", "--items-upper-case", "--folders-lower-case",
-        "--folders-upper-case", "--format", "--output", "--from", "-0", "64"}) {
+       {"--recursive", "--pattern", "--skip", "--no-item-names",
+        "--no-folder-names", "--include-extensions", "--include-empty-folders",
+        "--full-path", "--items-lower-case", "--items-upper-case",
+        "--folders-lower-case", "--folders-upper-case", "--format", "--output",
+        "--from", "-0", "64"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 
