@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "listing/pattern_list.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -11,6 +12,26 @@ std::string NameFromEditText(std::string_view text) {
   text.remove_prefix(1);
   if (!text.empty()) text.remove_prefix(DecodeUnitAt(text, 0).length);
   return std::string(text);
+}
+
+TypedEntry EntryFromEditText(std::string_view text) {
+  TypedEntry entry;
+  if (IsSingleWildcard(text)) {
+    entry.name = NameFromEditText(text);
+    entry.pattern = kPatternPrefix + entry.name;
+    return entry;
+  }
+  const PatternList list = SplitPatternList(text);
+  if (list.error) {
+    entry.error = list.error;
+    return entry;
+  }
+  for (const std::string& wildcard : list.wildcards) {
+    if (!entry.pattern.empty()) entry.pattern += kPatternSeparator;
+    entry.pattern += kPatternPrefix + NameFromEditText(wildcard);
+  }
+  entry.name = entry.pattern.substr(std::string_view(kPatternPrefix).size());
+  return entry;
 }
 
 bool IsStorableName(std::string_view name) {
@@ -39,7 +60,7 @@ void AddExtension(KeyStore& store, std::string_view name) {
 }
 
 void RemoveExtension(KeyStore& store, std::string_view text) {
-  std::string name = NameFromEditText(text);
+  std::string name = EntryFromEditText(text).name;
   if (!IsStorableName(name)) return;
   if (store.OpenStore()) store.DeleteEntry(name);
   store.CloseStore();

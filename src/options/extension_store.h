@@ -4,6 +4,7 @@
 #define TABULON_OPTIONS_EXTENSION_STORE_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,18 @@ inline constexpr std::size_t kStoredNameLimit = 50;
 // "*" gives ""), or the whole text when it does not begin with '*'.
 std::string NameFromEditText(std::string_view text);
 
+// What a typed text becomes: the pattern it stands for and the name stored
+// for it. A text without ';' follows NameFromEditText; in a list each
+// wildcard does ("mp3;flac" and "*.mp3;*.flac" both give "*.mp3;*.flac",
+// stored as "mp3;*.flac"). A list with a blank wildcard or one too long to
+// be a pattern is refused: the message says why.
+struct TypedEntry {
+  std::string pattern;
+  std::string name;
+  std::optional<std::string> error;
+};
+TypedEntry EntryFromEditText(std::string_view text);
+
 // Whether a name can be stored and shown again as a list entry.
 bool IsStorableName(std::string_view name);
 
@@ -38,7 +51,7 @@ void LoadExtensions(KeyStore& store, DialogControls& controls, int box_id);
 void AddExtension(KeyStore& store, std::string_view name);
 
 // Deletes the entry that an edit text names, by the same rule that turns a
-// typed text into the name to store (NameFromEditText).
+// typed text into the name to store (EntryFromEditText).
 void RemoveExtension(KeyStore& store, std::string_view text);
 
 }  // namespace tabulon

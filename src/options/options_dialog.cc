@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "listing/listing_generator.h"
+#include "listing/pattern_list.h"
 #include "options/extension_store.h"
 #include "text/utf8.h"
 
@@ -62,6 +63,7 @@ void OptionsDialog::OnInitDialog(DialogControls& controls) {
     controls.SetCheck(box, app_.options.*flag ? BST_CHECKED : BST_UNCHECKED);
   }
   LoadExtensions(app_.store, controls, kExtensionBox);
+  controls.SetText(kSkipBox, app_.options.SkipPattern);
   std::int32_t saved = app_.options.SavedIndex;
   controls.SetCurSel(kExtensionBox, saved);
   if (std::optional<std::string> entry =
@@ -136,21 +138,31 @@ void OptionsDialog::LetterCase(DialogControls& controls, int box) {
 }
 
 void OptionsDialog::Ok(DialogControls& controls) {
+  // A refused text changes nothing and the dialog stays open to mend it.
+  const std::string skip = controls.GetText(kSkipBox);
+  if (const PatternList list = SplitPatternList(skip); list.error) {
+    app_.dialogs.ShowError(kOptionsCaption, "Skip: " + *list.error + ".");
+    return;
+  }
   if (app_.options_dialog.TypedEntryPending == 1) {
-    std::string name = NameFromEditText(ReadEditText(controls));
-    std::string pattern = kPatternPrefix + name;
-    if (app_.dialogs.AskYesNo(kAddQuestion, AddQuestionText(pattern))) {
-      AddExtension(app_.store, name);
-      SetCurrentPattern(pattern);
+    const TypedEntry entry = EntryFromEditText(ReadEditText(controls));
+    if (entry.error) {
+      app_.dialogs.ShowError(kOptionsCaption, *entry.error + ".");
+      return;
+    }
+    if (app_.dialogs.AskYesNo(kAddQuestion, AddQuestionText(entry.pattern))) {
+      AddExtension(app_.store, entry.name);
+      SetCurrentPattern(entry.pattern);
     }
     app_.options_dialog.TypedEntryPending = 0;
-    int position = controls.AddString(kExtensionBox, pattern);
+    int position = controls.AddString(kExtensionBox, entry.pattern);
     app_.options.SavedIndex = position;
     controls.SetCurSel(kExtensionBox, position);
   }
   for (std::size_t i = 0; i < kBoxesReadOnOk; ++i) {
     app_.options.*kBoxes[i].second = controls.GetCheck(kBoxes[i].first);
   }
+  app_.options.SkipPattern = skip;
   controls.UnregisterHotKey(kCloseHotKey);
   controls.UnregisterHotKey(kOkHotKey);
   controls.EndDialog(1);
@@ -166,7 +178,12 @@ void OptionsDialog::Cancel(DialogControls& controls) {
 
 void OptionsDialog::Remove(DialogControls& controls) {
   std::string text = ReadEditText(controls);
-  std::string pattern = kPatternPrefix + NameFromEditText(text);
+  const TypedEntry entry = EntryFromEditText(text);
+  if (entry.error) {
+    app_.dialogs.ShowError(kOptionsCaption, *entry.error + ".");
+    return;
+  }
+  const std::string& pattern = entry.pattern;
   if (!app_.dialogs.AskYesNo(kRemoveQuestion, RemoveQuestionText(pattern))) {
     return;
   }

@@ -30,6 +30,8 @@ enum OptionsControl : int {
   kFoldersLowerCaseBox = 1012,
   kItemsUpperCaseBox = 1013,
   kFoldersUpperCaseBox = 1014,
+  // Beyond the template: the skip list's edit field, below the others.
+  kSkipBox = 1015,
 };
 
 // Hot keys of the dialog: Esc closes it, Enter acts as OK.
@@ -38,6 +40,8 @@ inline constexpr int kOkHotKey = 52993;
 
 inline constexpr char kAddQuestion[] = "Add String To List?";
 inline constexpr char kRemoveQuestion[] = "Remove String From List?";
+// The title of the box that says why a pattern or skip list is refused.
+inline constexpr char kOptionsCaption[] = "Options";
 // The questions' own text, under those titles.
 std::string AddQuestionText(std::string_view pattern);
 std::string RemoveQuestionText(std::string_view pattern);

@@ -49,9 +49,10 @@ class DialogControls {
   // An entry's text, or nothing for a bad position.
   virtual std::optional<std::string> GetLBText(int id, int index) const = 0;
 
-  // A combo box's edit field: its whole text, and the selection within it
-  // (end -1 is the end of the text).
+  // A combo box's edit field or an edit control: its whole text, and the
+  // selection within it (end -1 is the end of the text).
   virtual std::string GetText(int id) const = 0;
+  virtual void SetText(int id, std::string_view text) = 0;
   virtual void SetEditSel(int id, int start, int end) = 0;
 
   // Binds a key without modifiers to the dialog while it is open; its

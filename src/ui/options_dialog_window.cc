@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -72,6 +73,7 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   bool SetCurSel(int id, int index) override;
   std::optional<std::string> GetLBText(int id, int index) const override;
   std::string GetText(int id) const override;
+  void SetText(int id, std::string_view text) override;
   void SetEditSel(int id, int start, int end) override;
   bool RegisterHotKey(int hot_key_id, int virtual_key) override;
   bool UnregisterHotKey(int hot_key_id) override;
@@ -95,12 +97,14 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   void MakeExtensionBox(const DialogUnits& units);
   QPushButton* MakeButton(int id, const char* caption,
                           const DialogUnits& units);
+  QHBoxLayout* MakeSkipBox(const DialogUnits& units);
   void LayOut(const DialogUnits& units, QGridLayout* boxes, QPushButton* remove,
-              QPushButton* ok, QPushButton* cancel);
+              QPushButton* ok, QPushButton* cancel, QHBoxLayout* skip_row);
 
   DialogProcedure& procedure_;
   std::map<int, QCheckBox*> checks_;
   QComboBox* combo_ = nullptr;
+  QLineEdit* skip_ = nullptr;
   std::map<int, std::vector<QShortcut*>> hot_keys_;
   std::vector<QWidget*> tab_order_;
   bool ended_ = false;
@@ -123,7 +127,8 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
   QPushButton* remove = MakeButton(kRemoveButton, "Remove", units);
   QPushButton* ok = MakeButton(kOkButton, "OK", units);
   QPushButton* cancel = MakeButton(kCancelButton, "Cancel", units);
-  LayOut(units, boxes, remove, ok, cancel);
+  QHBoxLayout* skip_row = MakeSkipBox(units);
+  LayOut(units, boxes, remove, ok, cancel, skip_row);
 
   for (std::size_t i = 1; i < tab_order_.size(); ++i) {
     setTabOrder(tab_order_[i - 1], tab_order_[i]);
@@ -198,9 +203,27 @@ QPushButton* OptionsDialogWindow::MakeButton(int id, const char* caption,
   return button;
 }
 
+// Beyond the template: below its controls and after them in tab order.
+QHBoxLayout* OptionsDialogWindow::MakeSkipBox(const DialogUnits& units) {
+  skip_ = new QLineEdit(this);
+  skip_->setObjectName(QString::number(kSkipBox));
+  skip_->setPlaceholderText("*live*;*.tmp");
+  skip_->setToolTip(
+      "Files that match are left out of the listing; join several "
+      "patterns with ';'.");
+  auto* label = new QLabel("&Skip:", this);
+  label->setBuddy(skip_);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(units.dx(4));
+  row->addWidget(label);
+  row->addWidget(skip_, 1);
+  tab_order_.push_back(skip_);
+  return row;
+}
+
 void OptionsDialogWindow::LayOut(const DialogUnits& units, QGridLayout* boxes,
                                  QPushButton* remove, QPushButton* ok,
-                                 QPushButton* cancel) {
+                                 QPushButton* cancel, QHBoxLayout* skip_row) {
   const int button_width = std::max(ok->minimumWidth(), cancel->minimumWidth());
   ok->setMinimumWidth(button_width);
   cancel->setMinimumWidth(button_width);
@@ -224,6 +247,7 @@ void OptionsDialogWindow::LayOut(const DialogUnits& units, QGridLayout* boxes,
   layout->addLayout(boxes);
   layout->addSpacing(units.dy(2));
   layout->addLayout(extensions);
+  layout->addLayout(skip_row);
   layout->addSpacing(units.dy(2));
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -302,6 +326,10 @@ std::optional<std::string> OptionsDialogWindow::GetLBText(int id,
 }
 
 std::string OptionsDialogWindow::GetText(int id) const {
+  if (id == kSkipBox) {
+    const QByteArray text = skip_->text().toUtf8();
+    return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+  }
   QComboBox* box = Combo(id);
   if (!box) return std::string();
   // An entry chosen from the list reads back as its own bytes: a stored name
@@ -313,6 +341,15 @@ std::string OptionsDialogWindow::GetText(int id) const {
   }
   QByteArray text = box->currentText().toUtf8();
   return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
+
+void OptionsDialogWindow::SetText(int id, std::string_view text) {
+  if (id == kSkipBox) {
+    skip_->setText(FromUtf8(text));
+  } else if (QComboBox* box = Combo(id)) {
+    QSignalBlocker block(box);
+    box->setEditText(FromUtf8(text));
+  }
 }
 
 void OptionsDialogWindow::SetEditSel(int id, int start, int end) {

@@ -84,6 +84,10 @@ class MemoryDialogControls : public DialogControls {
     auto found = combos.find(id);
     return found == combos.end() ? std::string() : found->second.edit_text;
   }
+  // An edit control is kept as a combo box without a list.
+  void SetText(int id, std::string_view text) override {
+    combos[id].edit_text = text;
+  }
   void SetEditSel(int, int, int) override {}
 
   bool RegisterHotKey(int hot_key_id, int virtual_key) override {

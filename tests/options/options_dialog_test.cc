@@ -51,6 +51,7 @@ class OptionsDialogTest : public ::testing::Test {
     app_.options_dialog = OptionsDialogState();
     dialogs_.questions.clear();
     dialogs_.answers.clear();
+    dialogs_.errors.clear();
     listing_.Clear();
     listing_.Insert("stale");
   }
@@ -430,6 +431,86 @@ TEST_F(OptionsDialogTest, RunOpensResource1001) {
   RunOptionsDialog(app_);
   EXPECT_EQ(resource, kOptionsDialogResource);
   EXPECT_EQ(listing_.PlainText(), ListingOf("a"));
+}
+
+TEST_F(OptionsDialogTest, ATypedListIsOneEntryOfSeveralPatterns) {
+  files_.Make({"d.flac"});
+  for (const char* typed : {"mp3;flac", "*.mp3;*.flac", " *.mp3 ; flac "}) {
+    SCOPED_TRACE(typed);
+    Reset(kDefaults);
+    dialogs_.answers = {true};
+    MemoryDialogControls dialog = Open();
+    dialog.Type(kExtensionBox, typed);
+    dialog.ClickButton(kOkButton);
+    EXPECT_EQ(Questions(),
+              (Asked{{kAddQuestion, "Add *.mp3;*.flac to the list?"}}));
+    EXPECT_EQ(StoreContent(), std::string(kDefaults) + "mp3;*.flac\n");
+    EXPECT_EQ(app_.options.CurrentPattern, "*.mp3;*.flac");
+    EXPECT_EQ(EntriesOf(dialog).back(), "*.mp3;*.flac");
+    EXPECT_TRUE(dialog.Ended());
+    // Both kinds, in the folder's order.
+    const std::string listing = listing_.PlainText();
+    EXPECT_NE(listing.find("\ra"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\rd"), std::string::npos) << listing;
+  }
+
+  // Shown again as it was stored; chosen and removed as one entry.
+  MemoryDialogControls again = Open();
+  EXPECT_EQ(EntriesOf(again).back(), "*.mp3;*.flac");
+  again.Choose(kExtensionBox, 4);
+  EXPECT_EQ(app_.options.CurrentPattern, "*.mp3;*.flac");
+  dialogs_.answers = {true};
+  again.ClickButton(kRemoveButton);
+  EXPECT_EQ(Questions().back().second, "Remove *.mp3;*.flac from the list?");
+  EXPECT_EQ(StoreContent(), kDefaults);
+  EXPECT_EQ(EntriesOf(again).size(), 4u);
+}
+
+TEST_F(OptionsDialogTest, ARefusedListSaysWhyAndChangesNothing) {
+  const struct {
+    const char* typed;  // in the extension box, or null
+    const char* skip;
+    const char* says;
+  } cases[] = {
+      {"mp3;;flac", "", "empty pattern"}, {"mp3;", "", "empty pattern"},
+      {nullptr, "*.tmp;", "Skip: "},      {nullptr, ";", "empty pattern"},
+      {"mp3;flac", " ; ", "Skip: "},  // the skip list is checked first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed ? c.typed : "") + " / " + c.skip);
+    Reset(kDefaults);
+    dialogs_.answers = {true};
+    MemoryDialogControls dialog = Open();
+    if (c.typed) dialog.Type(kExtensionBox, c.typed);
+    dialog.SetText(kSkipBox, c.skip);
+    dialog.ClickButton(kOkButton);
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_EQ(dialogs_.errors[0].caption, kOptionsCaption);
+    EXPECT_NE(dialogs_.errors[0].text.find(c.says), std::string::npos)
+        << dialogs_.errors[0].text;
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_FALSE(dialog.Ended()) << "open, to mend the text";
+    EXPECT_EQ(StoreContent(), kDefaults);
+    EXPECT_EQ(app_.options.CurrentPattern, "*.mp3");
+    EXPECT_EQ(app_.options.SkipPattern, "");
+    EXPECT_EQ(listing_.PlainText(), "stale");
+  }
+}
+
+TEST_F(OptionsDialogTest, TheSkipListTakesEffectOnOkAndShowsAgain) {
+  MemoryDialogControls dialog = Open();
+  EXPECT_EQ(dialog.GetText(kSkipBox), "");
+  dialog.SetText(kSkipBox, "*.tmp");
+  dialog.ClickButton(kCancelButton);
+  EXPECT_EQ(app_.options.SkipPattern, "") << "Cancel keeps the old list";
+
+  MemoryDialogControls confirmed = Open();
+  confirmed.Choose(kExtensionBox, 0);
+  confirmed.SetText(kSkipBox, "A.*");
+  confirmed.ClickButton(kOkButton);
+  EXPECT_EQ(app_.options.SkipPattern, "A.*");
+  EXPECT_EQ(listing_.PlainText(), "") << "a.mp3 skipped: an empty folder";
+  EXPECT_EQ(Open().GetText(kSkipBox), "A.*");
 }
 
 }  // namespace

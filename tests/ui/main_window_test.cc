@@ -6,19 +6,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/window_layout.h"
+#include "modal_driver.h"
 #include "platform/posix/posix_key_store.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
@@ -445,6 +452,64 @@ TEST_F(MainWindowTest, TheSelectionHighlightsTheLabelAlone) {
   for (int x = 0; x < shot.width(); ++x) {
     ASSERT_FALSE(lit_at(x, row.top() - 2)) << x;
   }
+}
+
+TEST_F(MainWindowTest, AListTypedInOptionsListsEveryKindInThePane) {
+  disk_.Make({"Music/c.flac"});
+  Click(drive_);
+  {
+    MenuAnswer answer(Qt::Key_L);
+    Click(Child(drive_, "Music"), Qt::RightButton);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ListingLines().size() > 2; }));
+
+  // Options...; "mp3;flac" typed, OK, and Yes to the question.
+  const auto options = [&](const std::function<void(QWidget*)>& action) {
+    testing::ModalDriver driver(action);
+    QAction* item = nullptr;
+    for (QAction* popup : window_->menuBar()->actions()) {
+      for (QAction* entry : popup->menu()->actions()) {
+        if (entry->text() == "&Options...") item = entry;
+      }
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_TRUE(driver.Ran());
+  };
+  options([](QWidget* dialog) {
+    QLineEdit* edit = dialog->findChild<QComboBox*>("1004")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "mp3;flac");
+    QTimer::singleShot(0, [] {
+      if (auto* box =
+              qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QTest::keyClick(box, Qt::Key_Return);
+      }
+    });
+    QTest::mouseClick(dialog->findChild<QPushButton*>("1006"), Qt::LeftButton);
+  });
+  Texts lines = ListingLines();
+  ASSERT_GE(lines.size(), 2u);
+  std::sort(lines.begin() + 2, lines.end());
+  EXPECT_EQ(lines, (Texts{"", "    Music", "a", "b", "c"}));
+
+  std::ifstream file(disk_.ConfigHome() / "qzl", std::ios::binary);
+  std::ostringstream stored;
+  stored << file.rdbuf();
+  EXPECT_EQ(stored.str(), "mp3\ntxt\njpg\nbmp\nmp3;*.flac\n");
+
+  // At the next opening the drop-down offers it once, as "*.mp3;*.flac".
+  int offered = -1;
+  options([&](QWidget* dialog) {
+    auto* combo = dialog->findChild<QComboBox*>("1004");
+    offered = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+      offered += combo->itemText(i) == "*.mp3;*.flac" ? 1 : 0;
+    }
+    QTest::mouseClick(dialog->findChild<QPushButton*>("1007"), Qt::LeftButton);
+  });
+  EXPECT_EQ(offered, 1);
 }
 
 TEST_F(MainWindowTest, DraggingTheGapMovesTheSplit) {

@@ -150,6 +150,8 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
         {kRemoveButton, "Remove"},
         {kOkButton, "OK"},
         {kCancelButton, "Cancel"},
+        // Beyond the template: after its controls.
+        {kSkipBox, nullptr},
     };
     std::vector<QWidget*> widgets;
     for (const auto& c : controls) {
@@ -174,7 +176,7 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
       }
     }
 
-    // Tab order is template order.
+    // Tab order is template order, then the skip list.
     std::vector<int> order;
     QWidget* at = widgets.front();
     do {
@@ -331,7 +333,7 @@ TEST_F(OptionsDialogUiTest, ChoicesRemovalsAndLetterCaseClicksOutlastCancel) {
 }
 
 TEST_F(OptionsDialogUiTest, QuestionsShowTheTypedTextAsItReads) {
-  const std::string typed = "<b>fat</b> &amp; co";
+  const std::string typed = "<b>fat</b> & <i>co</i>";
   WithDialog([&](QDialog* dialog) {
     QLineEdit* edit = Control<QComboBox>(dialog, kExtensionBox)->lineEdit();
     edit->setFocus();
