@@ -13,6 +13,7 @@
 
 #include "check.h"
 #include "fuzz_document.h"
+#include "listing/pattern_list.h"
 #include "platform/posix/wildcard.h"
 #include "text/letter_case.h"
 #include "text/utf8.h"
@@ -93,6 +94,31 @@ inline std::string CheckWildcard(std::string_view input) {
   verdict.Expect(name.empty() || MatchesWildcard("*", name),
                  "* misses a name: " + both);
   verdict.Expect(MatchesWildcard("*.*", name), "*.* misses a name: " + both);
+
+  // The pattern read as a ';' list: each wildcard a trimmed, non-empty,
+  // separator-free part within the limit; a file is listed when any part
+  // matches; the parts joined again split the same.
+  const PatternList list = SplitPatternList(pattern);
+  bool any = false;
+  bool any_reference = false;
+  for (const std::string& wildcard : list.wildcards) {
+    verdict.Expect(!wildcard.empty() && wildcard.size() <= kWildcardLimit &&
+                       wildcard.find(';') == std::string::npos &&
+                       wildcard.front() != ' ' && wildcard.back() != ' ',
+                   "a bad part " + Hex(wildcard) + " of " + both);
+    any = any || MatchesWildcard(wildcard, name);
+    any_reference = any_reference || Reference(wildcard, name);
+  }
+  verdict.Expect(any == any_reference, "the list differs: " + both);
+  verdict.Expect(list.error.has_value() || !list.wildcards.empty() ||
+                     pattern.find_first_not_of(" \t") == std::string::npos,
+                 "a list with text gave no wildcard: " + both);
+  std::string joined;
+  for (const std::string& wildcard : list.wildcards) {
+    joined += (joined.empty() ? "" : ";") + wildcard;
+  }
+  verdict.Expect(SplitPatternList(joined).wildcards == list.wildcards,
+                 "the joined parts split otherwise: " + both);
   return verdict.failure();
 }
 
