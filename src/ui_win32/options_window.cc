@@ -115,6 +115,9 @@ class DialogWindow : public DialogControls {
         GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return Narrow(text);
   }
+  void SetText(int id, std::string_view text) override {
+    SetWindowTextW(GetDlgItem(dialog_, id), Widen(text).c_str());
+  }
   void SetEditSel(int id, int start, int end) override {
     Send(id, CB_SETEDITSEL, 0,
          MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end)));

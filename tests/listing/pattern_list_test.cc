@@ -99,25 +99,31 @@ TEST_F(PatternListingTest, AFileIsListedWhenAnyWildcardMatchesAndNoSkipDoes) {
   const std::set<std::string> all = {
       "Song.mp3", "song.FLAC", "Live at Home.mp3", "demo.tmp", "a;b.mp3",
       "noext",    "x.ogg"};
-  const struct {
+  struct Case {
     const char* pattern;
     const char* skip;
     std::set<std::string> names;
-  } cases[] = {
+  };
+  const Case cases[] = {
       {"*.mp3", "", mp3},
       {"*.mp3;*.flac", "", mp3_flac},
       {" *.MP3 ; *.Flac ", "", mp3_flac},  // letter case, spaces
       {"*.mp3;*.mp3;*.MP3", "", mp3},      // each file once
       {"*.*", "", all},
-      {"*.", "", {"noext"}},
       {"*.*",
        "*.tmp;*live*",
        {"Song.mp3", "song.FLAC", "a;b.mp3", "noext", "x.ogg"}},
       {"*.mp3", "a?b.mp3", {"Song.mp3", "Live at Home.mp3"}},  // a ';' name
-      {"*.ogg;*.", " x.* ", {"noext"}},
       {"*.mp3", "*.MP3", {}},
   };
-  for (const auto& c : cases) {
+  // What "*." matches is the platform search's own rule: names without an
+  // extension here; Wine's FindFirstFileA gives every name.
+  std::vector<Case> all_cases(std::begin(cases), std::end(cases));
+#ifndef _WIN32
+  all_cases.push_back({"*.", "", {"noext"}});
+  all_cases.push_back({"*.ogg;*.", " x.* ", {"noext"}});
+#endif
+  for (const auto& c : all_cases) {
     SCOPED_TRACE(std::string(c.pattern) + " skip " + c.skip);
     h.app.options = ListingOptions{};
     h.app.options.CurrentPattern = c.pattern;
