@@ -610,6 +610,22 @@ void RegisterMeasures(Session& s, int repetitions) {
         state, [] {}, [&] { PrintListing(app); });
     s.pages["print_pdf"] = CountPdfPages(s.work() / "listing.pdf");
   });
+  // The same listing laid out in two columns, and with a heading and page
+  // numbers too, whose "of M" costs a dry run of the layout first.
+  const std::pair<const char*, PageSetup> layouts[] = {
+      {"print_pdf_two_columns", PageSetup{2, false, "", false}},
+      {"print_pdf_two_columns_numbered", PageSetup{2, true, "", true}},
+  };
+  for (const auto& [key, layout] : layouts) {
+    add(key, [&s, key, layout](benchmark::State& state) {
+      App& app = s.OutputApp();
+      app.page_setup = layout;
+      Measure(
+          state, [] {}, [&] { PrintListing(app); });
+      app.page_setup = PageSetup{};
+      s.pages[key] = CountPdfPages(s.work() / "listing.pdf");
+    });
+  }
   add("qt_print_pdf", [&s](benchmark::State& state) {
     QTextDocument* document = s.Listed().listing_pane()->document();
     const QString path =
@@ -940,6 +956,14 @@ void PrintSummary(const Collector& results,
       std::printf("  (the reference printed %d pages of %d: no verdict)\n",
                   theirs, ours);
     }
+    summary.Line("4 Print, two columns vs one column",
+                 summary.Get("print_pdf_two_columns", l),
+                 summary.Get("print_pdf", l), 1.5);
+    summary.Line("  two columns, heading, Page N of M vs one (info)",
+                 summary.Get("print_pdf_two_columns_numbered", l),
+                 summary.Get("print_pdf", l), std::nullopt);
+    std::printf("  (pages: %d in one column, %d in two)\n", ours,
+                s->pages["print_pdf_two_columns"]);
   }
   if (sessions.size() == 2) {
     const std::string& one = sessions[0]->label();

@@ -71,7 +71,9 @@ PageFrame ArrangePage(PrintSurface& surface, const Rect& page_rect,
   for (int i = 0; i < columns; ++i) {
     Rect column = body;
     column.left = body.left + i * (column_width + kColumnGap);
-    column.right = i + 1 == columns ? body.right : column.left + column_width;
+    // All of one width, so the control lays the text out once for all;
+    // what the division leaves stays free at the right.
+    column.right = column.left + column_width;
     frame.columns.push_back(column);
   }
   return frame;
@@ -155,7 +157,17 @@ struct Job {
   std::int32_t start;
   std::int32_t end;
   bool measurable;
+  std::int32_t header_height;  // of a header line, 0 when not known
 };
+
+// Where the text from `pos` on stops in `rc`, nothing drawn.
+std::int32_t Measure(const Job& job, const Rect& rc, std::int32_t pos) {
+  job.surface.SetMeasuring(true);
+  const std::int32_t next =
+      job.listing.RenderRange(job.surface, rc, {pos, job.end});
+  job.surface.SetMeasuring(false);
+  return next;
+}
 
 // Where the column `rc` that begins at `pos` ends, drawn or not.
 std::int32_t PlaceColumn(const Job& job, const Rect& rc, std::int32_t pos,
@@ -165,16 +177,47 @@ std::int32_t PlaceColumn(const Job& job, const Rect& rc, std::int32_t pos,
     // Without a dry run the text can only be drawn as it falls.
     return draw ? listing.RenderRange(job.surface, rc, {pos, job.end}) : pos;
   }
-  job.surface.SetMeasuring(true);
-  std::int32_t next = listing.RenderRange(job.surface, rc, {pos, job.end});
-  job.surface.SetMeasuring(false);
+  const std::int32_t next = Measure(job, rc, pos);
   if (next <= pos) return next;
-  next = KeepHeaderWithName(job.headers, pos, next, job.end);
-  if (!draw) return next;
-  const std::int32_t drawn = listing.RenderRange(job.surface, rc, {pos, next});
+  const std::int32_t kept = KeepHeaderWithName(job.headers, pos, next, job.end);
+  if (!draw && kept == next) return next;
+
+  // The column is cut short above the header rather than the range: every
+  // call then asks for the same range, whose layout the control keeps from
+  // column to column. The lowest foot that still stops before the header:
+  Rect column = rc;
+  if (kept < next) {
+    // A foot one header line above the column's mostly stops right
+    // before the header; else the foot is searched for.
+    bool found = false;
+    const std::int32_t line = job.header_height;
+    if (line > 1 && line < rc.bottom - rc.top) {
+      column.bottom = rc.bottom - line + 1;
+      found = Measure(job, column, pos) == kept;
+    }
+    if (!found) {
+      std::int32_t low = rc.top;
+      std::int32_t high = rc.bottom;  // stops past the header
+      while (high - low > 1) {
+        column.bottom = low + (high - low) / 2;
+        (Measure(job, column, pos) <= kept ? low : high) = column.bottom;
+      }
+      column.bottom = low;
+      found = Measure(job, column, pos) == kept;
+    }
+    if (!found) {
+      // Should no foot stop exactly there, the range itself ends there.
+      return draw ? std::min(listing.RenderRange(job.surface, rc, {pos, kept}),
+                             kept)
+                  : kept;
+    }
+    if (!draw) return kept;
+  }
+  const std::int32_t drawn =
+      listing.RenderRange(job.surface, column, {pos, job.end});
   // Should the drawing hold less than the dry run, the rest follows in the
   // next column rather than being lost.
-  return drawn > pos && drawn < next ? drawn : next;
+  return drawn > pos && drawn < kept ? drawn : kept;
 }
 
 void DrawBands(const Job& job, int page, int total) {
@@ -232,8 +275,11 @@ bool PrintLaidOut(RichText& listing, PrintSurface& surface,
                   const std::vector<CHARRANGE>& headers) {
   const PageFrame frame = ArrangePage(surface, page_rect, setup, decor);
   const bool measurable = surface.SetMeasuring(false);
-  const Job job{listing, surface, page_rect, frame,     decor,
-                headers, start,   end,       measurable};
+  const Job job{listing,    surface,
+                page_rect,  frame,
+                decor,      headers,
+                start,      end,
+                measurable, surface.TextHeight(decor.heading_format)};
   // "of M" needs the whole run laid out once before the first page.
   int total = 0;
   if (setup.page_numbers && measurable) total = LayOutPages(job, false, 0);

@@ -114,7 +114,9 @@ class RichText {
 
   // Draws on the surface what of `range` fits into `rc` and returns the
   // position of the first character not drawn. Draws at least one line
-  // when the range is not empty, so every call makes progress.
+  // when the range is not empty, so every call makes progress. While the
+  // surface measures (PrintSurface::SetMeasuring) nothing needs drawing:
+  // only the position returned counts, and the same calls follow to draw.
   virtual std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,
                                    CHARRANGE range) = 0;
   virtual void FreeRenderCache() = 0;

@@ -1,3 +1,4 @@
+#include <QPageRanges>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -17,6 +18,12 @@ void RunPreviewDialog(QWidget* owner,
   // printer the preview hands over.
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&paint](QPrinter* target) {
+                     // As from File, Print: the pages print once and whole,
+                     // whatever range or copies the print button's dialog
+                     // was given.
+                     target->setPrintRange(QPrinter::AllPages);
+                     target->setPageRanges(QPageRanges());
+                     target->setCopyCount(1);
                      QtPrintSurface surface(*target);
                      paint(surface);
                    });

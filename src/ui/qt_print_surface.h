@@ -36,6 +36,8 @@ class QtPrintSurface : public PrintSurface {
   // The QPainter of the job, active between StartDoc and EndDoc.
   // Measuring draws under an empty clip, which the printer leaves out.
   bool SetMeasuring(bool measuring) override;
+  // A control rendering onto the surface may skip its drawing meanwhile.
+  bool Measuring() const { return measuring_; }
   std::int32_t TextHeight(const CHARFORMAT& format) override;
   void DrawText(const Rect& rc, std::string_view text, const CHARFORMAT& format,
                 Align align) override;

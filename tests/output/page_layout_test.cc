@@ -105,7 +105,11 @@ TEST(PageLayout, ColumnsFillTopToBottomThenLeftToRightWithEveryLineOnce) {
       EXPECT_EQ(frame.columns[c + 1].left - frame.columns[c].right, kColumnGap);
     }
     EXPECT_EQ(frame.columns.front().left, kPage.left);
-    EXPECT_EQ(frame.columns.back().right, kPage.right);
+    EXPECT_LE(kPage.right - frame.columns.back().right, columns);
+    for (const Rect& column : frame.columns) {
+      EXPECT_EQ(column.right - column.left,
+                frame.columns[0].right - frame.columns[0].left);
+    }
     // Each line lies inside its column, and every column but the last on
     // the last page is full.
     for (const PrintedPage& page : journal->pages) {

@@ -1,0 +1,200 @@
+// File, Print Preview and File, Page Setup in the main window, driven by
+// keys: the preview shows as many pages as the printed PDF holds, and the
+// page setup is kept for the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/commands.h"
+#include "listing/listing_generator.h"
+#include "modal_driver.h"
+#include "output/print_listing.h"
+#include "platform/memory/memory_tree_view.h"
+#include "platform/memory/null_key_store.h"
+#include "platform/memory/scripted_dialogs.h"
+#include "platform/posix/posix_key_store.h"
+#include "support/temp_drive.h"
+#include "ui/main_window.h"
+#include "ui/qt_print_surface.h"
+
+namespace tabulon::ui {
+namespace {
+
+using testing::ModalDriver;
+using testing::TempDrive;
+
+int PdfPages(const QString& pdf) {
+  QProcess process;
+  process.start("pdfinfo", {pdf});
+  process.waitForFinished(30000);
+  const auto match = QRegularExpression("Pages:\\s+(\\d+)")
+                         .match(QString::fromUtf8(process.readAll()));
+  return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+constexpr const char* kAlbums[] = {
+    "Abbey Road", "Blue Train", "Kind of Blue",
+    "Rumours",    "Blue Lines", "Songs in A Minor",
+    "Harvest",    "Hunky Dory", "Pet Sounds",
+    "Low",        "Horses",     "Remain in Light"};
+constexpr const char* kWords[] = {"Morning", "River", "Blue",  "Night",
+                                  "Train",   "Song",  "Light", "Home",
+                                  "Rain",    "Road",  "Heart", "Summer"};
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<MainWindow>(*fs_, store_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    // A listing as the generator writes it, so headers can be told.
+    ListingPane& pane = *window_->listing_pane();
+    App& app = window_->app();
+    for (int a = 0; a < 36; ++a) {
+      pane.SetInsertionFormat(app.FolderStyle);
+      pane.Insert(std::string("\r") + kHeaderIndent + kAlbums[a % 12] +
+                  (a < 12 ? "" : " " + std::to_string(a / 12 + 1)));
+      pane.SetInsertionFormat(app.ItemStyle);
+      for (int t = 0; t < 8 + a % 9; ++t) {
+        pane.Insert("\r" + std::to_string(t + 1) + " " + kWords[(a + t) % 12] +
+                    " " + kWords[(a * 7 + t * 5) % 12]);
+      }
+    }
+  }
+
+  // Chooses a File item by its letter, as a user does.
+  void FileItem(Qt::Key key) {
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    testing::KeepPicture(menu, "file_menu");
+    QTest::keyClick(menu, key);
+  }
+
+  // The pages the preview shows once it opens.
+  int PreviewPages(const QString& picture = {}) {
+    int pages = -1;
+    ModalDriver driver([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+      ASSERT_NE(dialog, nullptr) << "not the preview";
+      auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+      ASSERT_NE(preview, nullptr);
+      dialog->resize(900, 760);
+      preview->fitInView();
+      QApplication::processEvents();
+      pages = preview->pageCount();
+      if (!picture.isEmpty()) testing::KeepPicture(dialog, picture);
+      dialog->reject();
+    });
+    FileItem(Qt::Key_V);
+    EXPECT_TRUE(driver.Ran());
+    return pages;
+  }
+
+  // What Print puts into a PDF on the paper the preview starts with, drawn
+  // by the window's own listing pane.
+  int PrintedPages() {
+    const QString pdf = QString::fromStdString(
+        (disk_.ConfigHome() / ("printed" + std::to_string(++prints_) + ".pdf"))
+            .string());
+    MemoryTreeView tree;
+    NullKeyStore store;
+    ScriptedDialogs dialogs;
+    App& shown = window_->app();
+    App printing(tree, *window_->listing_pane(), *fs_, store, dialogs);
+    printing.FolderStyle = shown.FolderStyle;
+    printing.ItemStyle = shown.ItemStyle;
+    printing.page_setup = shown.page_setup;
+    dialogs.print_dialog = [&pdf]() -> std::optional<PrintChoice> {
+      auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf);
+      return PrintChoice{std::make_unique<QtPrintSurface>(std::move(printer)),
+                         false};
+    };
+    PrintListing(printing);
+    return PdfPages(pdf);
+  }
+
+  TempDrive disk_;
+  std::unique_ptr<FileSystem> fs_ = disk_.MakeFileSystem();
+  PosixKeyStore store_{(disk_.ConfigHome() / "qzl").string()};
+  std::unique_ptr<MainWindow> window_;
+  int prints_ = 0;
+};
+
+TEST_F(PreviewTest, ShowsAsManyPagesAsPrintPrintsInEveryLayout) {
+  const PageSetup layouts[] = {
+      {}, {2, true, "My records", true}, {3, false, "", true}};
+  int one_column = 0;
+  for (const PageSetup& layout : layouts) {
+    SCOPED_TRACE(layout.columns);
+    window_->app().page_setup = layout;
+    const int printed = PrintedPages();
+    ASSERT_GE(printed, 1);
+    EXPECT_EQ(PreviewPages(layout.columns == 2 ? "preview_two_columns" : ""),
+              printed);
+    if (layout.columns == 1) one_column = printed;
+  }
+  EXPECT_GE(one_column, 4) << "enough pages for columns to matter";
+  // The preview leaves the caret where it was.
+  window_->listing_pane()->SetSelection({40, 52});
+  PreviewPages();
+  EXPECT_EQ(window_->listing_pane()->GetSelection(), (CHARRANGE{40, 52}));
+}
+
+TEST_F(PreviewTest, PageSetupOpensOnTheLastChoiceAndKeepsItForTheRun) {
+  const auto answer = [&](int columns, bool heading, const QString& title,
+                          bool numbers, bool ok) {
+    PageSetup shown;
+    ModalDriver driver([&](QWidget* dialog) {
+      auto* column_box = dialog->findChild<QSpinBox*>("columns");
+      auto* heading_box = dialog->findChild<QCheckBox*>("heading");
+      auto* title_box = dialog->findChild<QLineEdit*>("title");
+      auto* numbers_box = dialog->findChild<QCheckBox*>("pageNumbers");
+      ASSERT_TRUE(column_box && heading_box && title_box && numbers_box);
+      shown = {column_box->value(), heading_box->isChecked(),
+               title_box->text().toStdString(), numbers_box->isChecked()};
+      EXPECT_EQ(title_box->isEnabled(), heading_box->isChecked());
+      testing::KeepPicture(dialog, "page_setup");
+      column_box->setValue(columns);
+      if (heading_box->isChecked() != heading) heading_box->click();
+      title_box->setText(title);
+      if (numbers_box->isChecked() != numbers) numbers_box->click();
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+          ->click();
+    });
+    FileItem(Qt::Key_U);
+    EXPECT_TRUE(driver.Ran());
+    return shown;
+  };
+
+  EXPECT_EQ(answer(2, true, "Tapes", true, true), PageSetup{});
+  EXPECT_EQ(window_->app().page_setup, (PageSetup{2, true, "Tapes", true}));
+  EXPECT_EQ(answer(3, false, "", false, false),
+            (PageSetup{2, true, "Tapes", true}));
+  EXPECT_EQ(window_->app().page_setup, (PageSetup{2, true, "Tapes", true}))
+      << "Cancel keeps the choice";
+  answer(1, false, "", false, true);
+  EXPECT_EQ(window_->app().page_setup, PageSetup{}) << "back to the default";
+}
+
+}  // namespace
+}  // namespace tabulon::ui
