@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "text/utf8.h"

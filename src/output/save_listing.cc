@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "app/app.h"
 #include "export/data_writers.h"

@@ -1,7 +1,6 @@
 #include "tree/open_folders.h"
 
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <system_error>
 

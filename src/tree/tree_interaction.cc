@@ -39,6 +39,21 @@ void OnClick(App& app) {
   app.tree.Expand(hit, ExpandAction::kToggle);
 }
 
+// One right click, followed through the files:
+//  1. ui/tree_pane.cc, TreePane::mousePressEvent: the widget sends kNmRClick
+//     through the TreeView port's notification sink, which
+//     ui/main_window.cc connects to HandleTreeNotification below.
+//  2. Here: the node under the pointer becomes CurrentNode and the
+//     selection (the gate keeps OnSelectionChanged out of it), it is read
+//     from disk (tree/folder_tree.cc), and ShowNodeMenu asks the Dialogs
+//     port for the node menu.
+//  3. ui/qt_dialogs.cc, QtDialogs::TrackNodeMenu shows the menu; the chosen
+//     command comes back and PostCommand queues it.
+//  4. Once this handler is over, ui/main_window.cc's Dispatch hands it to
+//     DispatchCommand (app/commands.cc), which runs, say, ListFolder or
+//     MarkSubFolders (tree/listed_marks.cc); they change the node's images
+//     and call GenerateListing (listing/listing_generator.cc), which fills
+//     the RichText port, the listing pane (ui/listing_pane.cc).
 void OnRightClick(App& app) {
   GateClosed gate(app);
   const TreeItem hit = NodeUnderCursor(app);

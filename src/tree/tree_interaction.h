@@ -2,8 +2,6 @@
 #ifndef TABULON_TREE_TREE_INTERACTION_H_
 #define TABULON_TREE_TREE_INTERACTION_H_
 
-#include <cstdint>
-
 #include "platform/tree_view.h"
 
 namespace tabulon {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "text/utf8.h"
+#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 namespace {
@@ -23,18 +24,6 @@ constexpr int kFaceProperty = QTextFormat::UserProperty + 4;
 constexpr int kRawByteProperty = QTextFormat::UserProperty + 5;
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-QColor FromColorRef(COLORREF color) {
-  return QColor(static_cast<int>(color & 0xFF),
-                static_cast<int>((color >> 8) & 0xFF),
-                static_cast<int>((color >> 16) & 0xFF));
-}
-
-COLORREF ToColorRef(const QColor& color) {
-  return static_cast<COLORREF>(color.red()) |
-         (static_cast<COLORREF>(color.green()) << 8) |
-         (static_cast<COLORREF>(color.blue()) << 16);
-}
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>

@@ -9,6 +9,7 @@
 
 #include "output/page_layout.h"
 #include "ui/platform_dialogs.h"
+#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 
@@ -30,10 +31,8 @@ bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
   title->setObjectName(QStringLiteral("title"));
   // An empty title stands for the first listed folder's name.
   title->setPlaceholderText(
-      default_title.empty()
-          ? QStringLiteral("the first listed folder's name")
-          : QString::fromUtf8(default_title.data(),
-                              static_cast<qsizetype>(default_title.size())));
+      default_title.empty() ? QStringLiteral("the first listed folder's name")
+                            : FromUtf8(default_title));
   title->setEnabled(setup.heading);
   QObject::connect(heading, &QCheckBox::toggled, title, &QWidget::setEnabled);
   auto* numbers = new QCheckBox(

@@ -3,14 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
 #include "app/commands.h"
-#include "tree/tree_interaction.h"
 #include "ui/pictures.h"
 #include "ui/platform_dialogs.h"
 #include "ui/qt_conversions.h"

@@ -1,6 +1,5 @@
 #include "ui/qt_print_surface.h"
 
-#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,6 +8,8 @@
 #include <QPrinterInfo>
 #include <cmath>
 #include <utility>
+
+#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 
@@ -122,17 +123,13 @@ void QtPrintSurface::DrawText(const Rect& rc, std::string_view text,
   const QFont font(FontOf(format), printer_);
   const QString line =
       QFontMetricsF(font, printer_)
-          .elidedText(QString::fromUtf8(text.data(),
-                                        static_cast<qsizetype>(text.size())),
-                      Qt::ElideRight, box.width());
+          .elidedText(FromUtf8(text), Qt::ElideRight, box.width());
   const Qt::Alignment horizontal = align == Align::kLeft     ? Qt::AlignLeft
                                    : align == Align::kCenter ? Qt::AlignHCenter
                                                              : Qt::AlignRight;
-  const COLORREF color = format.crTextColor;
   painter_.save();
   painter_.setFont(font);
-  painter_.setPen(
-      QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+  painter_.setPen(FromColorRef(format.crTextColor));
   painter_.setClipRect(box, Qt::IntersectClip);
   painter_.drawText(
       box, static_cast<int>(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine,
