@@ -1,6 +1,7 @@
 #include "tree/open_folders.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -40,13 +41,42 @@ TreeItem DriveHolding(const App& app, const std::string& path) {
   return best;
 }
 
-// A drive the tree does not show (removable, network, RAM disk) is still
-// where the user asked to go.
-TreeItem AddDrive(App& app, const std::string& path) {
+// The root of `path` with one separator; empty when it has none.
+std::string RootOf(const App& app, const std::string& path) {
   std::string root = std::filesystem::path(path).root_path().string();
-  if (root.empty()) return kNullItem;
+  if (root.empty()) return "";
   if (root.back() != app.fs.Separator()) root += app.fs.Separator();
-  if (!path.starts_with(root)) return kNullItem;
+  return path.starts_with(root) ? root : "";
+}
+
+// The node among `first` and its siblings whose folder on disk is the one
+// at `path`, where the path spells a name otherwise than the tree does
+// (letter case on Windows, a link to a sibling); `parent_path` ends in a
+// separator.
+TreeItem SameFolder(const App& app, TreeItem first,
+                    const std::string& parent_path, const std::string& path) {
+  const std::optional<FileIdentity> wanted = app.fs.Identify(path);
+  if (!wanted) return kNullItem;
+  for (TreeItem node = first; node != kNullItem;
+       node = app.tree.GetNextItem(node, Relation::kNext)) {
+    if (app.fs.Identify(parent_path + app.tree.GetText(node)) == wanted) {
+      return node;
+    }
+  }
+  return kNullItem;
+}
+
+// The drive node for a path no drive's text begins: one that is its root
+// under another spelling, or else a new node for the root, since a drive
+// the tree does not show (removable, network, RAM disk) is still where the
+// user asked to go.
+TreeItem DriveOfRoot(App& app, const std::string& root) {
+  const TreeItem first =
+      app.tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+  const TreeItem same = SameFolder(app, first, "", root);
+  if (same != kNullItem && app.tree.GetText(same).size() == root.size()) {
+    return same;
+  }
   const int image = DriveImage(app.fs.GetDriveType(root));
   return app.tree.InsertItem(app.tree_state.RootNode, InsertPosition::kLast,
                              root, image, image);
@@ -94,8 +124,12 @@ TreeItem OpenFolderPath(App& app, const std::string& path) {
       path.back() == separator ? path : path + separator;
 
   TreeItem node = DriveHolding(app, with_separator);
-  if (node == kNullItem) node = AddDrive(app, with_separator);
-  if (node == kNullItem || !Visit(app, node)) return kNullItem;
+  if (node == kNullItem) {
+    const std::string root = RootOf(app, with_separator);
+    if (root.empty()) return kNullItem;
+    node = DriveOfRoot(app, root);
+  }
+  if (!Visit(app, node)) return kNullItem;
 
   std::size_t start = app.tree.GetText(node).size();
   while (start < with_separator.size()) {
@@ -103,11 +137,14 @@ TreeItem OpenFolderPath(App& app, const std::string& path) {
     const std::string name = with_separator.substr(start, end - start);
     start = end + 1;
     if (name.empty()) continue;
+    const std::string folder = with_separator.substr(0, start);
     TreeItem child = ChildWithText(app.tree, node, name);
     if (child == kNullItem) {
-      if (!app.fs.SetCurrentDirectory(with_separator.substr(0, start))) {
-        return kNullItem;
-      }
+      child = SameFolder(app, app.tree.GetNextItem(node, Relation::kChild),
+                         app.tree_state.FolderPath, folder);
+    }
+    if (child == kNullItem) {
+      if (!app.fs.SetCurrentDirectory(folder)) return kNullItem;
       child = app.tree.InsertItem(node, InsertPosition::kSort, name,
                                   kImageFolder, kImageFolderOpen);
       app.tree.Expand(node, ExpandAction::kExpand);

@@ -20,10 +20,11 @@ std::string ResolveFolder(const std::string& folder);
 
 // The node of an absolute folder path, with its drive and every folder down
 // to it read and opened; kNullItem when a folder on the way cannot be
-// entered, or the folder itself cannot be read. A folder the tree does not
-// show (its name begins with a full stop, or it was made after its parent
-// was read) is added where it belongs, and a drive the tree leaves out,
-// after the others.
+// entered, or the folder itself cannot be read. A name spelt otherwise than
+// the tree has it (letter case on Windows) finds the node of the same
+// folder on disk. A folder the tree does not show (its name begins with a
+// full stop, or it was made after its parent was read) is added where it
+// belongs, and a drive the tree leaves out, after the others.
 TreeItem OpenFolderPath(App& app, const std::string& path);
 
 // Opens each absolute folder path, lists it as "&List Folder" does with one

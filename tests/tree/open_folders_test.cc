@@ -113,6 +113,29 @@ TEST_F(OpenFoldersTest, ADriveIsListedItself) {
   EXPECT_EQ(ListingLines(), (Texts{"", "    " + h_.disk.Root(), "top"}));
 }
 
+#ifdef _WIN32
+TEST_F(OpenFoldersTest, ANameInOtherLetterCaseFindsTheFolderOfTheTree) {
+  OpenFolders(h_.app, {PathOf("Music/Jazz")});
+  std::string path = PathOf("MUSIC/jazz");
+  OpenFolders(h_.app, {path});
+  EXPECT_EQ(h_.ChildTexts(h_.drive), (Texts{"Music", "Photos"}));
+  EXPECT_EQ(h_.ChildTexts(NodeAt("Music")), (Texts{"Jazz", "Rock"}));
+  EXPECT_EQ(h_.tree.GetSelection(), NodeAt("Music/Jazz"));
+  EXPECT_TRUE(h_.dialogs.errors.empty());
+}
+#else
+TEST_F(OpenFoldersTest, ALinkToAFolderOfTheTreeFindsItsNode) {
+  // Hidden by its full stop, so not in the tree; the folder it leads to is.
+  std::filesystem::create_directory_symlink("Jazz",
+                                            h_.disk.Path("Music/.jazz"));
+  OpenFolders(h_.app, {PathOf("Music/.jazz")});
+  EXPECT_EQ(h_.ChildTexts(NodeAt("Music")), (Texts{"Jazz", "Rock"}));
+  EXPECT_EQ(h_.tree.GetImage(NodeAt("Music/Jazz")), kImageListedFolder);
+  EXPECT_EQ(h_.tree.GetSelection(), NodeAt("Music/Jazz"));
+  EXPECT_EQ(ListingLines(), (Texts{"", "    Jazz", "jazz"}));
+}
+#endif
+
 TEST_F(OpenFoldersTest, AFolderTheTreeDoesNotShowIsAddedInItsPlace) {
   // Hidden by its full stop, and one made after its parent was read.
   OpenFolders(h_.app, {PathOf("Music/Jazz")});
