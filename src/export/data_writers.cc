@@ -86,17 +86,38 @@ void AppendText(std::string& out, std::string_view key, std::string_view text) {
   out += ']';
 }
 
+// The fields of a file's record after its folder, in order: the CSV
+// columns and the JSON keys. Further details of a file join here.
+struct FileField {
+  const char* key;
+  const std::string& (*text)(const FileRecord&);
+};
+
+constexpr FileField kFileFields[] = {
+    {"name",
+     [](const FileRecord& file) -> const std::string& { return file.name; }},
+    {"extension",
+     [](const FileRecord& file) -> const std::string& {
+       return file.extension;
+     }},
+};
+
 }  // namespace
 
 std::string WriteCsv(const std::vector<FolderRecord>& folders) {
-  std::string out = "folder,name,extension\r\n";
+  std::string out = "folder";
+  for (const FileField& field : kFileFields) {
+    out += ',';
+    out += field.key;
+  }
+  out += "\r\n";
   for (const FolderRecord& folder : folders) {
     for (const FileRecord& file : folder.files) {
       AppendCsvField(out, folder.path);
-      out += ',';
-      AppendCsvField(out, file.name);
-      out += ',';
-      AppendCsvField(out, file.extension);
+      for (const FileField& field : kFileFields) {
+        out += ',';
+        AppendCsvField(out, field.text(file));
+      }
       out += "\r\n";
     }
   }
@@ -116,9 +137,12 @@ std::string WriteJson(const std::string& pattern,
     for (std::size_t i = 0; i < folder.files.size(); ++i) {
       const FileRecord& file = folder.files[i];
       out += i == 0 ? "\n      {" : ",\n      {";
-      AppendText(out, "name", file.name);
-      out += ", ";
-      AppendText(out, "extension", file.extension);
+      bool first = true;
+      for (const FileField& field : kFileFields) {
+        if (!first) out += ", ";
+        first = false;
+        AppendText(out, field.key, field.text(file));
+      }
       out += '}';
     }
     out += folder.files.empty() ? "]}" : "\n    ]}";

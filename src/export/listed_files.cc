@@ -21,6 +21,9 @@ FileRecord MakeFileRecord(std::string name) {
 
 std::vector<FolderRecord> CollectListedFiles(App& app) {
   std::vector<FolderRecord> folders;
+  // Entering the listed folders moves the folder the node commands work
+  // in; a save leaves it where it was.
+  const std::string folder_path = app.tree_state.FolderPath;
   ForEachListedNode(app, [&](TreeItem node) {
     if (!BuildFolderPath(app, node)) return;
     FolderRecord folder;
@@ -37,6 +40,8 @@ std::vector<FolderRecord> CollectListedFiles(App& app) {
     }
     folders.push_back(std::move(folder));
   });
+  app.tree_state.FolderPath = folder_path;
+  if (!folder_path.empty()) app.fs.SetCurrentDirectory(folder_path);
   return folders;
 }
 

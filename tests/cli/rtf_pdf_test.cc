@@ -170,7 +170,12 @@ TEST_F(Saved, EveryFormatIsWhatSaveAsWritesWithItsFilter) {
     window.Command(rock, kCmdListFolder);
     window.Command(rock, kCmdListSubFolders);
     // Saved outside the listed folders, or the data formats would see it.
+    // The user then clicks the first folder again.
+    window.Open(tree_.Root() + "Music/Rock");
+    const std::string folder_path = window.app().tree_state.FolderPath;
     window.SaveAs(tree_.Root() + "saved", index);
+    EXPECT_EQ(window.app().tree_state.FolderPath, folder_path)
+        << "the node commands still work in the folder they did";
     const std::string path = tree_.Root() + "saved." + pattern.substr(2);
     ASSERT_TRUE(std::filesystem::exists(path))
         << "the filter's extension is appended";
