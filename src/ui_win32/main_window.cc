@@ -22,7 +22,7 @@ constexpr wchar_t kClassName[] = L"QZL";
 constexpr wchar_t kTitle[] = L"Tabulon";
 // WS_OVERLAPPEDWINDOW | WS_VISIBLE
 constexpr DWORD kWindowStyle = 0x10CF0000;
-constexpr int kMenuBitmapCount = 10;
+constexpr int kMenuBitmapCount = 12;
 
 struct MenuPicture {
   int popup;  // position in the main menu
@@ -32,9 +32,16 @@ struct MenuPicture {
 
 // The order in which the pictures are put on the main menu's items.
 constexpr MenuPicture kMenuPictures[] = {
-    {1, kCmdFolderFont, 1}, {1, kCmdItemFont, 1}, {2, kCmdAbout, 0},
-    {0, kCmdPrint, 2},      {0, kCmdSaveAs, 3},   {2, kCmdHelp, 8},
+    {1, kCmdFolderFont, 1},
+    {1, kCmdItemFont, 1},
+    {2, kCmdAbout, 0},
+    {0, kCmdPrint, 2},
+    {0, kCmdSaveAs, 3},
+    {2, kCmdHelp, 8},
     {1, kCmdOptions, 9},
+    // Beyond the original menu.
+    {0, kCmdPrintPreview, 10},
+    {0, kCmdPageSetup, 11},
 };
 
 // Everything the window owns from WM_CREATE to WM_DESTROY.

@@ -10,4 +10,18 @@
 #define IDB_MENU_FIRST 3000
 #define IDI_PROGRAM 4010
 
+// Beyond the original resources.
+#define IDD_PAGE_SETUP 1101
+#define IDC_COLUMNS 1102
+#define IDC_HEADING 1103
+#define IDC_TITLE 1104
+#define IDC_PAGE_NUMBERS 1105
+#define IDC_TITLE_DEFAULT 1106
+#define IDD_PREVIEW 1201
+#define IDC_PREVIOUS 1202
+#define IDC_NEXT 1203
+#define IDC_PRINT 1204
+#define IDC_PAGE_OF 1205
+#define IDC_PAGE_VIEW 1206
+
 #endif  // TABULON_UI_WIN32_RESOURCE_IDS_H_

@@ -1,8 +1,10 @@
 #include "ui_win32/win32_dialogs.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "ui_win32/options_window.h"
@@ -80,7 +82,195 @@ constexpr NodeMenuPicture kNodeMenuPictures[] = {
     {kCmdUnListSubFolders, 7},
 };
 
+// The state a dialog procedure keeps with its window: the WM_INITDIALOG
+// parameter, stored then and read back for every later message.
+template <typename State>
+State* DialogState(HWND dialog, UINT message, LPARAM lparam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+    return reinterpret_cast<State*>(lparam);
+  }
+  return reinterpret_cast<State*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+// The page-setup dialog's state while it is open.
+struct PageSetupState {
+  PageSetup* setup;
+  std::wstring default_title;
+};
+
+INT_PTR CALLBACK PageSetupProc(HWND dialog, UINT message, WPARAM wparam,
+                               LPARAM lparam) {
+  auto* state = DialogState<PageSetupState>(dialog, message, lparam);
+  if (!state) return FALSE;
+  switch (message) {
+    case WM_INITDIALOG: {
+      for (const wchar_t* columns : {L"1", L"2", L"3"}) {
+        SendDlgItemMessageW(dialog, IDC_COLUMNS, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(columns));
+      }
+      SendDlgItemMessageW(dialog, IDC_COLUMNS, CB_SETCURSEL,
+                          std::clamp(state->setup->columns, 1, 3) - 1, 0);
+      CheckDlgButton(dialog, IDC_HEADING, state->setup->heading ? 1 : 0);
+      CheckDlgButton(dialog, IDC_PAGE_NUMBERS,
+                     state->setup->page_numbers ? 1 : 0);
+      SetDlgItemTextW(dialog, IDC_TITLE, Widen(state->setup->title).c_str());
+      SetDlgItemTextW(dialog, IDC_TITLE_DEFAULT,
+                      (L"Empty: " + state->default_title).c_str());
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDOK) {
+        PageSetup& setup = *state->setup;
+        setup.columns = static_cast<int>(SendDlgItemMessageW(
+                            dialog, IDC_COLUMNS, CB_GETCURSEL, 0, 0)) +
+                        1;
+        setup.heading = IsDlgButtonChecked(dialog, IDC_HEADING) != 0;
+        setup.page_numbers = IsDlgButtonChecked(dialog, IDC_PAGE_NUMBERS) != 0;
+        HWND title = GetDlgItem(dialog, IDC_TITLE);
+        std::wstring text(
+            static_cast<std::size_t>(GetWindowTextLengthW(title)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(title, text.data(), static_cast<int>(text.size()))));
+        setup.title = Narrow(text);
+        ::EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == IDCANCEL) {
+        ::EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+// The preview's state while it is open: the pages and the one shown.
+struct PreviewState {
+  const std::vector<HENHMETAFILE>* pages;
+  std::size_t shown = 0;
+};
+
+void ShowPreviewPage(HWND dialog, PreviewState& state) {
+  const std::size_t count = state.pages->size();
+  const std::wstring text = count == 0
+                                ? std::wstring(L"No pages")
+                                : L"Page " + std::to_wstring(state.shown + 1) +
+                                      L" of " + std::to_wstring(count);
+  SetDlgItemTextW(dialog, IDC_PAGE_OF, text.c_str());
+  EnableWindow(GetDlgItem(dialog, IDC_PREVIOUS), state.shown > 0);
+  EnableWindow(GetDlgItem(dialog, IDC_NEXT), state.shown + 1 < count);
+  InvalidateRect(GetDlgItem(dialog, IDC_PAGE_VIEW), nullptr, TRUE);
+}
+
+// The page fitted into the view, white on grey, its proportions kept.
+void DrawPreviewPage(const DRAWITEMSTRUCT& item, const PreviewState& state) {
+  HDC dc = item.hDC;
+  RECT view = item.rcItem;
+  FillRect(dc, &view, GetSysColorBrush(COLOR_APPWORKSPACE));
+  if (state.shown >= state.pages->size()) return;
+  HENHMETAFILE page = (*state.pages)[state.shown];
+  ENHMETAHEADER header{};
+  GetEnhMetaFileHeader(page, sizeof header, &header);
+  const LONG page_w = std::max<LONG>(1, header.rclFrame.right);
+  const LONG page_h = std::max<LONG>(1, header.rclFrame.bottom);
+  const LONG room_w = view.right - view.left - 8;
+  const LONG room_h = view.bottom - view.top - 8;
+  LONG w = room_w;
+  LONG h = MulDiv(w, page_h, page_w);
+  if (h > room_h) {
+    h = room_h;
+    w = MulDiv(h, page_w, page_h);
+  }
+  RECT sheet{view.left + (view.right - view.left - w) / 2,
+             view.top + (view.bottom - view.top - h) / 2, 0, 0};
+  sheet.right = sheet.left + w;
+  sheet.bottom = sheet.top + h;
+  FillRect(dc, &sheet, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  PlayEnhMetaFile(dc, page, &sheet);
+}
+
+INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wparam,
+                             LPARAM lparam) {
+  auto* state = DialogState<PreviewState>(dialog, message, lparam);
+  if (!state) return FALSE;
+  switch (message) {
+    case WM_INITDIALOG:
+      ShowPreviewPage(dialog, *state);
+      return TRUE;
+    case WM_DRAWITEM:
+      DrawPreviewPage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), *state);
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case IDC_PREVIOUS:
+          if (state->shown > 0) --state->shown;
+          ShowPreviewPage(dialog, *state);
+          return TRUE;
+        case IDC_NEXT:
+          if (state->shown + 1 < state->pages->size()) ++state->shown;
+          ShowPreviewPage(dialog, *state);
+          return TRUE;
+        case IDC_PRINT:
+        case IDCANCEL:
+          ::EndDialog(dialog, LOWORD(wparam));
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
+  }
+}
+
+// The default printer's device context, or the screen's where there is no
+// printer: the preview lays the pages out for it.
+HDC PreviewReference() {
+  PRINTDLGW setup{};
+  setup.lStructSize = sizeof setup;
+  setup.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+  if (PrintDlgW(&setup) && setup.hDC) {
+    if (setup.hDevMode) GlobalFree(setup.hDevMode);
+    if (setup.hDevNames) GlobalFree(setup.hDevNames);
+    return setup.hDC;
+  }
+  return CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
+
+bool Win32Dialogs::PageSetupDlg(PageSetup& setup,
+                                std::string_view default_title) {
+  PageSetupState state{&setup,
+                       default_title.empty()
+                           ? std::wstring(L"the first listed folder's name")
+                           : Widen(default_title)};
+  PageSetup chosen = setup;
+  state.setup = &chosen;
+  if (DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_PAGE_SETUP), owner_,
+                      PageSetupProc,
+                      reinterpret_cast<LPARAM>(&state)) != IDOK) {
+    return false;
+  }
+  setup = chosen;
+  return true;
+}
+
+void Win32Dialogs::PrintPreview(
+    const std::function<void(PrintSurface&)>& paint) {
+  MetafilePrintSurface surface(PreviewReference());
+  paint(surface);
+  PreviewState state{&surface.Pages()};
+  const INT_PTR result =
+      DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_PREVIEW), owner_,
+                      PreviewProc, reinterpret_cast<LPARAM>(&state));
+  if (result != IDC_PRINT) return;
+  // Printing from the preview is a print of its own, on the chosen printer.
+  if (std::optional<PrintChoice> choice = PrintDlg()) {
+    if (choice->surface) paint(*choice->surface);
+  }
+}
 
 bool Win32Dialogs::ChooseFont(LOGFONT& font, COLORREF& color) {
   LOGFONTW native = ToNative(font);

@@ -16,6 +16,8 @@ class Win32Dialogs : public Dialogs {
   bool ChooseFont(LOGFONT& font, COLORREF& color) override;
   std::optional<std::string> GetSaveFileName(SaveFileRequest& request) override;
   std::optional<PrintChoice> PrintDlg() override;
+  bool PageSetupDlg(PageSetup& setup, std::string_view default_title) override;
+  void PrintPreview(const std::function<void(PrintSurface&)>& paint) override;
   bool AskYesNo(std::string_view caption, std::string_view text) override;
   void ShowError(std::string_view caption, std::string_view text) override;
   std::intptr_t DialogBox(int resource_id, DialogProcedure& procedure) override;
@@ -27,7 +29,7 @@ class Win32Dialogs : public Dialogs {
  private:
   HWND owner_;
   HINSTANCE instance_;
-  // The ten menu pictures, 3000 first.
+  // The menu pictures, 3000 first.
   const HBITMAP* menu_bitmaps_;
 };
 

@@ -3,6 +3,7 @@
 #define TABULON_UI_WIN32_WIN32_PRINT_SURFACE_H_
 
 #include <string>
+#include <vector>
 
 #include "platform/print_surface.h"
 #include "ui_win32/windows_api.h"
@@ -29,18 +30,36 @@ class Win32PrintSurface : public PrintSurface {
   int EndDoc() override;
   int AbortDoc() override;
 
+  bool SetMeasuring(bool measuring) override {
+    measuring_ = measuring;
+    return true;
+  }
+  bool Measuring() const { return measuring_; }
+  std::int32_t TextHeight(const CHARFORMAT& format) override;
+  void DrawText(const Rect& rc, std::string_view text, const CHARFORMAT& format,
+                Align align) override;
+
  private:
   HDC dc_;
+  bool measuring_ = false;
 };
 
-// A printer of pages as files: each page an enhanced metafile, page-N.emf
-// in a folder, laid out for the device of `reference`, whose context it
-// takes. For a run without a printer, such as a test.
+// The font of a run's format at the resolution of `dc`; the caller deletes
+// it.
+HFONT FontForFormat(HDC dc, const CHARFORMAT& format);
+
+// A printer of pages as enhanced metafiles, laid out for the device of
+// `reference`, whose context it takes: page-N.emf files in a folder, for a
+// run without a printer such as a test, or with no folder pages kept in
+// memory, for the preview.
 class MetafilePrintSurface : public Win32PrintSurface {
  public:
-  MetafilePrintSurface(HDC reference, std::wstring folder)
+  MetafilePrintSurface(HDC reference, std::wstring folder = {})
       : Win32PrintSurface(reference), folder_(std::move(folder)) {}
   ~MetafilePrintSurface() override;
+
+  // The pages kept in memory, first to last.
+  const std::vector<HENHMETAFILE>& Pages() const { return kept_; }
 
   HDC Dc() const override { return page_ ? page_ : Win32PrintSurface::Dc(); }
 
@@ -54,6 +73,7 @@ class MetafilePrintSurface : public Win32PrintSurface {
   std::wstring folder_;
   HDC page_ = nullptr;
   int pages_ = 0;
+  std::vector<HENHMETAFILE> kept_;
 };
 
 }  // namespace tabulon::win32

@@ -115,10 +115,11 @@ void CollectRuns(HWND window, const std::wstring& text, LONG min, LONG max,
 
 // Draws what of [range.cpMin, end) fits into `rc` (twips) on `dc`, a line
 // per paragraph as the listing has them, and returns the position of the
-// first character not drawn; at least one line when there is one. For a
-// control whose EM_FORMATRANGE draws nothing (Wine's is a stub).
+// first character not drawn; at least one line when there is one. Without
+// `draw`, only finds that position. For a control whose EM_FORMATRANGE
+// draws nothing (Wine's is a stub).
 LONG DrawRange(HDC dc, const RichDocument& document, const Rect& rc,
-               CHARRANGE range) {
+               CHARRANGE range, bool draw) {
   const int dpi_x = GetDeviceCaps(dc, LOGPIXELSX);
   const int dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
   auto x_of = [&](LONG twips) { return MulDiv(twips, dpi_x, 1440); };
@@ -152,14 +153,7 @@ LONG DrawRange(HDC dc, const RichDocument& document, const Rect& rc,
     int height = 0;
     for (const TextRun& run : paragraph.runs) {
       const CHARFORMAT& format = run.format;
-      HFONT font = CreateFontW(
-          -std::max(1, y_of(format.yHeight)), 0, 0, 0,
-          (format.dwEffects & CFE_BOLD) ? 700 : 400,  // FW_BOLD, FW_NORMAL
-          (format.dwEffects & CFE_ITALIC) != 0,
-          (format.dwEffects & CFE_UNDERLINE) != 0,
-          (format.dwEffects & CFE_STRIKEOUT) != 0, format.bCharSet,
-          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-          format.bPitchAndFamily, Widen(format.szFaceName).c_str());
+      HFONT font = FontForFormat(dc, format);
       fonts.push_back(font);
       SelectObject(dc, font);
       TEXTMETRICW metrics{};
@@ -182,7 +176,7 @@ LONG DrawRange(HDC dc, const RichDocument& document, const Rect& rc,
       if (range.cpMax >= 0) to = std::min<LONG>(to, range.cpMax - at);
       at += static_cast<LONG>(text.size());
       SelectObject(dc, fonts[i]);
-      if (from >= to) continue;
+      if (from >= to || !draw) continue;
       SetTextColor(dc, paragraph.runs[i].format.crTextColor);
       const wchar_t* piece = text.c_str() + from;
       const int count = static_cast<int>(to - from);
@@ -370,8 +364,9 @@ std::int32_t Win32RichText::RenderRange(PrintSurface& surface, const Rect& rc,
   format.rc = {rc.left, rc.top, rc.right, rc.bottom};
   format.rcPage = format.rc;
   format.chrg = {range.cpMin, range.cpMax};
+  const WPARAM draw = printer->Measuring() ? FALSE : TRUE;
   const auto next = static_cast<std::int32_t>(SendMessageW(
-      window_, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&format)));
+      window_, EM_FORMATRANGE, draw, reinterpret_cast<LPARAM>(&format)));
   // A control that draws nothing of a range with text in it (Wine's
   // EM_FORMATRANGE is a stub) would print blank pages: draw it ourselves.
   if (next > range.cpMin) return next;
@@ -381,7 +376,7 @@ std::int32_t Win32RichText::RenderRange(PrintSurface& surface, const Rect& rc,
         window_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
   }();
   if (range.cpMin >= length) return next;
-  return DrawRange(printer->Dc(), Content(), rc, range);
+  return DrawRange(printer->Dc(), Content(), rc, range, draw == TRUE);
 }
 
 void Win32RichText::FreeRenderCache() {

@@ -20,8 +20,10 @@
 #undef ChooseFont
 #undef GetSaveFileName
 #undef PrintDlg
+#undef PageSetupDlg
 #undef DialogBox
 #undef StartDoc
+#undef DrawText
 #undef GetDriveType
 #undef SetCurrentDirectory
 
