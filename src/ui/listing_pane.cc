@@ -25,6 +25,12 @@ constexpr int kRawByteProperty = QTextFormat::UserProperty + 5;
 
 constexpr char16_t kReplacement = 0xFFFD;
 
+// Characters that the document takes for the end of a paragraph or frame
+// wherever they are.
+bool BreaksABlock(char32_t code_point) {
+  return code_point == 0x2029 || code_point == 0xFDD0 || code_point == 0xFDD1;
+}
+
 }  // namespace
 
 ListingPane::ListingPane(QWidget* parent) : QPlainTextEdit(parent) {
@@ -138,7 +144,7 @@ void ListingPane::InsertText(std::string_view text, bool breaks) {
           continue;
         }
         const TextUnit unit = DecodeUnitAt(text, end);
-        if (!unit.valid) break;
+        if (!unit.valid || BreaksABlock(unit.code_point)) break;
         end += unit.length;
       }
       if (end > at) {
@@ -153,12 +159,18 @@ void ListingPane::InsertText(std::string_view text, bool breaks) {
       if (c == '\r' && breaks) {
         format_empty_block();
         cursor.insertBlock(QTextBlockFormat(), insertion_format_);
-      } else {
+        ++at;
+        continue;
+      }
+      // A byte that is not text, or each byte of a character that the
+      // document would take for the end of a paragraph or frame.
+      const TextUnit unit = DecodeUnitAt(text, at);
+      const std::size_t bytes = unit.valid ? unit.length : 1;
+      for (std::size_t i = 0; i < bytes; ++i, ++at) {
         QTextCharFormat raw = insertion_format_;
-        raw.setProperty(kRawByteProperty, static_cast<unsigned char>(c));
+        raw.setProperty(kRawByteProperty, static_cast<unsigned char>(text[at]));
         cursor.insertText(QString(QChar(kReplacement)), raw);
       }
-      ++at;
     }
   });
 }

@@ -80,7 +80,13 @@ TEST(ListingPaneTest, ContentGivesBackParagraphsAndEachRunsFormat) {
 TEST(ListingPaneTest, NamesThatAreNotUtf8ComeBackByteForByte) {
   ListingPane pane;
   const std::string names[] = {"caf\xE9", "line\nfeed", "\xFF\xFE\xFF",
-                               "ok \xC3\xA9t\xC3\xA9", "cut \xE2\x82"};
+                               "ok \xC3\xA9t\xC3\xA9", "cut \xE2\x82",
+                               // U+2029, U+FDD0 and U+FDD1, which end a
+                               // paragraph or frame of a Qt document.
+                               "para\xE2\x80\xA9graph",
+                               "frame \xEF\xB7\x90\xEF\xB7\x91",
+                               // U+2028 stays a character of its line.
+                               "line\xE2\x80\xA8separator"};
   pane.BeginRebuild();
   pane.Clear();
   pane.SetInsertionFormat(Format("DejaVu Sans", 200, 0, 0));
