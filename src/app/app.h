@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/key_store.h"
+#include "platform/progress.h"
 #include "platform/rich_text.h"
 #include "platform/tree_view.h"
 #include "tree/folder_tree.h"
@@ -32,6 +33,8 @@ struct App {
   FileSystem& fs;
   KeyStore& store;
   Dialogs& dialogs;
+  // Follows long walks and rebuilds; the window and tabulon-list set theirs.
+  Progress* progress = &Progress::None();
 
   TreeState tree_state;
   ListingOptions options;

@@ -93,11 +93,16 @@ std::string PathRemoveExtension(const std::string& name) {
 }
 
 void GenerateListing(App& app) {
+  ProgressScope progress(*app.progress, Progress::Work::kRebuild);
   app.listing.BeginRebuild();
   app.listing.Clear();
-  ForEachListedNode(app, [&app](TreeItem node) {
+  bool going = true;
+  // Once stopped, the rest of the tree is passed over without reading.
+  ForEachListedNode(app, [&app, &going](TreeItem node) {
+    if (!going) return;
     std::string text = app.tree.GetText(node);
     ListOneFolder(app, node, text);
+    going = app.progress->Step(app.tree_state.FolderPath);
   });
   app.listing.EndRebuild();
 }
@@ -129,7 +134,10 @@ void ForEachListedNode(App& app, const std::function<void(TreeItem)>& visit) {
 }
 
 void ListOneFolder(App& app, TreeItem node, std::string& text) {
-  if (!BuildFolderPath(app, node)) return;
+  if (!BuildFolderPath(app, node)) {
+    app.progress->CannotRead(app.tree_state.FolderPath);
+    return;
+  }
   const ListingOptions& options = app.options;
   RichText& listing = app.listing;
   FileSystem& fs = app.fs;

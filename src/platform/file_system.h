@@ -77,6 +77,34 @@ class FileSystem {
   virtual std::optional<FileIdentity> Identify(
       const std::string& path) const = 0;
 
+  // The identities of the folders a path passes through, from the root of
+  // the path to the folder itself; it ends at the first that cannot be
+  // read. The same as asking for each, in one pass.
+  virtual std::vector<FileIdentity> IdentifyAlong(
+      const std::string& path) const {
+    std::vector<FileIdentity> along;
+    const char separator = Separator();
+    for (std::size_t end = path.find(separator); end != std::string::npos;
+         end = path.find(separator, end + 1)) {
+      std::optional<FileIdentity> one = Identify(path.substr(0, end + 1));
+      if (!one) return along;
+      along.push_back(*one);
+    }
+    if (!path.empty() && path.back() != separator) {
+      if (std::optional<FileIdentity> one = Identify(path))
+        along.push_back(*one);
+    }
+    return along;
+  }
+
+  // Whether a walk through every folder below should pass this folder by:
+  // a pseudo file system (proc, sysfs, cgroup, ...), whose entries are not
+  // the user's files and may never end.
+  virtual bool IsPseudoFileSystem(const FileIdentity& folder) const {
+    (void)folder;
+    return false;
+  }
+
   // Starts writing a file that replaces `path` when committed; null when it
   // cannot be created, with the reason in `error`.
   virtual std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,

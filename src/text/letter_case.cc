@@ -75,23 +75,4 @@ std::string UpperText(std::string_view text) { return MapText(text, true); }
 
 std::string LowerText(std::string_view text) { return MapText(text, false); }
 
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < a.size() && j < b.size()) {
-    TextUnit ua = DecodeUnitAt(a, i);
-    TextUnit ub = DecodeUnitAt(b, j);
-    char32_t ka =
-        ua.valid ? LowerCodePoint(ua.code_point) : 0x110000 + ua.code_point;
-    char32_t kb =
-        ub.valid ? LowerCodePoint(ub.code_point) : 0x110000 + ub.code_point;
-    if (ka != kb) return ka < kb ? -1 : 1;
-    i += ua.length;
-    j += ub.length;
-  }
-  if (i < a.size()) return 1;
-  if (j < b.size()) return -1;
-  return 0;
-}
-
 }  // namespace tabulon

@@ -1,5 +1,6 @@
 #include "tree/folder_tree.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,22 +31,13 @@ void AddSeparator(std::string& text, char separator) {
 
 // True when the folder in FolderPath is one of its own ancestors on disk, as
 // with a link pointing back up; loading it would repeat the tree forever.
-bool LoopsBackUp(App& app, TreeItem node) {
-  std::optional<FileIdentity> self = app.fs.Identify(app.tree_state.FolderPath);
-  if (!self) return false;
-  std::vector<std::string> texts;
-  for (TreeItem up = app.tree.GetNextItem(node, Relation::kParent);
-       up != kNullItem && up != app.tree_state.RootNode;
-       up = app.tree.GetNextItem(up, Relation::kParent)) {
-    texts.push_back(app.tree.GetText(up));
-  }
-  std::string path;
-  for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
-    path += *it;
-    AddSeparator(path, app.fs.Separator());
-    if (app.fs.Identify(path) == self) return true;
-  }
-  return false;
+bool LoopsBackUp(App& app) {
+  std::vector<FileIdentity> along =
+      app.fs.IdentifyAlong(app.tree_state.FolderPath);
+  if (along.empty()) return false;
+  const FileIdentity self = along.back();
+  along.pop_back();
+  return std::find(along.begin(), along.end(), self) != along.end();
 }
 
 }  // namespace
@@ -131,9 +123,13 @@ void PopulateFolder(App& app, TreeItem node) {
   if (tree.GetParam(node) == kLoaded) return;
   tree.SetParam(node, kLoaded);
   // Shown as a folder, but never given children, so no walk is endless.
-  if (LoopsBackUp(app, node)) return;
+  if (LoopsBackUp(app)) return;
   std::unique_ptr<DirectorySearch> search = app.fs.FindFirst("*.*");
-  if (!search) return;
+  // Every readable folder holds at least its own entry.
+  if (!search) {
+    app.progress->CannotRead(app.tree_state.FolderPath);
+    return;
+  }
   do {
     const FindEntry& entry = search->Entry();
     if (!entry.is_directory) continue;

@@ -1,5 +1,10 @@
 #include "tree/listed_marks.h"
 
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <utility>
+
 #include "app/app.h"
 #include "listing/listing_generator.h"
 #include "tree/folder_tree.h"
@@ -18,10 +23,27 @@ void ChangeMark(App& app, int (*table)(int)) {
   GenerateListing(app);
 }
 
-void Enter(App& app, TreeItem node) {
-  BuildFolderPath(app, node);
+enum class Entered { kDescend, kPassBy, kStop };
+
+// Enters a node for the walk. Folders of a pseudo file system, and folders
+// this walk has entered already under another path (links that fan out),
+// are passed by: neither read, opened nor marked. A user can still open
+// them by hand.
+Entered Enter(App& app, TreeItem node,
+              std::set<std::pair<std::uint64_t, std::uint64_t>>& entered) {
+  const bool reached = BuildFolderPath(app, node);
+  if (!app.progress->Step(app.tree_state.FolderPath)) return Entered::kStop;
+  if (!reached) app.progress->CannotRead(app.tree_state.FolderPath);
+  if (std::optional<FileIdentity> self =
+          reached ? app.fs.Identify(app.tree_state.FolderPath) : std::nullopt) {
+    if (app.fs.IsPseudoFileSystem(*self) ||
+        !entered.insert({self->device, self->inode}).second) {
+      return Entered::kPassBy;
+    }
+  }
   PopulateFolder(app, node);
   app.tree.Expand(node, ExpandAction::kExpand);
+  return Entered::kDescend;
 }
 
 }  // namespace
@@ -38,20 +60,35 @@ void MarkSubFolders(App& app, bool listed) {
   if (node == kNullItem) return;
   const int image = listed ? kImageListedFolder : kImageFolder;
   const int selected = PartnerImage(image);
-  // Iterative, so the depth of the tree costs no stack.
-  Enter(app, node);
+  ProgressScope progress(*app.progress, Progress::Work::kWalk);
+  // The folders above count as entered: a link up to one of them is a
+  // folder reached again.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> entered;
+  BuildFolderPath(app, top);
+  for (const FileIdentity& up :
+       app.fs.IdentifyAlong(app.tree_state.FolderPath)) {
+    entered.insert({up.device, up.inode});
+  }
+  // Iterative, so the depth of the tree costs no stack. Entered in
+  // pre-order, left (and marked) in post-order: a stop leaves marked
+  // exactly the folders whose whole sub-tree was walked.
   for (;;) {
-    for (TreeItem child = tree.GetNextItem(node, Relation::kChild);
-         child != kNullItem; child = tree.GetNextItem(node, Relation::kChild)) {
-      node = child;
-      Enter(app, node);
+    const Entered how = Enter(app, node, entered);
+    if (how == Entered::kStop) return;
+    if (how == Entered::kDescend) {
+      if (TreeItem child = tree.GetNextItem(node, Relation::kChild);
+          child != kNullItem) {
+        node = child;
+        continue;
+      }
     }
+    bool mark = how != Entered::kPassBy;
     for (;;) {
-      tree.SetImages(node, image, selected);
+      if (mark) tree.SetImages(node, image, selected);
+      mark = true;
       TreeItem next = tree.GetNextItem(node, Relation::kNext);
       if (next != kNullItem) {
         node = next;
-        Enter(app, node);
         break;
       }
       node = tree.GetNextItem(node, Relation::kParent);

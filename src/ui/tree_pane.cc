@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/name_order.h"
 #include "ui/pictures.h"
 
 namespace tabulon::ui {
@@ -21,6 +22,7 @@ namespace {
 class Node : public QTreeWidgetItem {
  public:
   QByteArray bytes;
+  std::string key;  // its place among sorted siblings
   int image = 0;
   int selected_image = 0;
   std::uint32_t param = 0;
@@ -177,8 +179,6 @@ TreePane::TreePane(QWidget* parent) : QTreeWidget(parent) {
   // The delegate draws the one highlight; the row and its lines stay plain.
   setSelectionBehavior(QAbstractItemView::SelectItems);
 
-  collator_.setCaseSensitivity(Qt::CaseInsensitive);
-
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
             if (current) Notify({kTvnSelChanged, Handle(current)});
@@ -207,20 +207,23 @@ const QIcon& TreePane::IconFor(int image, int selected_image) {
 }
 
 template <typename SiblingAt>
-int TreePane::SortedIndex(int count, SiblingAt sibling_at, const QString& text,
-                          const QByteArray& bytes) const {
+int TreePane::SortedIndex(int count, SiblingAt sibling_at,
+                          const QTreeWidgetItem* item) const {
   // Siblings inserted this way are in order, so a binary search finds the
-  // place after every sibling that does not sort after the new text.
+  // place after every sibling that does not sort after the new one.
+  const Node* added = static_cast<const Node*>(item);
+  const std::string_view bytes(added->bytes.constData(),
+                               static_cast<std::size_t>(added->bytes.size()));
   int low = 0;
   int high = count;
   while (low < high) {
     const int mid = low + (high - low) / 2;
-    QTreeWidgetItem* sibling = sibling_at(mid);
-    int order = collator_.compare(sibling->text(0), text);
-    // Names that differ only in case keep a fixed order.
-    if (order == 0) {
-      order = static_cast<Node*>(sibling)->bytes.compare(bytes);
-    }
+    const Node* sibling = static_cast<const Node*>(sibling_at(mid));
+    const int order = CompareKeyed(
+        sibling->key,
+        std::string_view(sibling->bytes.constData(),
+                         static_cast<std::size_t>(sibling->bytes.size())),
+        added->key, bytes);
     if (order <= 0) {
       low = mid + 1;
     } else {
@@ -230,12 +233,11 @@ int TreePane::SortedIndex(int count, SiblingAt sibling_at, const QString& text,
   return low;
 }
 
-int TreePane::SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
-                                const QByteArray& bytes) const {
+int TreePane::SortedInsertIndex(QTreeWidgetItem* parent,
+                                const QTreeWidgetItem* item) const {
   return SortedIndex(
       parent ? parent->childCount() : topLevelItemCount(),
-      [&](int i) { return parent ? parent->child(i) : topLevelItem(i); }, text,
-      bytes);
+      [&](int i) { return parent ? parent->child(i) : topLevelItem(i); }, item);
 }
 
 void TreePane::AttachPending() const {
@@ -268,6 +270,7 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
   auto* item = new Node();
   item->setText(0, shown);
   item->bytes = bytes;
+  if (position == InsertPosition::kSort) item->key = UserNameOrder().Key(text);
   item->image = image;
   item->selected_image = selected_image;
   item->setIcon(0, IconFor(image, selected_image));
@@ -282,7 +285,7 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
     pending_.parent = parent_item;
     const int index = SortedIndex(
         static_cast<int>(pending_.items.size()),
-        [this](int i) { return pending_.items.at(i); }, shown, bytes);
+        [this](int i) { return pending_.items.at(i); }, item);
     pending_.items.insert(index, item);
     width_timer_.start();
     return Handle(item);
@@ -290,7 +293,7 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
   const int count =
       parent_item ? parent_item->childCount() : topLevelItemCount();
   const int index = position == InsertPosition::kSort
-                        ? SortedInsertIndex(parent_item, shown, bytes)
+                        ? SortedInsertIndex(parent_item, item)
                         : count;
   if (parent_item) {
     parent_item->insertChild(index, item);

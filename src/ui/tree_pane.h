@@ -2,7 +2,6 @@
 #ifndef TABULON_UI_TREE_PANE_H_
 #define TABULON_UI_TREE_PANE_H_
 
-#include <QCollator>
 #include <QIcon>
 #include <QTimer>
 #include <QTreeWidget>
@@ -64,15 +63,14 @@ class TreePane : public QTreeWidget, public TreeView {
 
  private:
   const QIcon& IconFor(int image, int selected_image);
-  int SortedInsertIndex(QTreeWidgetItem* parent, const QString& text,
-                        const QByteArray& bytes) const;
+  int SortedInsertIndex(QTreeWidgetItem* parent,
+                        const QTreeWidgetItem* item) const;
   template <typename SiblingAt>
-  int SortedIndex(int count, SiblingAt sibling_at, const QString& text,
-                  const QByteArray& bytes) const;
+  int SortedIndex(int count, SiblingAt sibling_at,
+                  const QTreeWidgetItem* item) const;
   // Adds the children that wait beside the model to their parent.
   void AttachPending() const;
 
-  QCollator collator_;
   QTimer width_timer_;
   std::map<std::pair<int, int>, QIcon> icons_;
   // Where the mouse event being handled happened; the pointer's position

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "cli/run_program.h"
+#include "support/name_table.h"
 #include "support/temp_tree.h"
+#include "text/name_order.h"
 
 namespace tabulon::testing {
 namespace {
@@ -196,6 +198,53 @@ TEST_F(RecursiveTree, ListsEveryFolderBelowInTreeOrder) {
   EXPECT_EQ(result.out,
             "\n    alpha\n    deep\n    silent\n    Top\n    alpha\n    deep\n"
             "    silent\n    Beta\n    gamma\n");
+}
+
+TEST(ListOrder, FilesAndFoldersFollowTheUsersLocale) {
+  const std::string locales = EnglishLocaleDir();
+  if (locales.empty()) GTEST_SKIP() << "localedef cannot build en_US.UTF-8";
+  TempTree tree;
+  std::vector<std::string> names = AllTableNames();
+  for (const std::string& name : names) {
+    tree.MakeFile("Order/files/" + name);
+    tree.MakeFile("Order/folders/" + name + "/x");
+  }
+  RunRequest request;
+  request.program = ListProgram();
+  request.args = {"--recursive",
+                  "--include-empty-folders",
+                  "--include-extensions",
+                  "--pattern",
+                  "*",
+                  "Order"};
+  request.cwd = tree.Root();
+  request.set_env = {{"LOCPATH", locales}, {"LC_ALL", "en_US.UTF-8"}};
+  RunResult result = RunProgram(request);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+
+  // Files, then folders (each with its x), as the lines show them.
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+  std::vector<std::string>* into = nullptr;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "    files") {
+      into = &files;
+    } else if (line == "    folders") {
+      into = &folders;
+    } else if (into == &files) {
+      files.push_back(line);
+    } else if (into == &folders && line.starts_with("    ")) {
+      folders.push_back(line.substr(4));
+    }
+  }
+  EXPECT_TRUE(RowsInOrder(files, true));
+  EXPECT_EQ(folders, files);
+  setenv("LOCPATH", locales.c_str(), 1);
+  SortByName(
+      names, [](const std::string& n) -> const std::string& { return n; },
+      NameOrder("en_US.UTF-8"));
+  EXPECT_EQ(files, names);
 }
 
 TEST_F(RecursiveTree, WithoutRecursiveOnlyTheFolderIsListed) {

@@ -34,6 +34,10 @@ RunResult RunProgram(const RunRequest& request, const std::string& input) {
   for (const std::string& name : request.unset_env) {
     environment.remove(QString::fromStdString(name));
   }
+  for (const auto& [name, value] : request.set_env) {
+    environment.insert(QString::fromStdString(name),
+                       QString::fromStdString(value));
+  }
   process.setProcessEnvironment(environment);
   if (!request.stdout_file.empty()) {
     process.setStandardOutputFile(QString::fromStdString(request.stdout_file));

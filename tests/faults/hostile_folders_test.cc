@@ -122,15 +122,18 @@ TEST(HostileFolders, LinksThatLeadBackUpEndTheWalk) {
   o.Command(folder, kCmdListFolder);
   o.Command(folder, kCmdListSubFolders);
 
-  // Every folder once, in tree order; a link back up is a folder that is
-  // listed but never opened, so nothing repeats without end.
-  EXPECT_EQ(o.Lines(), Lines({"", "    top", "t", "    a", "x", "    b", "f",
-                              "    up", "t", "    here", "x", "    side", "x",
-                              "    b", "f", "    up", "t", "    here", "x"}));
+  // Every folder once, in tree order; a link to a folder the walk has
+  // entered, above or beside, is passed by: neither opened nor listed.
+  EXPECT_EQ(o.Lines(), Lines({"", "    top", "t", "    a", "x", "    b", "f"}));
   TreeItem a = o.Child(folder, "a");
-  EXPECT_EQ(o.Child(a, "here") != kNullItem, true);
-  EXPECT_EQ(o.tree.GetNextItem(o.Child(a, "here"), Relation::kChild),
-            kNullItem);
+  for (TreeItem link : {o.Child(a, "here"), o.Child(folder, "side"),
+                        o.Child(o.Child(a, "b"), "up")}) {
+    ASSERT_NE(link, kNullItem);
+    EXPECT_EQ(o.tree.GetImage(link), kImageFolder);
+    EXPECT_EQ(o.tree.GetNextItem(link, Relation::kChild), kNullItem);
+  }
+  // By hand, the user may still open a link that leads beside.
+  EXPECT_NE(o.Child(o.Open({"top", "side"}), "b"), kNullItem);
   EXPECT_EQ(o.Child(folder, "self"), kNullItem) << "not a folder";
   EXPECT_EQ(o.Child(folder, "gone"), kNullItem) << "not a folder";
 }
@@ -195,10 +198,51 @@ void RemoveDeep(int parent, const char* name) {
   unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-TEST(HostileFolders, ATreeDeeperThanTheLongestPathListsWhatCanBeEntered) {
+TEST(HostileFolders, LinksThatFanOutCostOncePerFolder) {
+  // 40 levels, each holding two links to the next: 2^40 paths, 41 folders.
+  FaultApp o;
+  constexpr int kLevels = 40;
+  o.disk.Make({"top/"});
+  for (int level = 1; level <= kLevels; ++level) {
+    o.disk.Make({"real/L" + std::to_string(level) + "/f" +
+                 std::to_string(level) + ".mp3"});
+  }
+  const std::string root = o.disk.Root();
+  for (int level = 0; level < kLevels; ++level) {
+    const std::string from =
+        level == 0 ? root + "top/"
+                   : root + "real/L" + std::to_string(level) + "/";
+    const std::string to = root + "real/L" + std::to_string(level + 1);
+    ASSERT_EQ(symlink(to.c_str(), (from + "one").c_str()), 0);
+    ASSERT_EQ(symlink(to.c_str(), (from + "two").c_str()), 0);
+  }
+
+  Deadline deadline(60);
+  TreeItem top = o.Open({"top"});
+  o.Command(top, kCmdListSubFolders);
+
+  // Down through "one" at every level, once each; every "two" passed by.
+  std::vector<std::string> expected = {""};
+  for (int level = 1; level <= kLevels; ++level) {
+    expected.push_back("    one");
+    expected.push_back("f" + std::to_string(level));
+  }
+  EXPECT_EQ(o.Lines(), expected);
+  TreeItem node = top;
+  for (int level = 1; level <= kLevels; ++level) {
+    TreeItem two = o.Child(node, "two");
+    ASSERT_NE(two, kNullItem) << level;
+    EXPECT_EQ(o.tree.GetImage(two), kImageFolder) << level;
+    EXPECT_EQ(o.tree.GetNextItem(two, Relation::kChild), kNullItem) << level;
+    node = o.Child(node, "one");
+    ASSERT_NE(node, kNullItem) << level;
+  }
+}
+
+TEST(HostileFolders, ATreeDeeperThanTheLongestPathIsListedToTheBottom) {
   FaultApp o;
   const std::string root = o.disk.Root();
-  constexpr int kDepth = 200;
+  constexpr int kDepth = 300;
   std::vector<std::string> levels;
   int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -229,18 +273,16 @@ TEST(HostileFolders, ATreeDeeperThanTheLongestPathListsWhatCanBeEntered) {
   o.Open({});
   o.Command(o.Drive(), kCmdListSubFolders);
 
-  // Each level whose whole path the system takes is listed, in order, with
-  // its file; below that nothing can be entered and nothing is listed.
+  // Every level, with its file, in order, also those whose whole path is
+  // longer than the system takes in one call.
   std::vector<std::string> expected = {""};
   std::string path = root;
   for (const std::string& level : levels) {
     path += level + "/";
-    if (path.size() >= PATH_MAX) break;
     expected.push_back("    " + level);
     expected.push_back("f");
   }
-  ASSERT_GT(expected.size(), 3u);
-  ASSERT_LT(expected.size(), 1u + 2u * kDepth) << "the limit is never met";
+  ASSERT_GT(path.size(), 2u * PATH_MAX) << "the limit is never passed";
   EXPECT_EQ(o.Lines(), expected);
   EXPECT_TRUE(o.dialogs.errors.empty());
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/name_table.h"
+#include "text/name_order.h"
 #include "tree/core_harness.h"
 #include "tree/listed_marks.h"
 
@@ -37,21 +39,6 @@ struct Line {
 
 class ListingTest : public ::testing::Test {
  protected:
-  // Names of the folder's files that match a suffix, in the order the
-  // directory gives them.
-  std::vector<std::string> Enumerated(const std::string& folder,
-                                      const std::vector<std::string>& names) {
-    std::vector<std::string> order;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(h.disk.Path(folder))) {
-      std::string name = entry.path().filename().string();
-      if (std::find(names.begin(), names.end(), name) != names.end()) {
-        order.push_back(name);
-      }
-    }
-    return order;
-  }
-
   // The document that these lines make: an empty first paragraph, then
   // one paragraph per line in its style.
   std::vector<Paragraph> Expected(const std::vector<Line>& lines) {
@@ -81,10 +68,8 @@ TEST_F(ListingTest, EachOptionShapesTheLines) {
   h.disk.Make({"Rock/Alpha.mp3", "Rock/beta.MP3", "Rock/c.txt", "Rock/d.mp3/"});
   TreeItem rock = h.Open("Rock");
   h.tree.SetImages(rock, kImageListedFolder, kImageListedFolderOpen);
-  // The two matching files, in the order the directory gives them.
-  const std::vector<std::string> f =
-      Enumerated("Rock", {"Alpha.mp3", "beta.MP3"});
-  ASSERT_EQ(f.size(), 2u);
+  // In name order, whatever order the disk keeps.
+  const std::vector<std::string> f = {"Alpha.mp3", "beta.MP3"};
   const std::string a = PathRemoveExtension(f[0]);
   const std::string b = PathRemoveExtension(f[1]);
   const std::string path = h.PathOf("Rock");
@@ -139,6 +124,32 @@ TEST_F(ListingTest, EachOptionShapesTheLines) {
     GenerateListing(h.app);
     EXPECT_EQ(h.listing.Content().paragraphs, Expected(c.lines));
   }
+}
+
+TEST_F(ListingTest, FilesComeInTheTreesOrderOfNames) {
+  const std::vector<std::string> names = AllTableNames();
+  for (const std::string& name : names) {
+    h.disk.MakeFile("Order/" + name);
+    h.disk.MakeDir("Order/folders/" + name);
+  }
+  TreeItem order = h.Open("Order");
+  TreeItem folders = h.Open("Order/folders");
+  h.app.tree.SetImages(order, kImageListedFolder, kImageListedFolderOpen);
+  h.app.options.CurrentPattern = "*";
+  h.app.options.IncludeExtensions = 1;
+  h.app.options.ListFolderNames = 0;
+  GenerateListing(h.app);
+
+  std::vector<std::string> files;
+  const std::vector<Paragraph> lines = h.listing.Content().paragraphs;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string text;
+    for (const TextRun& run : lines[i].runs) text += run.text;
+    if (text != "folders") files.push_back(text);
+  }
+  EXPECT_TRUE(RowsInOrder(files, false));
+  // The same order as the folders of the same names in the tree.
+  EXPECT_EQ(files, h.ChildTexts(folders));
 }
 
 TEST_F(ListingTest, ItemCaseFollowsTheFlagsWithUpperCaseWinning) {

@@ -32,14 +32,14 @@ class MemoryTreeViewTest : public ::testing::Test {
   std::vector<TreeItem> changes;
 };
 
-TEST_F(MemoryTreeViewTest, SortedInsertIgnoresCaseAndPutsEqualsAfterEachOther) {
+TEST_F(MemoryTreeViewTest, SortedInsertIgnoresCaseAndOrdersEqualsByBytes) {
   TreeItem root = Add(kNullItem, "root");
   for (const char* name :
        {"delta", "Bravo", "alpha", "charlie", "BRAVO", "bravo", "Echo", "a"}) {
     Add(root, name, InsertPosition::kSort);
   }
   EXPECT_EQ(Texts(root),
-            (std::vector<std::string>{"a", "alpha", "Bravo", "BRAVO", "bravo",
+            (std::vector<std::string>{"a", "alpha", "BRAVO", "Bravo", "bravo",
                                       "charlie", "delta", "Echo"}));
   // kLast ignores order.
   Add(root, "0", InsertPosition::kLast);

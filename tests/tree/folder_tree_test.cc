@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "support/name_table.h"
+#include "text/name_order.h"
 #include "tree/core_harness.h"
 
 namespace tabulon::testing {
@@ -60,6 +62,19 @@ TEST(PopulateFolderTest, InsertsSubfoldersSortedAndSkipsFilesAndDotFolders) {
   }
   EXPECT_EQ(h.tree.GetParam(h.drive), 1u);
   EXPECT_TRUE(h.tree.IsExpanded(h.drive));
+}
+
+TEST(PopulateFolderTest, FoldersComeInNameOrder) {
+  CoreHarness h;
+  std::vector<std::string> names = AllTableNames();
+  for (const std::string& name : names) h.disk.MakeDir(name);
+  h.Visit(h.drive);
+
+  const std::vector<std::string> shown = h.ChildTexts(h.drive);
+  EXPECT_TRUE(RowsInOrder(shown, false));
+  SortByName(names,
+             [](const std::string& n) -> const std::string& { return n; });
+  EXPECT_EQ(shown, names);
 }
 
 TEST(PopulateFolderTest, AnEmptyFolderIsLoadedWithoutChildren) {

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "listing/listing_generator.h"
+#include "platform/progress.h"
 #include "tree/core_harness.h"
 
 namespace tabulon::testing {
@@ -29,6 +38,27 @@ class RecordingTreeView : public MemoryTreeView {
   void SetImages(TreeItem item, int image, int selected_image) override {
     marked.push_back(GetText(item));
     MemoryTreeView::SetImages(item, image, selected_image);
+  }
+};
+
+// Notes what a walk or rebuild tells the user, and stops at a given step.
+class RecordingProgress : public Progress {
+ public:
+  std::vector<std::string> steps;
+  std::vector<std::string> unreadable;
+  std::vector<std::string> events;
+  std::size_t stop_at = 0;  // the step that answers stop; 0 for none
+
+  void Begin(Work work) override {
+    events.push_back(work == Work::kWalk ? "walk" : "rebuild");
+  }
+  bool Step(std::string_view folder) override {
+    steps.emplace_back(folder);
+    return steps.size() != stop_at;
+  }
+  void End() override { events.push_back("end"); }
+  void CannotRead(std::string_view folder) override {
+    unreadable.emplace_back(folder);
   }
 };
 
@@ -141,10 +171,40 @@ TEST_F(MarkSubFoldersTest, UnlistingClearsEveryMarkBelowButNotTheNode) {
   EXPECT_EQ(h.tree.GetImage(top), kImageListedFolder);
 }
 
+TEST_F(MarkSubFoldersTest, AStopLeavesMarkedWhatWasWalkedWhole) {
+  RecordingProgress progress;
+  progress.stop_at = 4;
+  h.app.progress = &progress;
+  h.app.tree_state.CurrentNode = top;
+  h.tree.marked.clear();
+
+  MarkSubFolders(h.app, true);
+
+  EXPECT_EQ(progress.steps, (std::vector<std::string>{
+                                h.PathOf("top/a"), h.PathOf("top/a/a1"),
+                                h.PathOf("top/a/a2"), h.PathOf("top/a/a2/x")}));
+  EXPECT_EQ(progress.events, (std::vector<std::string>{"walk", "end"}));
+  // Only a1 was left before the stop; the folder the stop came at is not
+  // read.
+  EXPECT_EQ(h.tree.marked, (std::vector<std::string>{"a1"}));
+  EXPECT_EQ(h.tree.GetParam(h.Child(h.Child(h.Child(top, "a"), "a2"), "x")),
+            0u);
+  EXPECT_EQ(h.tree.GetParam(h.Child(top, "b")), 0u);
+
+  // The rebuild after it lists exactly what is marked.
+  h.disk.Make({"top/a/a1/song.mp3", "top/b/other.mp3"});
+  GenerateListing(h.app);
+  ASSERT_EQ(h.listing.Content().paragraphs.size(), 3u);
+  EXPECT_EQ(h.listing.Content().paragraphs[1].runs.back().text, "    a1");
+}
+
 TEST_F(MarkSubFoldersTest, AFolderThatCannotBeEnteredIsStillMarked) {
   std::filesystem::remove_all(h.disk.Path("top/a"));
+  RecordingProgress progress;
+  h.app.progress = &progress;
   h.app.tree_state.CurrentNode = top;
   MarkSubFolders(h.app, true);
+  EXPECT_EQ(progress.unreadable, (std::vector<std::string>{h.PathOf("top/a")}));
   TreeItem a = h.Child(top, "a");
   EXPECT_EQ(h.tree.GetImage(a), kImageListedFolder);
   EXPECT_EQ(h.tree.GetParam(a), 0u);
@@ -162,6 +222,49 @@ TEST_F(MarkSubFoldersTest, DoesNothingBelowANodeWithoutChildren) {
   EXPECT_TRUE(h.tree.marked.empty());
   EXPECT_EQ(h.listing.ClearCalls(), clears) << "the caller rebuilds";
 }
+
+#if !defined(_WIN32)
+// Mounts of this process's own, gone with it.
+std::string MountPseudo(const std::string& dir, const char* type) {
+  if (mount(type, dir.c_str(), type, 0, nullptr) == 0) return "";
+  const std::string source =
+      std::string("/") + (type[0] == 'p' ? "proc" : "sys");
+  if (mount(source.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+    return "";
+  }
+  return std::string("cannot mount ") + type + ": " + std::strerror(errno);
+}
+
+TEST(MarkSubFoldersPseudoTest, PseudoFileSystemsBelowAreNotWalked) {
+  CoreHarness h;
+  h.disk.Make({"top/a/x.mp3", "top/proc/", "top/sys/"});
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    GTEST_SKIP() << "no mount namespace here: " << std::strerror(errno);
+  }
+  for (const auto& [dir, type] :
+       {std::pair{"top/proc", "proc"}, std::pair{"top/sys", "sysfs"}}) {
+    std::string why = MountPseudo(h.disk.Path(dir).string(), type);
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  TreeItem top = h.Open("top");
+  h.app.tree_state.CurrentNode = top;
+  MarkSubFolders(h.app, true);
+
+  EXPECT_EQ(h.tree.GetImage(h.Child(top, "a")), kImageListedFolder);
+  for (const char* name : {"proc", "sys"}) {
+    TreeItem pseudo = h.Child(top, name);
+    ASSERT_NE(pseudo, kNullItem) << name;
+    EXPECT_EQ(h.tree.GetImage(pseudo), kImageFolder) << name;
+    EXPECT_TRUE(h.tree.Children(pseudo).empty()) << name;
+    // By hand it still opens.
+    h.Visit(pseudo);
+    EXPECT_FALSE(h.tree.Children(pseudo).empty()) << name;
+  }
+  umount2(h.disk.Path("top/proc").c_str(), MNT_DETACH);
+  umount2(h.disk.Path("top/sys").c_str(), MNT_DETACH);
+}
+#endif
 
 TEST(MarkSubFoldersDeepTest, WalksATreeTwoHundredFoldersDeep) {
   CoreHarness h;

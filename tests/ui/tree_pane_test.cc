@@ -4,11 +4,19 @@
 
 #include <QIcon>
 #include <QImage>
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/memory/memory_tree_view.h"
+#include "support/name_table.h"
+
 namespace tabulon::ui {
 namespace {
+
+using ::tabulon::testing::AllTableNames;
+using ::tabulon::testing::RowsInOrder;
 
 std::vector<std::string> ChildTexts(const TreePane& tree, TreeItem parent) {
   std::vector<std::string> texts;
@@ -64,6 +72,39 @@ TEST(TreePaneTest, SortedInsertIgnoresCaseAndKeepsTheNamesBytes) {
   EXPECT_EQ(tree.GetNextItem(drive, Relation::kParent), root);
   EXPECT_EQ(tree.GetNextItem(root, Relation::kParent), kNullItem);
   EXPECT_EQ(tree.GetNextItem(kNullItem, Relation::kChild), root);
+}
+
+TEST(TreePaneTest, NamesTakeTheSameOrderAsInTheMemoryTree) {
+  std::vector<std::string> names = AllTableNames();
+  std::shuffle(names.begin(), names.end(), std::mt19937(7));
+  TreePane pane;
+  MemoryTreeView memory;
+  for (TreeView* tree :
+       {static_cast<TreeView*>(&pane), static_cast<TreeView*>(&memory)}) {
+    const TreeItem root =
+        tree->InsertItem(kNullItem, InsertPosition::kLast, "My Computer", 3, 3);
+    // Half as a folder's first children, half one by one among them.
+    const TreeItem drive =
+        tree->InsertItem(root, InsertPosition::kLast, "/", 2, 2);
+    for (std::size_t i = 0; i < names.size() / 2; ++i) {
+      tree->InsertItem(drive, InsertPosition::kSort, names[i], 0, 1);
+    }
+    tree->GetNextItem(drive, Relation::kChild);
+    for (std::size_t i = names.size() / 2; i < names.size(); ++i) {
+      tree->InsertItem(drive, InsertPosition::kSort, names[i], 0, 1);
+    }
+  }
+  const TreeItem pane_drive = pane.GetNextItem(
+      pane.GetNextItem(kNullItem, Relation::kChild), Relation::kChild);
+  const std::vector<std::string> shown = ChildTexts(pane, pane_drive);
+  EXPECT_TRUE(RowsInOrder(shown, false));
+  std::vector<std::string> in_memory;
+  for (TreeItem child : memory.Children(
+           memory.GetNextItem(memory.GetNextItem(kNullItem, Relation::kChild),
+                              Relation::kChild))) {
+    in_memory.push_back(memory.GetText(child));
+  }
+  EXPECT_EQ(shown, in_memory);
 }
 
 TEST(TreePaneTest, FoldersFilledInTurnKeepTheirChildrenInOrder) {

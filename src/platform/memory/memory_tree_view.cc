@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/letter_case.h"
+#include "text/name_order.h"
 
 namespace tabulon {
 
@@ -33,6 +33,7 @@ TreeItem MemoryTreeView::InsertItem(TreeItem parent, InsertPosition position,
   if (parent != kNullItem && !Find(parent)) return kNullItem;
   Node node;
   node.text = std::string(text);
+  if (position == InsertPosition::kSort) node.key = UserNameOrder().Key(text);
   node.image = image;
   node.selected_image = selected_image;
   node.parent = parent;
@@ -42,15 +43,17 @@ TreeItem MemoryTreeView::InsertItem(TreeItem parent, InsertPosition position,
   std::vector<TreeItem>& siblings =
       parent == kNullItem ? top_level_ : nodes_[parent - 1].children;
   auto at = siblings.end();
+  const Node& added = nodes_[handle - 1];
+  auto before = [&](TreeItem sibling) {
+    const Node& other = nodes_[sibling - 1];
+    return CompareKeyed(added.key, added.text, other.key, other.text) < 0;
+  };
   if (position == InsertPosition::kSort && !siblings.empty() &&
-      CompareIgnoringCase(text, nodes_[siblings.back() - 1].text) < 0) {
-    // Among equals the new item goes last; checking the end first keeps
-    // names that arrive in order cheap.
-    at = std::upper_bound(siblings.begin(), siblings.end(), text,
-                          [this](std::string_view t, TreeItem sibling) {
-                            return CompareIgnoringCase(
-                                       t, nodes_[sibling - 1].text) < 0;
-                          });
+      before(siblings.back())) {
+    // Checking the end first keeps names that arrive in order cheap.
+    at = std::upper_bound(
+        siblings.begin(), siblings.end(), handle,
+        [&](TreeItem, TreeItem sibling) { return before(sibling); });
   }
   nodes_[handle - 1].next_sibling = at == siblings.end() ? kNullItem : *at;
   if (at != siblings.begin()) nodes_[*(at - 1) - 1].next_sibling = handle;

@@ -64,6 +64,7 @@ class MemoryTreeView : public TreeView {
  private:
   struct Node {
     std::string text;
+    std::string key;  // its place among sorted siblings
     int image = 0;
     int selected_image = 0;
     std::uint32_t param = 0;

@@ -1,8 +1,10 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/mount_table.h"
 #include "platform/posix/wildcard.h"
+#include "platform/sorted_search.h"
 #include "text/letter_case.h"
 
 namespace tabulon {
@@ -29,40 +32,46 @@ std::string WithOneSlash(std::string path) {
   return path;
 }
 
-class PosixSearch : public DirectorySearch {
- public:
-  PosixSearch(DIR* dir, std::string_view pattern)
-      : dir_(dir), pattern_(pattern) {}
-  ~PosixSearch() override { closedir(dir_); }
-  PosixSearch(const PosixSearch&) = delete;
-  PosixSearch& operator=(const PosixSearch&) = delete;
-
-  const FindEntry& Entry() const override { return entry_; }
-
-  bool Next() override {
-    while (dirent* found = readdir(dir_)) {
-      if (!pattern_.Matches(found->d_name)) continue;
-      entry_.name = found->d_name;
-      entry_.is_directory = IsDirectoryEntry(*found);
-      return true;
+// Opens a directory by a path too long for one system call, one folder at
+// a time from the root. -1 with errno set when it cannot.
+int OpenLongPath(const std::string& path) {
+  int fd =
+      open(path.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::size_t start = 0;
+  while (fd >= 0 && start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) {
+      const std::string part = path.substr(start, end - start);
+      int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      int saved = errno;
+      close(fd);
+      errno = saved;
+      fd = next;
     }
-    return false;
+    start = end + 1;
   }
+  return fd;
+}
 
- private:
-  // Links count by what they point to, so a link to a folder is a folder.
-  bool IsDirectoryEntry(const dirent& found) const {
-    if (found.d_type == DT_DIR) return true;
-    if (found.d_type != DT_UNKNOWN && found.d_type != DT_LNK) return false;
-    struct stat info;
-    return fstatat(dirfd(dir_), found.d_name, &info, 0) == 0 &&
-           S_ISDIR(info.st_mode);
-  }
+bool StatFolder(const std::string& path, struct stat& info) {
+  if (stat(path.c_str(), &info) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  int fd = OpenLongPath(path);
+  if (fd < 0) return false;
+  bool done = fstat(fd, &info) == 0;
+  close(fd);
+  return done;
+}
 
-  DIR* dir_;
-  WildcardPattern pattern_;
-  FindEntry entry_;
-};
+// Links count by what they point to, so a link to a folder is a folder.
+bool IsDirectoryEntry(DIR* dir, const dirent& found) {
+  if (found.d_type == DT_DIR) return true;
+  if (found.d_type != DT_UNKNOWN && found.d_type != DT_LNK) return false;
+  struct stat info;
+  return fstatat(dirfd(dir), found.d_name, &info, 0) == 0 &&
+         S_ISDIR(info.st_mode);
+}
 
 }  // namespace
 
@@ -119,26 +128,94 @@ std::uint32_t PosixFileSystem::GetDriveType(const std::string& root) const {
 bool PosixFileSystem::SetCurrentDirectory(const std::string& path) {
   // A name cannot hold a null byte; the call would see a shorter path.
   if (path.empty() || path.find('\0') != std::string::npos) return false;
-  return chdir(path.c_str()) == 0;
+  if (chdir(path.c_str()) == 0) return true;
+  // Deeper than the system's path limit: entered folder by folder.
+  if (errno != ENAMETOOLONG) return false;
+  int fd = OpenLongPath(path);
+  if (fd < 0) return false;
+  bool entered = fchdir(fd) == 0;
+  close(fd);
+  return entered;
 }
 
 std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirst(
     std::string_view pattern) {
   DIR* dir = opendir(".");
   if (!dir) return nullptr;
-  auto search = std::make_unique<PosixSearch>(dir, pattern);
-  if (!search->Next()) return nullptr;
-  return search;
+  const WildcardPattern wanted(pattern);
+  std::vector<FindEntry> entries;
+  while (dirent* found = readdir(dir)) {
+    if (!wanted.Matches(found->d_name)) continue;
+    entries.push_back({found->d_name, IsDirectoryEntry(dir, *found)});
+  }
+  closedir(dir);
+  // The disk's order is a hash's; users expect names in order.
+  return SortedSearch::Of(std::move(entries));
 }
 
 std::optional<FileIdentity> PosixFileSystem::Identify(
     const std::string& path) const {
   struct stat info;
-  if (path.find('\0') != std::string::npos || stat(path.c_str(), &info) != 0) {
+  if (path.find('\0') != std::string::npos || !StatFolder(path, info)) {
     return std::nullopt;
   }
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::vector<FileIdentity> PosixFileSystem::IdentifyAlong(
+    const std::string& path) const {
+  std::vector<FileIdentity> along;
+  if (path.empty() || path.front() != '/' ||
+      path.find('\0') != std::string::npos) {
+    return along;
+  }
+  int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::size_t start = 1;
+  while (fd >= 0) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) break;
+    along.push_back({static_cast<std::uint64_t>(info.st_dev),
+                     static_cast<std::uint64_t>(info.st_ino)});
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    while (end == start && start < path.size()) {
+      end = path.find('/', ++start);
+      if (end == std::string::npos) end = path.size();
+    }
+    if (start >= path.size()) break;
+    const std::string part = path.substr(start, end - start);
+    int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    fd = next;
+    start = end + 1;
+  }
+  if (fd >= 0) close(fd);
+  return along;
+}
+
+bool PosixFileSystem::IsPseudoFileSystem(const FileIdentity& folder) const {
+  auto known = pseudo_devices_.find(folder.device);
+  if (known != pseudo_devices_.end()) return known->second;
+  std::string text;
+  bool pseudo = false;
+  if (ReadWholeFile(mountinfo_path_, text)) {
+    const auto dev = static_cast<dev_t>(folder.device);
+    bool seen = false;
+    bool all_unknown = true;
+    // A device mounted in several places is pseudo only if every mount of
+    // it is: a bind mount of a container's root is still its disk.
+    for (const MountEntry& entry : ParseMountInfo(text)) {
+      if (entry.major != major(dev) || entry.minor != minor(dev)) continue;
+      seen = true;
+      if (ClassifyMount(entry, sysfs_root_) != DRIVE_UNKNOWN) {
+        all_unknown = false;
+      }
+    }
+    pseudo = seen && all_unknown;
+  }
+  pseudo_devices_[folder.device] = pseudo;
+  return pseudo;
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::CreateOutputFile(

@@ -3,6 +3,7 @@
 #define TABULON_PLATFORM_POSIX_POSIX_FILE_SYSTEM_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +29,16 @@ class PosixFileSystem : public FileSystem {
   std::uint32_t GetDriveType(const std::string& root) const override;
 
   bool SetCurrentDirectory(const std::string& path) override;
-  // Lists "." and ".." too, as the original platform does.
+  // Lists "." and ".." too, as the original platform does, and every
+  // entry in name order.
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
   std::optional<FileIdentity> Identify(const std::string& path) const override;
+  // One folder at a time from the root, so a path of any length costs
+  // once.
+  std::vector<FileIdentity> IdentifyAlong(
+      const std::string& path) const override;
+  // By the mount table's type of the folder's device.
+  bool IsPseudoFileSystem(const FileIdentity& folder) const override;
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                                std::string& error) override;
   char Separator() const override { return '/'; }
@@ -47,6 +55,8 @@ class PosixFileSystem : public FileSystem {
   std::string mountinfo_path_;
   std::string sysfs_root_;
   mutable std::vector<Drive> listed_drives_;
+  // Devices looked up in the mount table, and whether each is pseudo.
+  mutable std::map<std::uint64_t, bool> pseudo_devices_;
 };
 
 }  // namespace tabulon

@@ -8,6 +8,9 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
+
+#include "platform/sorted_search.h"
 
 namespace tabulon {
 namespace {
@@ -31,35 +34,6 @@ std::string Describe(DWORD error) {
   if (text.empty()) text = "Error " + std::to_string(error);
   return text;
 }
-
-class Win32Search : public DirectorySearch {
- public:
-  Win32Search(HANDLE handle, const WIN32_FIND_DATAA& data) : handle_(handle) {
-    Take(data);
-  }
-  ~Win32Search() override { FindClose(handle_); }
-  Win32Search(const Win32Search&) = delete;
-  Win32Search& operator=(const Win32Search&) = delete;
-
-  const FindEntry& Entry() const override { return entry_; }
-
-  bool Next() override {
-    WIN32_FIND_DATAA data;
-    if (!FindNextFileA(handle_, &data)) return false;
-    Take(data);
-    return true;
-  }
-
- private:
-  void Take(const WIN32_FIND_DATAA& data) {
-    entry_.name = data.cFileName;
-    entry_.is_directory =
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  }
-
-  HANDLE handle_;
-  FindEntry entry_;
-};
 
 // Written beside its target under a hidden name, then moved over the target,
 // so a failed write never leaves the target half written.
@@ -203,7 +177,14 @@ std::unique_ptr<DirectorySearch> Win32FileSystem::FindFirst(
   WIN32_FIND_DATAA data;
   HANDLE handle = FindFirstFileA(std::string(pattern).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<Win32Search>(handle, data);
+  std::vector<FindEntry> entries;
+  do {
+    entries.push_back({data.cFileName, (data.dwFileAttributes &
+                                        FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileA(handle, &data));
+  FindClose(handle);
+  // In the one order of names that the tree and every listing share.
+  return SortedSearch::Of(std::move(entries));
 }
 
 std::optional<FileIdentity> Win32FileSystem::Identify(
