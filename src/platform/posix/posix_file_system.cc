@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -168,6 +169,22 @@ std::vector<FileIdentity> PosixFileSystem::IdentifyAlong(
   std::vector<FileIdentity> along;
   if (path.empty() || path.front() != '/' ||
       path.find('\0') != std::string::npos) {
+    return along;
+  }
+  if (path.size() < PATH_MAX) {
+    // Short enough for the system to find each folder itself, one call each.
+    struct stat info;
+    for (std::size_t end = 0; end != std::string::npos;
+         end = path.find('/', end + 1)) {
+      if (stat(path.substr(0, end + 1).c_str(), &info) != 0) return along;
+      along.push_back({static_cast<std::uint64_t>(info.st_dev),
+                       static_cast<std::uint64_t>(info.st_ino)});
+      if (end + 1 == path.size()) return along;
+    }
+    if (stat(path.c_str(), &info) == 0) {
+      along.push_back({static_cast<std::uint64_t>(info.st_dev),
+                       static_cast<std::uint64_t>(info.st_ino)});
+    }
     return along;
   }
   int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -33,8 +33,8 @@ class PosixFileSystem : public FileSystem {
   // entry in name order.
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
   std::optional<FileIdentity> Identify(const std::string& path) const override;
-  // One folder at a time from the root, so a path of any length costs
-  // once.
+  // A path longer than the system takes is followed one folder at a time
+  // from the root, so it costs once, not once per folder.
   std::vector<FileIdentity> IdentifyAlong(
       const std::string& path) const override;
   // By the mount table's type of the folder's device.
