@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -103,6 +104,9 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
       this, [this](std::uint32_t command) { Dispatch(command); });
   app_ = std::make_unique<App>(*tree_pane_, *listing_pane_, file_system,
                                key_store, *dialogs_);
+  progress_ = std::make_unique<ProgressWindow>(
+      this, std::vector<QWidget*>{listing_pane_});
+  app_->progress = progress_.get();
   dialogs_->SetMenuAnchor([this] { return tree_pane_->MenuAnchor(); });
   tree_pane_->SetNotificationSink([this](const TreeNotification& note) {
     HandleTreeNotification(*app_, note);
@@ -145,6 +149,11 @@ void MainWindow::BuildMenus() {
               [this, command] { Dispatch(command); });
     }
   }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (progress_->Busy()) progress_->RequestQuit();
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::Dispatch(std::uint32_t command) {

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/window_layout.h"
 #include "ui/listing_pane.h"
+#include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/tree_pane.h"
 
@@ -41,6 +42,14 @@ class MainWindow : public QMainWindow {
   // names those that could not be opened, which are returned.
   std::vector<std::string> OpenFolders(const std::vector<std::string>& paths);
 
+  // Follows long walks and rebuilds.
+  ProgressWindow& progress() { return *progress_; }
+
+ protected:
+  // Also during a walk: the walk stops at its next folder and the program
+  // ends.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   friend class ClientArea;
   void BuildMenus();
@@ -54,6 +63,7 @@ class MainWindow : public QMainWindow {
   TreePane* tree_pane_ = nullptr;
   ListingPane* listing_pane_ = nullptr;
   std::unique_ptr<QtDialogs> dialogs_;
+  std::unique_ptr<ProgressWindow> progress_;
   std::unique_ptr<App> app_;
   SplitterState splitter_;
 };
