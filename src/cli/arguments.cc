@@ -239,7 +239,8 @@ Output:
       --version                show the version and exit
 
 Formats (--format):
-  text      one line per paragraph of the listing
+  text      one line per paragraph of the listing; a newline or return
+            inside a name is written as U+2424 or U+240D
   rtf       the file Tabulon's Save As writes
   pdf       the pages Tabulon prints
   html      a web page of the listing
@@ -251,7 +252,8 @@ Formats (--format):
 
 Exit status:
   0   the listing was written
-  1   a FOLDER could not be listed; the listing of the others was written
+  1   a FOLDER, or a folder below it, could not be read (each is named on
+      standard error); the listing of the others was written
   2   the output could not be written
   64  the command line is not valid
 )";

@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "app/app.h"
 #include "cli/folder_chains.h"
 #include "cli/output_sink.h"
+#include "cli/terminal_progress.h"
 #include "listing/listing_generator.h"
 #include "output/print_listing.h"
 #include "output/save_listing.h"
@@ -30,6 +36,14 @@
 
 namespace tabulon::cli {
 namespace {
+
+bool StandardErrorIsATerminal() {
+#if defined(_WIN32)
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(fileno(stderr)) != 0;
+#endif
+}
 
 void Complain(const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
@@ -61,6 +75,10 @@ int BuildListing(App& app, const Invocation& invocation,
                  const std::vector<std::string>& resolved) {
   app.options = invocation.options;
   InitTextStyles(app);
+  // Progress is for a person watching; a log or a pipe gets the folders
+  // that could not be read alone.
+  TerminalProgress progress(stderr, StandardErrorIsATerminal());
+  app.progress = &progress;
   FolderChains chains(app);
   int status = kExitOk;
   for (std::size_t i = 0; i < resolved.size(); ++i) {
@@ -73,6 +91,8 @@ int BuildListing(App& app, const Invocation& invocation,
     chains.MarkListed(chains.Add(resolved[i]), invocation.recursive);
   }
   GenerateListing(app);
+  app.progress = &Progress::None();
+  if (progress.AnyUnreadable()) status = kExitMissingFolder;
   return status;
 }
 

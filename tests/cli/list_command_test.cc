@@ -340,6 +340,73 @@ TEST_F(MusicTree, AFolderThatCannotBeListedLeavesTheOthers) {
       << result.err;
 }
 
+TEST(ListFolders, AFolderBelowThatCannotBeReadIsNamedAndTheRestListed) {
+  TempTree tree;
+  tree.Make({"Top/a/x.mp3", "Top/locked/y.mp3", "Top/z/z.mp3"});
+  const std::string locked = tree.Root() + "Top/locked";
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  struct Restore {
+    std::string path;
+    ~Restore() { chmod(path.c_str(), 0755); }
+  } restore{locked};
+  // Root reads through permissions: the command runs without that right.
+  RunRequest probe;
+  probe.program = "/usr/bin/setpriv";
+  probe.args = {"--bounding-set=-dac_override,-dac_read_search", "ls", locked};
+  RunRequest request;
+  request.args = {"--recursive", "Top"};
+  request.cwd = tree.Root();
+  if (geteuid() == 0) {
+    if (RunProgram(probe).exit_code == 0) {
+      GTEST_SKIP() << "cannot give up the right to read any folder here";
+    }
+    request.program = probe.program;
+    request.args.insert(request.args.begin(), {probe.args[0], ListProgram()});
+  } else {
+    request.program = ListProgram();
+  }
+  RunResult result = RunProgram(request);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "\n    a\nx\n    z\nz\n");
+  EXPECT_EQ(result.err, "tabulon-list: cannot read '" + locked + "/'\n");
+}
+
+TEST(ListFolders, ProgressShowsOnATerminalOnly) {
+  TempTree tree;
+  tree.Make({"Top/a/x.mp3", "Top/b/y.mp3"});
+  // A pipe: the listing and nothing else.
+  RunResult piped = RunList({"--recursive", "Top"}, tree.Root());
+  EXPECT_EQ(piped.exit_code, 0);
+  EXPECT_EQ(piped.err, "");
+  // A terminal, made by script(1): the count and folder, then a clean line.
+  RunRequest request;
+  request.program = "/usr/bin/script";
+  request.args = {"-qec",
+                  "'" + ListProgram() + "' --recursive Top -o listing.txt",
+                  "/dev/null"};
+  request.cwd = tree.Root();
+  RunResult shown = RunProgram(request);
+  if (shown.exit_code == -1) GTEST_SKIP() << "script(1) cannot run here";
+  EXPECT_EQ(shown.exit_code, 0) << shown.out;
+  EXPECT_NE(shown.out.find("tabulon-list: 1 folders read ..."),
+            std::string::npos)
+      << shown.out;
+  EXPECT_NE(shown.out.find("\r\033[K"), std::string::npos);
+  EXPECT_EQ(ReadFile(tree.Root() + "listing.txt"), "\n    a\nx\n    b\ny\n");
+}
+
+TEST(ListNames, ALineEndInANameStaysOnItsLineInText) {
+  TempTree tree;
+  tree.MakeFile("Odd/two\nlines.mp3");
+  tree.MakeFile("Odd/car\rriage.mp3");
+  RunResult result = RunList({"Odd"}, tree.Root());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "\n    Odd\ncar\u240Driage\ntwo\u2424lines\n");
+  // Other formats keep the name as it is.
+  result = RunList({"--format", "rtf", "Odd"}, tree.Root());
+  EXPECT_NE(result.out.find("two\\'0alines"), std::string::npos) << result.out;
+}
+
 TEST_F(MusicTree, OutputFileIsReplacedWhole) {
   std::string target = tree_.Root() + "listing.txt";
   tree_.MakeFile("listing.txt", std::string(1000, 'x'));
@@ -479,7 +546,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-0"},
                  std::string("Music/Line\nBreak\0Music/Jazz\0", 28),
                  true,
-                 "\n    Line\nBreak\nTwo\nLines\n    Jazz\nBlue In Green\n"},
+                 "\n    Line\u2424Break\nTwo\u2424Lines\n    Jazz\nBlue In "
+                 "Green\n"},
         FromCase{"EmptyList", {}, "", true, "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
