@@ -174,9 +174,21 @@ TEST_F(HostileNames, EveryFormatGivesTheNamesBack) {
     return path;
   };
 
-  // Plain text: the bytes as they are, a line end after each paragraph.
+  // Plain text: the bytes as they are, a line end after each paragraph;
+  // one inside a name is its picture, so each line of the listing is one.
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string& line : lines) {
+    for (char c : line) {
+      if (c == '\n') {
+        text += "\u2424";
+      } else if (c == '\r') {
+        text += "\u240D";
+      } else {
+        text += c;
+      }
+    }
+    text += "\n";
+  }
   EXPECT_EQ(ReadFile(save("txt")), text);
 
   // The documents that hold only clean Unicode: each name as the window
