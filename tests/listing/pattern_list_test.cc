@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "listing/listing_generator.h"
+#include "text/name_order.h"
 #include "tree/core_harness.h"
 #include "tree/listed_marks.h"
 
@@ -76,13 +77,14 @@ class PatternListingTest : public ::testing::Test {
 
   // The header, then the names of Album's files among `names` in the order
   // the folder gives them.
+  // The header and these names, in name order whatever the disk's.
   Names AlbumLines(const std::set<std::string>& names) {
+    Names sorted(names.begin(), names.end());
+    SortByName(sorted, [](const std::string& name) -> const std::string& {
+      return name;
+    });
     Names lines{"    Album"};
-    for (const auto& entry :
-         std::filesystem::directory_iterator(h.disk.Path("Album"))) {
-      const std::string name = entry.path().filename().string();
-      if (names.count(name) != 0) lines.push_back(name);
-    }
+    lines.insert(lines.end(), sorted.begin(), sorted.end());
     return lines;
   }
 
