@@ -9,6 +9,7 @@
 #include "tree/folder_tree.h"
 
 namespace tabulon {
+namespace {
 
 FileRecord MakeFileRecord(std::string name) {
   FileRecord record;
@@ -18,6 +19,8 @@ FileRecord MakeFileRecord(std::string name) {
   record.name = std::move(name);
   return record;
 }
+
+}  // namespace
 
 std::vector<FolderRecord> CollectListedFiles(App& app) {
   std::vector<FolderRecord> folders;

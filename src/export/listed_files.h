@@ -29,8 +29,6 @@ struct FolderRecord {
 // folder that cannot be entered is left out.
 std::vector<FolderRecord> CollectListedFiles(App& app);
 
-FileRecord MakeFileRecord(std::string name);
-
 }  // namespace tabulon
 
 #endif  // TABULON_EXPORT_LISTED_FILES_H_
