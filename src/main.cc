@@ -75,9 +75,7 @@ int main(int argc, char** argv) {
     QObject::connect(termination.get(), &QSocketNotifier::activated, &window,
                      [&window, requests] {
                        tabulon::TakeTerminationRequest(requests);
-                       // Modal dialogs and menus first, then the window.
-                       QApplication::closeAllWindows();
-                       window.close();
+                       window.CloseWithoutAsking();
                      });
   }
 

@@ -142,7 +142,12 @@ void SaveListingAs(App& app) {
   file.reset();
 
   app.save.LastSaveFolder = PathRemoveFileSpec(path, app.fs.Separator());
-  if (!saved) ReportFailure(app, path, why);
+  if (!saved) {
+    ReportFailure(app, path, why);
+  } else if (!IsDataFormat(filter.format)) {
+    // The data formats leave hand edits of the listing unsaved.
+    app.listing.ClearModified();
+  }
 }
 
 }  // namespace tabulon

@@ -103,6 +103,8 @@ class RichText {
   // defer layout and make the whole rebuild one undo step.
   virtual void BeginRebuild() {}
   virtual void EndRebuild() {}
+  // EM_SETMODIFY(FALSE): the document as it stands has been saved.
+  virtual void ClearModified() {}
 
   // Character positions: each paragraph break counts as one character.
   virtual CHARRANGE GetSelection() const = 0;

@@ -82,11 +82,17 @@ void ListingPane::BeginRebuild() {
   rebuild_cursor_->beginEditBlock();
 }
 
+void ListingPane::ClearModified() { document()->setModified(false); }
+
+bool ListingPane::HasUnsavedEdits() const { return document()->isModified(); }
+
 void ListingPane::EndRebuild() {
   if (rebuild_depth_ == 0 || --rebuild_depth_ > 0) return;
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
   cursor.endEditBlock();
+  // A rebuilt listing holds no hand edits.
+  document()->setModified(false);
   // A new listing is read from its top.
   cursor.setPosition(0);
   SetCursor(cursor);

@@ -28,6 +28,9 @@ class ListingPane : public QPlainTextEdit, public RichText {
   void InsertName(std::string_view name) override;
   void BeginRebuild() override;
   void EndRebuild() override;
+  void ClearModified() override;
+  // Edited by hand since the last rebuild or save.
+  bool HasUnsavedEdits() const;
 
   CHARRANGE GetSelection() const override;
   void SetSelection(CHARRANGE range) override;

@@ -1,12 +1,23 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QKeySequence>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/commands.h"
@@ -61,6 +72,8 @@ struct MenuItem {
   std::uint32_t command;
   const char* text;
   MenuPictureId picture;
+  // Beside the mnemonic, the key people reach for out of habit.
+  QKeySequence shortcut = {};
 };
 
 struct MenuPopup {
@@ -88,6 +101,8 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   }
 
   BuildMenus();
+  AddCloseShortcuts();
+  setAcceptDrops(true);
 
   client_ = new ClientArea(this);
   setCentralWidget(client_);
@@ -97,6 +112,10 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   // client area (the listing's text area keeps its own text cursor).
   tree_pane_->setCursor(Qt::ArrowCursor);
   listing_pane_->setCursor(Qt::ArrowCursor);
+  MakeListingPaper();
+  // Folders dropped on either pane are the window's, not text or a node's.
+  tree_pane_->viewport()->installEventFilter(this);
+  listing_pane_->viewport()->installEventFilter(this);
   splitter_ = SplitterState{};
   ApplyPaneRects(LayoutPanes(splitter_, client_->width(), client_->height()));
 
@@ -126,16 +145,19 @@ QWidget* MainWindow::client_area() const { return client_; }
 void MainWindow::BuildMenus() {
   const MenuPopup popups[] = {
       {"&File",
-       {{kCmdSaveAs, "&Save As", kPictureSaveAs},
-        {kCmdPrint, "&Print", kPicturePrint},
-        {kCmdPrintPreview, "Print Pre&view", kPicturePrintPreview},
+       {{kCmdSaveAs, "&Save As", kPictureSaveAs,
+         QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {kCmdPrint, "&Print", kPicturePrint,
+         QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {kCmdPrintPreview, "Print Pre&view", kPicturePrintPreview,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
         {kCmdPageSetup, "Page Set&up...", kPicturePageSetup}}},
       {"&View",
        {{kCmdItemFont, "&Item Font", kPictureFont},
         {kCmdFolderFont, "&Folder Font", kPictureFont},
         {kCmdOptions, "&Options...", kPictureOptions}}},
       {"&Help",
-       {{kCmdHelp, "&Help", kPictureHelp},
+       {{kCmdHelp, "&Help", kPictureHelp, QKeySequence(Qt::Key_F1)},
         {kCmdAbout, "&About", kPictureAbout}}},
   };
   for (const MenuPopup& popup : popups) {
@@ -144,6 +166,7 @@ void MainWindow::BuildMenus() {
       QAction* action = menu->addAction(MenuPicture(item.picture),
                                         QString::fromUtf8(item.text));
       action->setIconVisibleInMenu(true);
+      action->setShortcut(item.shortcut);
       const std::uint32_t command = item.command;
       connect(action, &QAction::triggered, this,
               [this, command] { Dispatch(command); });
@@ -151,9 +174,127 @@ void MainWindow::BuildMenus() {
   }
 }
 
+void MainWindow::AddCloseShortcuts() {
+  // No menu item closes the window; these keys do, as in other programs.
+  auto* close_window = new QAction(this);
+  close_window->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  close_window->setShortcutContext(Qt::WindowShortcut);
+  connect(close_window, &QAction::triggered, this, [this] { close(); });
+  addAction(close_window);
+}
+
+void MainWindow::MakeListingPaper() {
+  // The listing is a page: white with the document's own colours whatever
+  // the desktop's theme, so what shows is what is saved and printed. The
+  // selection keeps the theme's highlight, which shows on white.
+  QPalette paper = listing_pane_->palette();
+  for (QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    paper.setColor(group, QPalette::Base, Qt::white);
+    paper.setColor(group, QPalette::Text, Qt::black);
+  }
+  listing_pane_->setPalette(paper);
+}
+
+void MainWindow::CloseWithoutAsking() {
+  ask_before_closing_ = false;
+  // Modal dialogs and menus first, then the window.
+  QApplication::closeAllWindows();
+  close();
+}
+
+bool MainWindow::MayClose() {
+  if (!ask_before_closing_ || !listing_pane_->HasUnsavedEdits()) return true;
+  QMessageBox box(
+      QMessageBox::NoIcon, QString::fromUtf8(kProgramName),
+      QStringLiteral("Save changes to the listing?"),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Discard:
+      return true;
+    case QMessageBox::Save:
+      Dispatch(kCmdSaveAs);
+      // Saved only when the save went through: cancelled or failed, the
+      // edits are still unsaved and the window stays.
+      return !listing_pane_->HasUnsavedEdits();
+    default:
+      return false;
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (progress_->Busy()) progress_->RequestQuit();
-  QMainWindow::closeEvent(event);
+  // During a walk the walk stops at its next folder and the program ends:
+  // the walk's rebuild replaces any hand edits anyway.
+  if (progress_->Busy()) {
+    progress_->RequestQuit();
+    QMainWindow::closeEvent(event);
+  } else if (MayClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+namespace {
+
+// The local folders among what is dragged; files and anything else count
+// for nothing.
+std::vector<std::string> DroppedFolders(const QMimeData* data) {
+  std::vector<std::string> folders;
+  if (data == nullptr || !data->hasUrls()) return folders;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QByteArray path = QFile::encodeName(url.toLocalFile());
+    if (!QFileInfo(url.toLocalFile()).isDir()) continue;
+    std::string resolved = ResolveFolder(path.toStdString());
+    folders.push_back(resolved.empty() ? path.toStdString() : resolved);
+  }
+  return folders;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFolders(event->mimeData()).empty()) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> folders = DroppedFolders(event->mimeData());
+  if (folders.empty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  OpenFolders(folders);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove &&
+      type != QEvent::Drop) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  auto* drag = static_cast<QDropEvent*>(event);
+  // Text dragged into the listing is a hand edit, as in any editor; a
+  // dragged file or address is not text for it, and only folders list.
+  if (drag->mimeData() == nullptr || !drag->mimeData()->hasUrls()) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (DroppedFolders(drag->mimeData()).empty()) {
+    drag->ignore();
+  } else if (type == QEvent::Drop) {
+    dropEvent(drag);
+  } else {
+    drag->acceptProposedAction();
+  }
+  return true;
 }
 
 void MainWindow::Dispatch(std::uint32_t command) {

@@ -45,14 +45,26 @@ class MainWindow : public QMainWindow {
   // Follows long walks and rebuilds.
   ProgressWindow& progress() { return *progress_; }
 
+  // Closes the window without asking about hand edits, as a termination
+  // request must.
+  void CloseWithoutAsking();
+
  protected:
-  // Also during a walk: the walk stops at its next folder and the program
-  // ends.
+  // Asks first about hand edits not saved; during a walk, the walk stops
+  // at its next folder and the program ends.
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class ClientArea;
   void BuildMenus();
+  void AddCloseShortcuts();
+  void MakeListingPaper();
+  // Whether the window may close: asks first when the listing holds hand
+  // edits that were not saved.
+  bool MayClose();
   void ApplyPaneRects(const PaneRects& rects);
   void OnClientResized(int width, int height);
   void OnGapPressed();
@@ -66,6 +78,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ProgressWindow> progress_;
   std::unique_ptr<App> app_;
   SplitterState splitter_;
+  bool ask_before_closing_ = true;
 };
 
 }  // namespace tabulon::ui
