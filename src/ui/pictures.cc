@@ -1,5 +1,10 @@
 #include "ui/pictures.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+
 // Q_INIT_RESOURCE only works outside any namespace.
 static void InitPictureResources() { Q_INIT_RESOURCE(resources); }
 
@@ -15,7 +20,29 @@ void LoadPictures() {
 
 QIcon MenuPicture(MenuPictureId picture) {
   LoadPictures();
-  return QIcon(QStringLiteral(":/menu/bitmap_%1.png").arg(picture));
+  const QIcon drawn(QStringLiteral(":/menu/bitmap_%1.png").arg(picture));
+  // The pictures are dark drawings made for a light menu; on a dark
+  // desktop each stands on a light tile, as a bitmap with its own
+  // background would, so the printer and the letter T stay visible.
+  if (QApplication::palette().color(QPalette::Window).lightness() >= 128) {
+    return drawn;
+  }
+  QIcon tiled;
+  for (int size : {16, 32}) {
+    QPixmap tile(size, size);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xEE, 0xEE, 0xEE));
+    painter.drawRoundedRect(QRectF(0, 0, size, size), size / 8.0, size / 8.0);
+    const int inset = size / 16;
+    painter.drawPixmap(inset, inset,
+                       drawn.pixmap(size - 2 * inset, size - 2 * inset));
+    painter.end();
+    tiled.addPixmap(tile);
+  }
+  return tiled;
 }
 
 QString NodePicturePath(int image) {

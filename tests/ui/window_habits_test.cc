@@ -31,6 +31,7 @@
 #include "platform/posix/posix_key_store.h"
 #include "support/temp_drive.h"
 #include "ui/main_window.h"
+#include "ui/pictures.h"
 
 namespace tabulon::ui {
 namespace {
@@ -146,7 +147,12 @@ TEST(ListingPaper, StaysWhiteWithBlackTextOnADarkDesktop) {
               QColor(0x2d, 0x2d, 0x2d));
     testing::KeepPicture(&window, "dark_desktop");
   }
+  // The menus' dark drawings stand on a light tile there, and only there.
+  const QImage tiled = MenuPicture(kPicturePrint).pixmap(16, 16).toImage();
+  EXPECT_GT(tiled.pixelColor(0, 8).lightness(), 200);
   QApplication::setPalette(before);
+  const QImage plain = MenuPicture(kPicturePrint).pixmap(16, 16).toImage();
+  EXPECT_NE(plain.pixelColor(0, 8), tiled.pixelColor(0, 8));
 }
 
 TEST_F(WindowHabitsTest, ShortcutsReachTheirCommandsAndShowInTheMenus) {
