@@ -120,6 +120,11 @@ class RecordingRichText : public RichText {
   }
   void BeginRebuild() override { Add(Op::kBegin); }
   void EndRebuild() override { Add(Op::kEnd); }
+  // Listings with details are not replayed.
+  void SetTabStops(const std::vector<TabStop>&) override {}
+  std::int32_t MeasureText(std::string_view, const CHARFORMAT&) const override {
+    return 0;
+  }
   CHARRANGE GetSelection() const override { return {}; }
   void SetSelection(CHARRANGE) override {}
   void HideSelection(bool) override {}

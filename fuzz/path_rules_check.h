@@ -49,6 +49,9 @@ class PathRecorder : public FileSystem {
   std::optional<FileIdentity> Identify(const std::string&) const override {
     return std::nullopt;
   }
+  std::optional<FileStatus> GetFileStatus(const std::string&) const override {
+    return std::nullopt;
+  }
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string&,
                                                std::string& error) override {
     error = "no files here";

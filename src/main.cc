@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/program_arguments.h"
+#include "platform/audio_tags.h"
 #include "platform/native_file_system.h"
 #include "platform/native_key_store.h"
 #include "platform/termination_requests.h"
@@ -63,7 +64,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<tabulon::FileSystem> file_system =
       tabulon::MakeNativeFileSystem();
   std::unique_ptr<tabulon::KeyStore> key_store = tabulon::MakeNativeKeyStore();
+  std::unique_ptr<tabulon::AudioTagReader> audio_tags =
+      tabulon::MakeNativeAudioTagReader();
   tabulon::ui::MainWindow window(*file_system, *key_store);
+  window.app().audio_tags = audio_tags.get();
 
   // A termination request closes the window like its close button does,
   // so the program ends the usual way, with exit code 0.

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "details/detail_options.h"
 #include "listing/listing_generator.h"
 #include "options/options_dialog.h"
 #include "output/save_listing.h"
 #include "output/text_styles.h"
+#include "platform/audio_tags.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/key_store.h"
@@ -45,6 +47,11 @@ struct App {
   OptionsDialogState options_dialog;
   SaveState save;
   PageSetup page_setup;  // kept for the run
+  // Details beside each name; off by default.
+  DetailOptions details;
+  // Where playing times and tags come from; none, and audio files show
+  // only their size and date.
+  AudioTagReader* audio_tags = nullptr;
 };
 
 }  // namespace tabulon

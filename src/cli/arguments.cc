@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -30,6 +31,31 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+// "size,duration,title": the columns in the order given, each once.
+std::optional<std::string> ParseDetails(std::string_view list,
+                                        std::vector<DetailColumn>& columns) {
+  columns.clear();
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t comma = list.find(',', start);
+    if (comma == std::string_view::npos) comma = list.size();
+    const std::string_view name = list.substr(start, comma - start);
+    const std::optional<DetailColumn> column = DetailColumnFromName(name);
+    if (!column) {
+      std::string known;
+      for (DetailColumn each : kAllDetailColumns) {
+        known +=
+            (known.empty() ? "" : ", ") + std::string(DetailColumnName(each));
+      }
+      return "unknown detail " + Quoted(name) + " (choose from " + known + ")";
+    }
+    if (std::find(columns.begin(), columns.end(), *column) == columns.end()) {
+      columns.push_back(*column);
+    }
+    start = comma + 1;
+  }
+  return std::nullopt;
+}
+
 bool IsLayoutOption(std::string_view name) {
   return name == "--columns" || name == "--heading";
 }
@@ -37,7 +63,7 @@ bool IsLayoutOption(std::string_view name) {
 bool TakesValue(std::string_view name) {
   return IsLayoutOption(name) || name == "--pattern" || name == "--skip" ||
          name == "--format" || name == "--output" || name == "-o" ||
-         name == "--from";
+         name == "--from" || name == "--details";
 }
 
 // --columns N and --heading TEXT, the page layout of a PDF.
@@ -65,6 +91,9 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
                                             const std::string& value,
                                             Invocation& invocation,
                                             GivenLists& lists) {
+  if (name == "--details") {
+    return ParseDetails(value, invocation.details.columns);
+  }
   if (name == "--pattern" || name == "--skip") {
     const PatternList list = SplitPatternList(value);
     if (list.error) return *list.error;
@@ -104,6 +133,10 @@ bool ApplySwitch(std::string_view name, Invocation& invocation,
     invocation.null_separated = true;
   } else if (name == "--recursive") {
     invocation.recursive = true;
+  } else if (name == "--totals") {
+    invocation.details.totals = true;
+  } else if (name == "--title-from-tags") {
+    invocation.details.title_from_tags = true;
   } else if (name == "--page-numbers") {
     invocation.page_setup.page_numbers = true;
     layout_given = true;
@@ -225,6 +258,17 @@ Listing:
       --folders-lower-case     folder names in lower case
       --folders-upper-case     folder names in upper case (wins over lower case)
 
+Beside each name (nothing by default):
+      --details LIST           after each file name, a tab and each detail of
+                               LIST, a comma-separated choice of the details
+                               below, in the order given; a detail a file
+                               lacks is left empty
+      --title-from-tags        each file's line shows its tag title, or its
+                               name where it has none
+      --totals                 after each folder's lines a line with the count
+                               of its files, their size and playing time; at
+                               the end one with the totals of all
+
 Output:
       --format FORMAT          the form of the listing (default: text); see
                                Formats below
@@ -238,9 +282,19 @@ Output:
   -h, --help                   show this help and exit
       --version                show the version and exit
 
+Details (--details, separated by commas):
+  size      the size in decimal units: "8.4 MB"
+  date      the time of the last change, local: "2024-05-01 14:03"
+  duration  the playing time: "3:45", "1:02:07"
+  bitrate   the bit rate: "320 kb/s"
+  title     the title tag
+  artist    the artist tag
+  album     the album tag
+  track     the track number
+
 Formats (--format):
-  text      one line per paragraph of the listing; a newline or return
-            inside a name is written as U+2424 or U+240D
+  text      one line per paragraph of the listing, details after tabs; a
+            newline or return inside a name is written as U+2424 or U+240D
   rtf       the file Tabulon's Save As writes
   pdf       the pages Tabulon prints
   html      a web page of the listing

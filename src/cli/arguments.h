@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "details/detail_options.h"
 #include "export/export_format.h"
 #include "listing/listing_generator.h"
 #include "platform/dialogs.h"
@@ -23,6 +24,7 @@ inline constexpr int kExitUsage = 64;
 
 struct Invocation {
   ListingOptions options;
+  DetailOptions details;
   bool recursive = false;
   ExportFormat format = ExportFormat::kText;
   bool pdf = false;  // the printed pages instead

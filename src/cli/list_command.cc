@@ -25,6 +25,7 @@
 #include "output/print_listing.h"
 #include "output/save_listing.h"
 #include "output/text_styles.h"
+#include "platform/audio_tags.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/memory/null_key_store.h"
@@ -74,6 +75,7 @@ Output ResolveOutput(const std::string& given) {
 int BuildListing(App& app, const Invocation& invocation,
                  const std::vector<std::string>& resolved) {
   app.options = invocation.options;
+  app.details = invocation.details;
   InitTextStyles(app);
   // Progress is for a person watching; a log or a pipe gets the folders
   // that could not be read alone.
@@ -115,7 +117,7 @@ int Deliver(FileSystem& fs, std::string_view bytes, const Output& output,
 
 int RunPdf(const Invocation& invocation,
            const std::vector<std::string>& resolved, const Output& output,
-           FileSystem& fs) {
+           FileSystem& fs, AudioTagReader* audio_tags) {
   // Pages are laid out without a screen; a platform the user chose stays.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -132,6 +134,7 @@ int RunPdf(const Invocation& invocation,
   NullKeyStore store;
   ScriptedDialogs dialogs;
   App app(tree, pane, fs, store, dialogs);
+  app.audio_tags = audio_tags;
   int status = BuildListing(app, invocation, resolved);
   app.page_setup = invocation.page_setup;
 
@@ -167,6 +170,7 @@ int RunPdf(const Invocation& invocation,
 
 int RunList(const Invocation& invocation) {
   std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
+  std::unique_ptr<AudioTagReader> audio_tags = MakeNativeAudioTagReader();
 
   // The listing enters folders, so relative names are resolved first.
   std::vector<std::string> resolved;
@@ -176,7 +180,7 @@ int RunList(const Invocation& invocation) {
   const Output output = ResolveOutput(invocation.output_path);
 
   if (invocation.pdf) {
-    return RunPdf(invocation, resolved, output, *fs);
+    return RunPdf(invocation, resolved, output, *fs, audio_tags.get());
   }
 
   MemoryTreeView tree;
@@ -184,6 +188,7 @@ int RunList(const Invocation& invocation) {
   NullKeyStore store;
   ScriptedDialogs dialogs;
   App app(tree, listing, *fs, store, dialogs);
+  app.audio_tags = audio_tags.get();
   int status = BuildListing(app, invocation, resolved);
   return Deliver(*fs, ListingBytes(app, invocation.format), output, status);
 }

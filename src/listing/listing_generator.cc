@@ -1,11 +1,14 @@
 #include "listing/listing_generator.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "app/app.h"
+#include "details/detail_table.h"
+#include "details/file_details.h"
 #include "listing/pattern_list.h"
 #include "platform/file_system.h"
 #include "tree/folder_tree.h"
@@ -82,6 +85,86 @@ bool HasMatchingFile(FileSystem& fs, const ListingOptions& options) {
   return found;
 }
 
+// Inserts the cells of a line after its first, one tab before each, and
+// takes note of their widths.
+void InsertCells(App& app, DetailTable& table,
+                 const std::vector<std::string>& cells, std::size_t first) {
+  for (std::size_t i = first; i < cells.size(); ++i) {
+    app.listing.Insert("\t");
+    app.listing.Insert(cells[i]);
+    table.Measure(i - first + 1,
+                  app.listing.MeasureText(cells[i], app.ItemStyle));
+  }
+}
+
+// A line of totals: its first cell, then the others at their tab stops.
+void InsertTotals(App& app, DetailTable& table,
+                  const std::vector<std::string>& cells) {
+  app.listing.SetInsertionFormat(app.ItemStyle);
+  app.listing.Insert(kLineBreak);
+  app.listing.Insert(cells.front());
+  table.Measure(0, app.listing.MeasureText(cells.front(), app.ItemStyle));
+  InsertCells(app, table, cells, 1);
+}
+
+// ListOneFolder with details beside the names: the same lines, each name
+// followed by its cells, and the folder's totals after them.
+void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
+                              DetailTable& table) {
+  if (!BuildFolderPath(app, node)) return;
+  const ListingOptions& options = app.options;
+  RichText& listing = app.listing;
+  FileSystem& fs = app.fs;
+  const DetailOptions& details = app.details;
+  bool contributed = false;
+  if (options.ListFolderNames) {
+    if (!options.IncludeEmptyFolders && !HasMatchingFile(fs, options)) {
+      return;
+    }
+    listing.SetInsertionFormat(app.FolderStyle);
+    listing.Insert(kLineBreak);
+    listing.Insert(kHeaderIndent);
+    std::string name =
+        options.CompletePathForFolderNames ? app.tree_state.FolderPath : text;
+    listing.InsertName(ApplyCase(fs, std::move(name), options.FoldersUpperCase,
+                                 options.FoldersLowerCase));
+    contributed = true;
+  }
+  // Totals count the matching files even where their names are not
+  // listed, so that a listing of headers and totals sums a collection up.
+  if (options.ListItemNames || details.totals) {
+    const std::string folder = app.tree_state.FolderPath;
+    const DetailsWanted wanted = details.Wanted();
+    ForEachListedFile(
+        fs, options,
+        [&] {
+          if (options.ListItemNames) listing.SetInsertionFormat(app.ItemStyle);
+        },
+        [&](const FindEntry& entry) {
+          const FileDetails file =
+              ReadFileDetails(fs, app.audio_tags, folder + entry.name, wanted);
+          table.Count(file);
+          contributed = true;
+          if (!options.ListItemNames) return true;
+          listing.Insert(kLineBreak);
+          std::optional<std::string> title = table.Title(file);
+          std::string name = title ? std::move(*title)
+                             : options.IncludeExtensions
+                                 ? entry.name
+                                 : PathRemoveExtension(entry.name);
+          name = ApplyCase(fs, std::move(name), options.ItemsUpperCase,
+                           options.ItemsLowerCase);
+          listing.InsertName(name);
+          table.Measure(0, listing.MeasureText(name, app.ItemStyle));
+          InsertCells(app, table, table.Cells(file), 0);
+          return true;
+        });
+  }
+  if (details.totals && contributed) {
+    InsertTotals(app, table, table.TakeFolderTotals());
+  }
+}
+
 }  // namespace
 
 std::string PathRemoveExtension(const std::string& name) {
@@ -97,13 +180,26 @@ void GenerateListing(App& app) {
   app.listing.BeginRebuild();
   app.listing.Clear();
   bool going = true;
+  std::optional<DetailTable> details;
+  if (app.details.Any()) details.emplace(app.details);
   // Once stopped, the rest of the tree is passed over without reading.
-  ForEachListedNode(app, [&app, &going](TreeItem node) {
+  ForEachListedNode(app, [&app, &going, &details](TreeItem node) {
     if (!going) return;
     std::string text = app.tree.GetText(node);
-    ListOneFolder(app, node, text);
+    if (details) {
+      ListOneFolderWithDetails(app, node, text, *details);
+    } else {
+      ListOneFolder(app, node, text);
+    }
     going = app.progress->Step(app.tree_state.FolderPath);
   });
+  if (details) {
+    if (app.details.totals && details->FoldersCounted() > 0) {
+      InsertTotals(app, *details, details->GrandTotals());
+    }
+    const std::vector<TabStop> stops = details->TabStops();
+    if (!stops.empty()) app.listing.SetTabStops(stops);
+  }
   app.listing.EndRebuild();
 }
 

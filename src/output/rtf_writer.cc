@@ -250,7 +250,13 @@ void WriteParagraphs(Output& out, Tables& tables,
       out.Token("\\par");
       out.NewLine();
     }
-    out.Token("\\pard\\plain ", true);
+    std::string start = "\\pard";
+    // Tab stops belong to the paragraph, so \pard comes first.
+    for (const TabStop& stop : paragraph.tab_stops) {
+      if (stop.align_right) start += "\\tqr";
+      start += "\\tx" + std::to_string(stop.position);
+    }
+    out.Token(start + "\\plain ", true);
     std::uint8_t charset = 0;
     // An empty line keeps the height of its format.
     if (paragraph.runs.empty() && use_default) {

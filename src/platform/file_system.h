@@ -3,6 +3,7 @@
 #ifndef TABULON_PLATFORM_FILE_SYSTEM_H_
 #define TABULON_PLATFORM_FILE_SYSTEM_H_
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,15 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What the directory knows of a file, for the details beside its name.
+struct FileStatus {
+  std::uint64_t size = 0;  // bytes
+  std::chrono::system_clock::time_point modified;
+  // A plain file, not a folder, pipe or device: only such a file is opened
+  // to read its content, since opening a pipe waits for a writer.
+  bool regular_file = false;
 };
 
 // A file being written; it replaces its target only when committed, so a
@@ -104,6 +114,11 @@ class FileSystem {
     (void)folder;
     return false;
   }
+
+  // Size and modification time of the file at `path` (links followed);
+  // nothing when it is gone or cannot be read.
+  virtual std::optional<FileStatus> GetFileStatus(
+      const std::string& path) const = 0;
 
   // Starts writing a file that replaces `path` when committed; null when it
   // cannot be created, with the reason in `error`.

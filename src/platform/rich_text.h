@@ -62,6 +62,15 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A paragraph's tab stop (PARAFORMAT rgxTabs): text after a tab starts at
+// the position, or ends there when the stop aligns right.
+struct TabStop {
+  std::int32_t position = 0;  // twips from the left edge of the text
+  bool align_right = false;
+
+  friend bool operator==(const TabStop&, const TabStop&) = default;
+};
+
 struct TextRun {
   std::string text;  // UTF-8, or the raw bytes of a name that is not UTF-8
   CHARFORMAT format;
@@ -71,6 +80,7 @@ struct TextRun {
 
 struct Paragraph {
   std::vector<TextRun> runs;
+  std::vector<TabStop> tab_stops = {};  // in order of position
 
   friend bool operator==(const Paragraph&, const Paragraph&) = default;
 };
@@ -98,6 +108,15 @@ class RichText {
   // The same for a name from disk, whose every byte is a character of its
   // line: a "\r" in a file name must not split the listing's lines.
   virtual void InsertName(std::string_view name) = 0;
+
+  // Gives every paragraph of the document these tab stops (EM_SETPARAFORMAT
+  // over the whole text); a paragraph begun afterwards takes those of the
+  // one it was split from. Clear removes them.
+  virtual void SetTabStops(const std::vector<TabStop>& stops) = 0;
+  // The width of `text` set in `format`, in twips, as this control lays it
+  // out, so that tab stops can be placed past the widest text of a column.
+  virtual std::int32_t MeasureText(std::string_view text,
+                                   const CHARFORMAT& format) const = 0;
 
   // Brackets a rebuild (Clear and its inserts), so that the control can
   // defer layout and make the whole rebuild one undo step.

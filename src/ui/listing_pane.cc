@@ -31,6 +31,10 @@ bool BreaksABlock(char32_t code_point) {
   return code_point == 0x2029 || code_point == 0xFDD0 || code_point == 0xFDD1;
 }
 
+// Block formats hold tab positions in pixels at 96 dots per inch, which
+// Qt scales to the device a block is laid out for.
+constexpr double kTwipsPerTabUnit = 1440.0 / 96.0;
+
 }  // namespace
 
 ListingPane::ListingPane(QWidget* parent) : QPlainTextEdit(parent) {
@@ -103,7 +107,26 @@ void ListingPane::EndRebuild() {
   QCoreApplication::sendEvent(this, &layout);
 }
 
+void ListingPane::ShowTabStops() {
+  // The plain-text layout on screen reads tab stops from the document's
+  // text option alone, in the screen's pixels; the block formats keep them
+  // for printing and for Content.
+  QTextOption option = document()->defaultTextOption();
+  QList<QTextOption::Tab> on_screen;
+  const double pixels_per_unit =
+      kTwipsPerTabUnit * std::max(1, viewport()->logicalDpiX()) / 1440.0;
+  for (QTextOption::Tab tab : tab_stops_) {
+    tab.position *= pixels_per_unit;
+    on_screen.append(tab);
+  }
+  if (option.tabs() == on_screen) return;
+  option.setTabs(on_screen);
+  document()->setDefaultTextOption(option);
+}
+
 void ListingPane::Clear() {
+  tab_stops_.clear();
+  ShowTabStops();
   Modify([this](QTextCursor& cursor) {
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
@@ -120,6 +143,36 @@ void ListingPane::SetInsertionFormat(const CHARFORMAT& format) {
     block_formatted_ = false;
   }
   insertion_format_set_ = true;
+}
+
+void ListingPane::SetTabStops(const std::vector<TabStop>& stops) {
+  tab_stops_.clear();
+  for (const TabStop& stop : stops) {
+    tab_stops_.append(QTextOption::Tab(
+        stop.position / kTwipsPerTabUnit,
+        stop.align_right ? QTextOption::RightTab : QTextOption::LeftTab));
+  }
+  QTextBlockFormat format;
+  format.setTabPositions(tab_stops_);
+  // A cursor of its own, so the rebuild's caret stays where it is; inside
+  // a rebuild the change joins its undo step.
+  QTextCursor all(document());
+  all.select(QTextCursor::Document);
+  all.mergeBlockFormat(format);
+  ShowTabStops();
+}
+
+std::int32_t ListingPane::MeasureText(std::string_view text,
+                                      const CHARFORMAT& format) const {
+  if (!metrics_ || metrics_->first != format) {
+    metrics_.emplace(format,
+                     QFontMetricsF(ToQtFormat(format, QTextCharFormat()).font(),
+                                   viewport()));
+  }
+  const double pixels = metrics_->second.horizontalAdvance(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  const int dpi = std::max(1, viewport()->logicalDpiX());
+  return static_cast<std::int32_t>(std::ceil(pixels * 1440.0 / dpi));
 }
 
 void ListingPane::Insert(std::string_view text) { InsertText(text, true); }
@@ -164,7 +217,9 @@ void ListingPane::InsertText(std::string_view text, bool breaks) {
       const char c = text[at];
       if (c == '\r' && breaks) {
         format_empty_block();
-        cursor.insertBlock(QTextBlockFormat(), insertion_format_);
+        QTextBlockFormat block;
+        if (!tab_stops_.isEmpty()) block.setTabPositions(tab_stops_);
+        cursor.insertBlock(block, insertion_format_);
         ++at;
         continue;
       }
@@ -291,6 +346,11 @@ RichDocument ListingPane::Content() const {
   for (QTextBlock block = document()->begin(); block.isValid();
        block = block.next()) {
     Paragraph paragraph;
+    for (const QTextOption::Tab& tab : block.blockFormat().tabPositions()) {
+      paragraph.tab_stops.push_back({static_cast<std::int32_t>(std::lround(
+                                         tab.position * kTwipsPerTabUnit)),
+                                     tab.type == QTextOption::RightTab});
+    }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid()) continue;

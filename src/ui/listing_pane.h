@@ -3,9 +3,12 @@
 #ifndef TABULON_UI_LISTING_PANE_H_
 #define TABULON_UI_LISTING_PANE_H_
 
+#include <QFontMetricsF>
+#include <QList>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextOption>
 #include <memory>
 #include <optional>
 
@@ -26,6 +29,10 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // A name from disk: a "\r" or "\n" in it is one of its characters, not a
   // paragraph break.
   void InsertName(std::string_view name) override;
+  void SetTabStops(const std::vector<TabStop>& stops) override;
+  // With the screen's font metrics.
+  std::int32_t MeasureText(std::string_view text,
+                           const CHARFORMAT& format) const override;
   void BeginRebuild() override;
   void EndRebuild() override;
   void ClearModified() override;
@@ -57,10 +64,16 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // `breaks`: whether a "\r" ends a paragraph or is a byte of a name.
   void InsertText(std::string_view text, bool breaks);
   QTextCursor VisibleOrHiddenCursor() const;
+  // The tab stops of SetTabStops in the view.
+  void ShowTabStops();
   // Makes `cursor` the selection, shown or hidden as the highlight is.
   void SetCursor(const QTextCursor& cursor);
 
   QTextCharFormat insertion_format_;
+  // Those of SetTabStops, in the block formats' units; none after Clear.
+  QList<QTextOption::Tab> tab_stops_;
+  // MeasureText's metrics, for the format they were made for.
+  mutable std::optional<std::pair<CHARFORMAT, QFontMetricsF>> metrics_;
   // Until a format is set the document has none of its own, as in the
   // memory document, so both save an untouched listing alike.
   bool insertion_format_set_ = false;

@@ -133,6 +133,9 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
   // On paper a long name wraps at the margin instead of running off it.
   QTextOption option = copy.defaultTextOption();
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // The view's tab stops are in screen pixels; the blocks' own, which the
+  // layout scales to the printer, decide on paper.
+  option.setTabs({});
   copy.setDefaultTextOption(option);
   copy.documentLayout()->setPaintDevice(device);
   copy.setTextWidth(width);

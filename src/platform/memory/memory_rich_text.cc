@@ -32,6 +32,43 @@ void MemoryRichText::Clear() {
   units_.assign(1, 0);
   length_ = 0;
   sel_min_ = sel_max_ = 0;
+  tab_stops_.clear();
+}
+
+std::int32_t MemoryRichText::MeasureText(std::string_view text,
+                                         const CHARFORMAT& format) const {
+  const double em = format.yHeight > 0 ? format.yHeight : kDefaultLineHeight;
+  double width = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const TextUnit unit = DecodeUnitAt(text, at);
+    at += unit.length;
+    const char32_t c = unit.code_point;
+    double share = 0.6;
+    if (!unit.valid) {
+      share = 1.0;  // shown as a replacement character
+    } else if (c == ' ') {
+      share = 0.32;
+    } else if (c >= '0' && c <= '9') {
+      share = 0.64;
+    } else if (c < 0x80 &&
+               std::string_view("iljtfrI.,:;!|'()[]")
+                       .find(static_cast<char>(c)) != std::string_view::npos) {
+      share = 0.4;
+    } else if (c == 'm' || c == 'w' || c == 'M' || c == 'W') {
+      share = 0.98;
+    } else if (c >= 'A' && c <= 'Z') {
+      share = 0.76;
+    } else if (c >= 0x1100 &&
+               ((c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                (c >= 0x1F300 && c <= 0x1FAFF) ||
+                (c >= 0x20000 && c <= 0x3FFFD))) {
+      share = 1.0;
+    }
+    width += share * em;
+  }
+  return static_cast<std::int32_t>(std::min(width + 0.999, 2.0e9));
 }
 
 void MemoryRichText::BeginRebuild() { ++rebuild_depth_; }
@@ -203,6 +240,11 @@ void MemoryRichText::SetSelection(CHARRANGE range) {
 RichDocument MemoryRichText::Content() const {
   RichDocument document;
   document.paragraphs = paragraphs_;
+  if (!tab_stops_.empty()) {
+    for (Paragraph& paragraph : document.paragraphs) {
+      paragraph.tab_stops = tab_stops_;
+    }
+  }
   document.default_format = insertion_format_;
   return document;
 }

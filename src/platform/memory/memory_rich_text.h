@@ -33,6 +33,14 @@ class MemoryRichText : public RichText {
   // Replaces the selection; a lone "\r" ends a paragraph.
   void Insert(std::string_view text) override;
   void InsertName(std::string_view name) override;
+  void SetTabStops(const std::vector<TabStop>& stops) override {
+    tab_stops_ = stops;
+  }
+  // An estimate from each character's class (digits, narrow and wide
+  // letters, East Asian wide characters), on the generous side of the
+  // widths of common sans-serif faces.
+  std::int32_t MeasureText(std::string_view text,
+                           const CHARFORMAT& format) const override;
   void BeginRebuild() override;
   void EndRebuild() override;
 
@@ -86,6 +94,8 @@ class MemoryRichText : public RichText {
   std::int32_t LineHeight(std::size_t paragraph) const;
 
   std::vector<Paragraph> paragraphs_;
+  // Every paragraph has the same, so they are kept once.
+  std::vector<TabStop> tab_stops_;
   std::vector<std::int32_t> units_;  // characters per paragraph, no break
   std::int32_t length_ = 0;
   std::int32_t sel_min_ = 0;

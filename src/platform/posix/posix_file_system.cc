@@ -235,6 +235,22 @@ bool PosixFileSystem::IsPseudoFileSystem(const FileIdentity& folder) const {
   return pseudo;
 }
 
+std::optional<FileStatus> PosixFileSystem::GetFileStatus(
+    const std::string& path) const {
+  struct stat info;
+  if (path.find('\0') != std::string::npos || stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  FileStatus status;
+  status.size = static_cast<std::uint64_t>(info.st_size);
+  status.regular_file = S_ISREG(info.st_mode);
+  status.modified = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(info.st_mtim.tv_sec) +
+          std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+  return status;
+}
+
 std::unique_ptr<OutputFile> PosixFileSystem::CreateOutputFile(
     const std::string& path, std::string& error) {
   return AtomicFile::Create(path, error);

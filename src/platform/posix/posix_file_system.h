@@ -39,6 +39,8 @@ class PosixFileSystem : public FileSystem {
       const std::string& path) const override;
   // By the mount table's type of the folder's device.
   bool IsPseudoFileSystem(const FileIdentity& folder) const override;
+  std::optional<FileStatus> GetFileStatus(
+      const std::string& path) const override;
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                                std::string& error) override;
   char Separator() const override { return '/'; }

@@ -206,6 +206,32 @@ std::optional<FileIdentity> Win32FileSystem::Identify(
   return identity;
 }
 
+std::optional<FileStatus> Win32FileSystem::GetFileStatus(
+    const std::string& path) const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (path.find('\0') != std::string::npos ||
+      !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+    return std::nullopt;
+  }
+  FileStatus status;
+  status.regular_file = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY |
+                                                  FILE_ATTRIBUTE_DEVICE)) == 0;
+  status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                data.nFileSizeLow;
+  // FILETIME counts 100 ns from 1601; the clock counts from 1970.
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime;
+  constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
+  const std::int64_t since_1970 =
+      static_cast<std::int64_t>(ticks) - kTicksTo1970;
+  status.modified = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>(
+              since_1970)));
+  return status;
+}
+
 std::unique_ptr<OutputFile> Win32FileSystem::CreateOutputFile(
     const std::string& path, std::string& error) {
   DWORD final_attributes = FILE_ATTRIBUTE_NORMAL;

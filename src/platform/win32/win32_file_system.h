@@ -27,6 +27,8 @@ class Win32FileSystem : public FileSystem {
   bool SetCurrentDirectory(const std::string& path) override;
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
   std::optional<FileIdentity> Identify(const std::string& path) const override;
+  std::optional<FileStatus> GetFileStatus(
+      const std::string& path) const override;
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                                std::string& error) override;
   char Separator() const override { return '\\'; }

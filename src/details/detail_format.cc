@@ -1,0 +1,104 @@
+#include "details/detail_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "text/utf8.h"
+
+namespace tabulon {
+
+std::string FormatSize(std::uint64_t bytes) {
+  if (bytes == 1) return "1 byte";
+  if (bytes < 1000) return std::to_string(bytes) + " bytes";
+  static constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+  // The unit is chosen after rounding, so 999,999 bytes read "1.0 MB", not
+  // "1000.0 kB".
+  double value = static_cast<double>(bytes) / 1000.0;
+  std::size_t unit = 0;
+  while (unit + 1 < std::size(kUnits) && std::round(value * 10) >= 10000) {
+    value /= 1000.0;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+  return text;
+}
+
+std::string FormatDate(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(
+      std::chrono::floor<std::chrono::seconds>(time));
+  std::tm local{};
+#ifdef _WIN32
+  if (localtime_s(&local, &seconds) != 0) return std::string();
+#else
+  if (localtime_r(&seconds, &local) == nullptr) return std::string();
+#endif
+  char text[64];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) {
+    return std::string();
+  }
+  return text;
+}
+
+std::string FormatDuration(double seconds) {
+  if (!(seconds >= 0)) seconds = 0;  // NaN too
+  // Past any real playing time; keeps the conversion defined.
+  if (seconds > 1e12) seconds = 1e12;
+  const auto total = static_cast<std::uint64_t>(std::llround(seconds));
+  const std::uint64_t hours = total / 3600;
+  const std::uint64_t minutes = total / 60 % 60;
+  const std::uint64_t secs = total % 60;
+  char text[48];
+  if (hours > 0) {
+    std::snprintf(text, sizeof text, "%llu:%02llu:%02llu",
+                  static_cast<unsigned long long>(hours),
+                  static_cast<unsigned long long>(minutes),
+                  static_cast<unsigned long long>(secs));
+  } else {
+    std::snprintf(text, sizeof text, "%llu:%02llu",
+                  static_cast<unsigned long long>(minutes),
+                  static_cast<unsigned long long>(secs));
+  }
+  return text;
+}
+
+std::string FormatBitrate(std::int32_t kbps) {
+  return std::to_string(kbps) + " kb/s";
+}
+
+std::string CountFiles(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
+std::string CountFolders(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " folder" : " folders");
+}
+
+std::string DetailText(std::string_view tag) {
+  std::string text;
+  text.reserve(std::min(tag.size(), kTagTextLimit));
+  std::size_t at = 0;
+  while (at < tag.size()) {
+    const TextUnit unit = DecodeUnitAt(tag, at);
+    std::string piece;
+    if (!unit.valid) {
+      AppendUtf8(piece, U'\uFFFD');
+    } else if (unit.code_point < 0x20 || unit.code_point == 0x7F ||
+               (unit.code_point >= 0x80 && unit.code_point < 0xA0) ||
+               unit.code_point == 0x2028 || unit.code_point == 0x2029) {
+      piece = " ";
+    } else {
+      piece.assign(tag.substr(at, unit.length));
+    }
+    if (text.size() + piece.size() > kTagTextLimit) {
+      text += "\u2026";
+      break;
+    }
+    text += piece;
+    at += unit.length;
+  }
+  return text;
+}
+
+}  // namespace tabulon
