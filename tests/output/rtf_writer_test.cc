@@ -169,6 +169,24 @@ TEST(WriteRtf, EmptyListingIsACompleteDocument) {
   EXPECT_EQ(read.PlainText(), "");
 }
 
+TEST(WriteRtf, TabStopsOpenEachParagraphThatHasThem) {
+  MemoryRichText listing;
+  listing.SetInsertionFormat(Format("MS Sans Serif", 192, 0, 0));
+  listing.Insert("\ra\t1 kB\tSong");
+  const std::string bare = WriteRtf(listing.Content());
+  EXPECT_EQ(bare.find("\\tx"), std::string::npos) << bare;
+  listing.SetTabStops({{1800, true}, {2160, false}});
+  const std::string rtf = WriteRtf(listing.Content());
+  // Only the paragraph openings differ.
+  std::string expected = bare;
+  for (std::size_t at = expected.find("\\pard\\plain"); at != std::string::npos;
+       at = expected.find("\\pard\\plain", at + 1)) {
+    expected.replace(at, 5, "\\pard\\tqr\\tx1800\\tx2160");
+  }
+  EXPECT_EQ(rtf, expected);
+  EXPECT_NE(rtf.find("a\\tab 1 kB\\tab Song"), std::string::npos) << rtf;
+}
+
 TEST(WriteRtf, FontTableAndSizesFollowTheFormats) {
   RichDocument document;
   document.paragraphs.resize(1);
