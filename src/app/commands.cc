@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "listing/listing_generator.h"
+#include "options/details_dialog.h"
 #include "options/options_dialog.h"
 #include "output/print_listing.h"
 #include "output/save_listing.h"
@@ -20,6 +21,10 @@ void DispatchCommand(App& app, std::uint32_t command) {
       break;
     case kCmdPrintPreview:
       PreviewListing(app);
+      break;
+    case kCmdDetails:
+      // The dialog rebuilds the listing itself on OK.
+      RunDetailsDialog(app);
       break;
     case kCmdPageSetup:
       RunPageSetup(app);

@@ -24,6 +24,7 @@ enum Command : std::uint32_t {
   // Beyond the original menus.
   kCmdPrintPreview = 30,
   kCmdPageSetup = 31,
+  kCmdDetails = 40,
 };
 
 // The whole WM_COMMAND word; numbers outside the table do nothing.

@@ -19,6 +19,7 @@
 #include <map>
 #include <vector>
 
+#include "options/details_dialog.h"
 #include "options/extension_store.h"
 #include "options/options_dialog.h"
 #include "platform/dialog.h"
@@ -408,6 +409,9 @@ void OptionsDialogWindow::closeEvent(QCloseEvent* event) {
 
 std::intptr_t RunDialogResource(QWidget* owner, int resource_id,
                                 DialogProcedure& procedure) {
+  if (resource_id == kDetailsDialogResource) {
+    return RunDetailsDialogWindow(owner, procedure);
+  }
   if (resource_id != kOptionsDialogResource) return -1;
   OptionsDialogWindow dialog(owner, procedure);
   procedure.OnInitDialog(dialog);

@@ -18,6 +18,10 @@ namespace tabulon::ui {
 std::intptr_t RunDialogResource(QWidget* owner, int resource_id,
                                 DialogProcedure& procedure);
 
+// details_dialog_window.cc: dialog 1002, the Details dialog.
+std::intptr_t RunDetailsDialogWindow(QWidget* owner,
+                                     DialogProcedure& procedure);
+
 // font_dialog.cc
 bool RunFontDialog(QWidget* owner, LOGFONT& font, COLORREF& color);
 

@@ -217,6 +217,8 @@ void Win32RichText::Clear() {
   written_.paragraphs.emplace_back();
   written_length_ = 0;
   written_valid_ = true;
+  // The empty text keeps its paragraph's format: the tab stops go too.
+  if (!tab_stops_.empty()) SetTabStops({});
   SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
 }
 
@@ -277,6 +279,62 @@ void Win32RichText::InsertName(std::string_view name) {
   InsertWide(wide);
 }
 
+namespace {
+
+// PARAFORMAT2 keeps a stop's alignment in bits 24 to 27; 2 is right.
+constexpr LONG kTabPositionBits = 0x00FFFFFF;
+constexpr LONG kRightTab = 2 << 24;
+
+}  // namespace
+
+void Win32RichText::SetTabStops(const std::vector<TabStop>& stops) {
+  PARAFORMAT2 format{};
+  format.cbSize = sizeof format;
+  format.dwMask = PFM_TABSTOPS;
+  for (const TabStop& stop : stops) {
+    if (format.cTabCount >= MAX_TAB_STOPS) break;
+    format.rgxTabs[format.cTabCount++] =
+        (std::min<LONG>(stop.position, kTabPositionBits) & kTabPositionBits) |
+        (stop.align_right ? kRightTab : 0);
+  }
+  // A change of layout, not of the text: what was written stays valid.
+  const LRESULT modified = SendMessageW(window_, EM_GETMODIFY, 0, 0);
+  {
+    QuietSelection quiet(window_);
+    ::CHARRANGE all{0, -1};
+    SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+    SendMessageW(window_, EM_SETPARAFORMAT, 0,
+                 reinterpret_cast<LPARAM>(&format));
+  }
+  SendMessageW(window_, EM_SETMODIFY, modified ? TRUE : FALSE, 0);
+  tab_stops_ = stops;
+}
+
+std::int32_t Win32RichText::MeasureText(std::string_view text,
+                                        const CHARFORMAT& format) const {
+  HDC dc = GetDC(window_);
+  if (dc == nullptr) return 0;
+  LOGFONTW font{};
+  font.lfHeight = -MulDiv(format.yHeight, GetDeviceCaps(dc, 90), 1440);
+  font.lfWeight = (format.dwEffects & CFE_BOLD) ? 700 : 400;
+  font.lfItalic = (format.dwEffects & CFE_ITALIC) ? TRUE : FALSE;
+  font.lfCharSet = format.bCharSet;
+  font.lfPitchAndFamily = format.bPitchAndFamily;
+  std::wstring face = Widen(format.szFaceName);
+  face.resize(std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
+  face.copy(font.lfFaceName, face.size());
+  HFONT handle = CreateFontIndirectW(&font);
+  HGDIOBJ old = SelectObject(dc, handle);
+  const std::wstring wide = Widen(text);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  const int dpi = GetDeviceCaps(dc, 88);  // LOGPIXELSX
+  SelectObject(dc, old);
+  DeleteObject(handle);
+  ReleaseDC(window_, dc);
+  return dpi > 0 ? MulDiv(size.cx, 1440, dpi) : 0;
+}
+
 void Win32RichText::BeginRebuild() {
   if (rebuild_depth_++ == 0) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
 }
@@ -306,6 +364,9 @@ RichDocument Win32RichText::Content() const {
   if (written_valid_ && !SendMessageW(window_, EM_GETMODIFY, 0, 0)) {
     RichDocument document = written_;
     document.default_format = insertion_format_;
+    for (Paragraph& paragraph : document.paragraphs) {
+      paragraph.tab_stops = tab_stops_;
+    }
     return document;
   }
   return ReadControl();
@@ -351,7 +412,48 @@ RichDocument Win32RichText::ReadControl() const {
       start = end + 1;
     }
   }
+  ReadTabStops(text, document);
   return document;
+}
+
+std::vector<TabStop> Win32RichText::TabStopsAt(LONG position) const {
+  ::CHARRANGE at{position, position};
+  SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&at));
+  PARAFORMAT2 para{};
+  para.cbSize = sizeof para;
+  SendMessageW(window_, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&para));
+  std::vector<TabStop> stops;
+  for (SHORT i = 0; i < para.cTabCount && i < MAX_TAB_STOPS; ++i) {
+    stops.push_back({para.rgxTabs[i] & kTabPositionBits,
+                     ((para.rgxTabs[i] >> 24) & 0xF) == 2});
+  }
+  return stops;
+}
+
+void Win32RichText::ReadTabStops(const std::wstring& text,
+                                 RichDocument& document) const {
+  QuietSelection quiet(window_);
+  // One question for the whole text when its paragraphs agree, as those of
+  // a rebuild do; else one per paragraph.
+  ::CHARRANGE all{0, -1};
+  SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+  PARAFORMAT2 para{};
+  para.cbSize = sizeof para;
+  SendMessageW(window_, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&para));
+  if (para.dwMask & PFM_TABSTOPS) {
+    const std::vector<TabStop> stops = TabStopsAt(0);
+    for (Paragraph& paragraph : document.paragraphs) {
+      paragraph.tab_stops = stops;
+    }
+    return;
+  }
+  LONG start = 0;
+  for (Paragraph& paragraph : document.paragraphs) {
+    paragraph.tab_stops = TabStopsAt(start);
+    const std::size_t end = text.find(L'\r', static_cast<std::size_t>(start));
+    if (end == std::wstring::npos) break;
+    start = static_cast<LONG>(end) + 1;
+  }
 }
 
 std::int32_t Win32RichText::RenderRange(PrintSurface& surface, const Rect& rc,

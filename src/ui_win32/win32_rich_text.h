@@ -18,6 +18,12 @@ class Win32RichText : public RichText {
   void SetInsertionFormat(const CHARFORMAT& format) override;
   void Insert(std::string_view text) override;
   void InsertName(std::string_view name) override;
+  // EM_SETPARAFORMAT over the whole text; right-aligned stops as
+  // PARAFORMAT2 writes them.
+  void SetTabStops(const std::vector<TabStop>& stops) override;
+  // GetTextExtentPoint32 in the format's font on the screen.
+  std::int32_t MeasureText(std::string_view text,
+                           const CHARFORMAT& format) const override;
   void BeginRebuild() override;
   void EndRebuild() override;
   CHARRANGE GetSelection() const override;
@@ -40,6 +46,12 @@ class Win32RichText : public RichText {
   int rebuild_depth_ = 0;
   // The document as written since the last Clear, valid while every insert
   // went to its end; reading the control a range at a time is slow.
+  // The paragraph tab stops at a position, and those of every paragraph.
+  std::vector<TabStop> TabStopsAt(LONG position) const;
+  void ReadTabStops(const std::wstring& text, RichDocument& document) const;
+
+  // Those of the last SetTabStops, until the next Clear.
+  std::vector<TabStop> tab_stops_;
   RichDocument written_;
   LONG written_length_ = 0;  // in the control's positions
   bool written_valid_ = false;

@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
   EXPECT_EQ(menus, (Texts{"&File", "&View", "&Help"}));
   EXPECT_EQ(items, (Texts{"&Save As", "&Print", "Print Pre&view",
                           "Page Set&up...", "&Item Font", "&Folder Font",
-                          "&Options...", "&Help", "&About"}));
+                          "&Options...", "&Details...", "&Help", "&About"}));
 }
 
 TEST_F(MainWindowTest, HelpAndAboutShowABoxNamingTheProgram) {

@@ -1,0 +1,56 @@
+#include "options/details_dialog.h"
+
+#include "app/app.h"
+#include "listing/listing_generator.h"
+
+namespace tabulon {
+
+void DetailsDialog::OnInitDialog(DialogControls& controls) {
+  const DetailOptions& details = app_.details;
+  for (const DetailBox& box : kDetailBoxes) {
+    controls.SetCheck(box.id,
+                      details.Shows(box.column) ? BST_CHECKED : BST_UNCHECKED);
+  }
+  controls.SetCheck(kTitleFromTagsBox,
+                    details.title_from_tags ? BST_CHECKED : BST_UNCHECKED);
+  controls.SetCheck(kTotalsBox, details.totals ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void DetailsDialog::OnCommand(DialogControls& controls, int control_id,
+                              int notification_code) {
+  if (notification_code != BN_CLICKED) return;
+  if (control_id == kDetailsCancelButton) {
+    controls.EndDialog(0);
+    return;
+  }
+  if (control_id != kDetailsOkButton) return;
+  DetailOptions chosen;
+  // The columns a command line gave keep their order while they stay
+  // chosen; new ones follow in the dialog's order.
+  for (DetailColumn column : app_.details.columns) {
+    for (const DetailBox& box : kDetailBoxes) {
+      if (box.column == column && controls.GetCheck(box.id) == BST_CHECKED) {
+        chosen.columns.push_back(column);
+      }
+    }
+  }
+  for (const DetailBox& box : kDetailBoxes) {
+    if (controls.GetCheck(box.id) == BST_CHECKED && !chosen.Shows(box.column)) {
+      chosen.columns.push_back(box.column);
+    }
+  }
+  chosen.title_from_tags = controls.GetCheck(kTitleFromTagsBox) == BST_CHECKED;
+  chosen.totals = controls.GetCheck(kTotalsBox) == BST_CHECKED;
+  app_.details = chosen;
+  controls.EndDialog(1);
+  GenerateListing(app_);
+}
+
+void DetailsDialog::OnClose(DialogControls& controls) { controls.EndDialog(0); }
+
+void RunDetailsDialog(App& app) {
+  DetailsDialog dialog(app);
+  app.dialogs.DialogBox(kDetailsDialogResource, dialog);
+}
+
+}  // namespace tabulon

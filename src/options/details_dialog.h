@@ -1,0 +1,69 @@
+// The Details dialog: which details the listing shows beside each name.
+// OK applies the choice and rebuilds the listing; Cancel and closing drop it.
+#ifndef TABULON_OPTIONS_DETAILS_DIALOG_H_
+#define TABULON_OPTIONS_DETAILS_DIALOG_H_
+
+#include "details/detail_options.h"
+#include "platform/dialog.h"
+
+namespace tabulon {
+
+struct App;
+
+inline constexpr int kDetailsDialogResource = 1002;
+
+// Controls of dialog 1002, in tab order.
+enum DetailsControl : int {
+  kSizeBox = 1101,
+  kDateBox = 1102,
+  kDurationBox = 1103,
+  kBitrateBox = 1104,
+  kTitleBox = 1105,
+  kArtistBox = 1106,
+  kAlbumBox = 1107,
+  kTrackBox = 1108,
+  kTitleFromTagsBox = 1109,
+  kTotalsBox = 1110,
+  kDetailsOkButton = 1111,
+  kDetailsCancelButton = 1112,
+};
+
+// Each column's box and caption, in the order of the columns in the listing.
+struct DetailBox {
+  int id;
+  DetailColumn column;
+  const char* caption;
+};
+inline constexpr DetailBox kDetailBoxes[] = {
+    {kTrackBox, DetailColumn::kTrack, "Track"},
+    {kTitleBox, DetailColumn::kTitle, "Title"},
+    {kArtistBox, DetailColumn::kArtist, "Artist"},
+    {kAlbumBox, DetailColumn::kAlbum, "Album"},
+    {kDurationBox, DetailColumn::kDuration, "Playing Time"},
+    {kBitrateBox, DetailColumn::kBitrate, "Bit Rate"},
+    {kSizeBox, DetailColumn::kSize, "Size"},
+    {kDateBox, DetailColumn::kDate, "Date"},
+};
+inline constexpr char kTitleFromTagsCaption[] = "Title From Tags";
+inline constexpr char kTotalsCaption[] = "Totals";
+
+class DetailsDialog : public DialogProcedure {
+ public:
+  explicit DetailsDialog(App& app) : app_(app) {}
+
+  void OnInitDialog(DialogControls& controls) override;
+  void OnCommand(DialogControls& controls, int control_id,
+                 int notification_code) override;
+  void OnClose(DialogControls& controls) override;
+  void OnHotKey(DialogControls&, int) override {}
+
+ private:
+  App& app_;
+};
+
+// View, "&Details...": runs the dialog modally.
+void RunDetailsDialog(App& app);
+
+}  // namespace tabulon
+
+#endif  // TABULON_OPTIONS_DETAILS_DIALOG_H_
