@@ -77,8 +77,9 @@ class DetailsDialogWindow : public QDialog, public DialogControls {
 
 DetailsDialogWindow::DetailsDialogWindow(QWidget* owner,
                                          DialogProcedure& procedure)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    // A small caption with a close box alone, as the Options dialog has.
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
       procedure_(procedure) {
   setObjectName("DetailsDialog");
   setWindowTitle("Details");
