@@ -1,14 +1,17 @@
 #include "platform/taglib/taglib_audio_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <taglib/audioproperties.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 #include <taglib/tdebuglistener.h>
-#include <taglib/tfilestream.h>
 #include <taglib/tiostream.h>
 #include <taglib/tstring.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -31,19 +34,41 @@ std::string Utf8(const TagLib::String& text) { return text.to8Bit(true); }
 // of several megabytes fit well inside.
 constexpr unsigned long long kReadBudget = 16ull << 20;
 
-// A read-only file that gives out at most a budget of bytes.
+// A read-only file that gives out at most a budget of bytes. TagLib reads
+// a file in many small pieces and asks its length and position between
+// them; here those come from memory and one buffered block, so a file
+// costs a few reads instead of dozens of seeks.
 class BudgetStream : public TagLib::IOStream {
  public:
-  explicit BudgetStream(const char* path) : file_(path, true) {}
+  explicit BudgetStream(const std::string& path) : path_(path) {
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (fd_ >= 0 && fstat(fd_, &info) == 0) {
+      length_ = static_cast<long long>(info.st_size);
+    }
+  }
+  ~BudgetStream() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  BudgetStream(const BudgetStream&) = delete;
+  BudgetStream& operator=(const BudgetStream&) = delete;
 
-  TagLib::FileName name() const override { return file_.name(); }
+  TagLib::FileName name() const override { return path_.c_str(); }
   TagLib::ByteVector readBlock(unsigned long length) override {
-    const unsigned long long allowed =
-        std::min<unsigned long long>(length, left_);
-    if (allowed == 0) return TagLib::ByteVector();
-    TagLib::ByteVector block =
-        file_.readBlock(static_cast<unsigned long>(allowed));
-    left_ -= std::min<unsigned long long>(block.size(), left_);
+    unsigned long long wanted = std::min<unsigned long long>(length, left_);
+    if (position_ >= length_) return TagLib::ByteVector();
+    wanted = std::min<unsigned long long>(
+        wanted, static_cast<unsigned long long>(length_ - position_));
+    if (wanted == 0) return TagLib::ByteVector();
+    TagLib::ByteVector block(static_cast<unsigned int>(wanted), 0);
+    std::size_t got = 0;
+    while (got < wanted) {
+      const std::size_t n = Read(block.data() + got, wanted - got);
+      if (n == 0) break;
+      got += n;
+    }
+    block.resize(static_cast<unsigned int>(got));
+    left_ -= got;
     return block;
   }
   void writeBlock(const TagLib::ByteVector&) override {}
@@ -51,18 +76,71 @@ class BudgetStream : public TagLib::IOStream {
               unsigned long) override {}
   void removeBlock(unsigned long, unsigned long) override {}
   bool readOnly() const override { return true; }
-  bool isOpen() const override { return file_.isOpen(); }
-  void seek(long offset, Position position) override {
-    file_.seek(offset, position);
+  bool isOpen() const override { return fd_ >= 0; }
+  void seek(long offset, Position from) override {
+    long long base = 0;
+    if (from == Current) base = position_;
+    if (from == End) base = length_;
+    position_ = std::max(0LL, base + offset);
   }
-  void clear() override { file_.clear(); }
-  long tell() const override { return file_.tell(); }
-  long length() override { return file_.length(); }
+  void clear() override {}
+  long tell() const override { return static_cast<long>(position_); }
+  long length() override { return static_cast<long>(length_); }
   void truncate(long) override {}
 
  private:
-  TagLib::FileStream file_;
+  // Most of TagLib's reads are headers of a few bytes; a block this size
+  // holds the run of them near one place. Up to `size` bytes at the
+  // position, from a buffered block where one holds them; advances the
+  // position.
+  static constexpr std::size_t kBlock = 16 * 1024;
+
+  std::size_t Read(char* out, std::size_t size) {
+    Block* block = nullptr;
+    for (Block& each : blocks_) {
+      if (position_ >= each.start &&
+          position_ < each.start + static_cast<long long>(each.size)) {
+        block = &each;
+      }
+    }
+    if (block == nullptr) {
+      if (size >= kBlock) {
+        const ssize_t n = pread(fd_, out, size, position_);
+        if (n <= 0) return 0;
+        position_ += n;
+        return static_cast<std::size_t>(n);
+      }
+      // The head of the file stays: TagLib comes back to it after a look
+      // at the end.
+      const bool head = position_ < static_cast<long long>(kBlock);
+      block = &blocks_[head ? 0 : 1];
+      if (!block->data) block->data = std::make_unique<char[]>(kBlock);
+      block->start = head ? 0 : position_;
+      const ssize_t n = pread(fd_, block->data.get(), kBlock, block->start);
+      block->size = n > 0 ? static_cast<std::size_t>(n) : 0;
+      if (position_ >= block->start + static_cast<long long>(block->size)) {
+        return 0;
+      }
+    }
+    const std::size_t at = static_cast<std::size_t>(position_ - block->start);
+    const std::size_t n = std::min(size, block->size - at);
+    std::memcpy(out, block->data.get() + at, n);
+    position_ += static_cast<long long>(n);
+    return n;
+  }
+
+  struct Block {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    long long start = 0;
+  };
+
+  std::string path_;
+  int fd_ = -1;
+  long long length_ = 0;
+  long long position_ = 0;
   unsigned long long left_ = kReadBudget;
+  Block blocks_[2];
 };
 
 }  // namespace
@@ -74,7 +152,7 @@ TagLibAudioReader::TagLibAudioReader() {
 
 std::optional<AudioInfo> TagLibAudioReader::Read(const std::string& path) {
   try {
-    BudgetStream stream(path.c_str());
+    BudgetStream stream(path);
     if (!stream.isOpen()) return std::nullopt;
     // Fast: the playing time from the headers, not from a scan of the file.
     TagLib::FileRef file(&stream, true,
