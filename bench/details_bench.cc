@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   for (int r = 0; r < repetitions; ++r) {
     Clock::time_point start = Clock::now();
     ReadHeads(files);
-    heads.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    heads.push_back(
+        std::chrono::duration<double>(Clock::now() - start).count());
     start = Clock::now();
     with_time = ReadDetails(files, *fs, *reader);
     details.push_back(
