@@ -41,6 +41,7 @@ class DetailsDialogWindow : public QDialog, public DialogControls {
     return std::nullopt;
   }
   std::string GetText(int) const override { return std::string(); }
+  void SetText(int, std::string_view) override {}
   void SetEditSel(int, int, int) override {}
   // Esc and Enter are the dialog's own: Cancel and OK.
   bool RegisterHotKey(int, int) override { return false; }
