@@ -247,8 +247,10 @@ TEST(PrintedDetails, ColumnsLineUpOnPaper) {
       RunList({"--format", "pdf", "-o", pdf, "--details", "size,date", "Files"},
               tree.Root());
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  const RunResult boxes =
-      RunProgram({"pdftotext", {"-bbox", pdf, "-"}, "", "", {}});
+  RunRequest pdftotext;
+  pdftotext.program = "pdftotext";
+  pdftotext.args = {"-bbox", pdf, "-"};
+  const RunResult boxes = RunProgram(pdftotext);
   ASSERT_EQ(boxes.exit_code, 0) << boxes.err;
   // Each word with its box: <word xMin="..." yMin="..." xMax="..." ...>w</word>
   const std::regex word(
