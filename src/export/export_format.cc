@@ -17,4 +17,8 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
+bool IsDataFormat(ExportFormat format) {
+  return format == ExportFormat::kCsv || format == ExportFormat::kJson;
+}
+
 }  // namespace tabulon

@@ -22,6 +22,10 @@ enum class ExportFormat {
 // "html", "text", "markdown", "odt", "csv", "json" and "rtf".
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 
+// Whether the format is made from the listed folders rather than from the
+// listing as it stands in the pane.
+bool IsDataFormat(ExportFormat format);
+
 }  // namespace tabulon
 
 #endif  // TABULON_EXPORT_EXPORT_FORMAT_H_
