@@ -50,6 +50,8 @@ struct MainWindow {
   HWND window = nullptr;
   std::array<HBITMAP, kMenuBitmapCount> menu_bitmaps{};
   HIMAGELIST images = nullptr;
+  // The pane that had the keyboard when the window was last deactivated.
+  HWND focused_pane = nullptr;
   SplitterState splitter;
   std::unique_ptr<FileSystem> file_system;
   std::unique_ptr<Win32KeyStore> key_store;
@@ -166,6 +168,20 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       }
       return 0;
     }
+    case WM_ACTIVATE:
+      // The keyboard goes back to the pane that had it when a dialog or
+      // another program closes, not to the bare frame.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window, focus)) state->focused_pane = focus;
+      }
+      return DefWindowProcW(window, message, wparam, lparam);
+    case WM_SETFOCUS:
+      if (state->tree) {
+        SetFocus(state->focused_pane ? state->focused_pane
+                                     : state->tree->Handle());
+      }
+      return 0;
     case WM_DESTROY:
       OnDestroy();
       return 0;
