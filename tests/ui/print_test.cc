@@ -180,6 +180,24 @@ TEST_F(PrintToPdf, SelectionPrintsOnlyTheSelectedTextFromTheTop) {
       << "the selection stays";
 }
 
+TEST_F(PrintToPdf, SelectionPrintsAloneInColumnsUnderHeadingAndNumbers) {
+  AddSongs(30);
+  const int song10 = 9 + 7 * 10;
+  o_.listing.SetSelection({song10 + 2, song10 + 20});
+  o_.app.page_setup = {2, true, "Tapes", true};
+  Print(true);
+
+  ASSERT_EQ(PageCount(pdf_), 1);
+  const std::vector<QStringList> lines = PageLines(pdf_);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].join("|").toStdString(),
+            "ng 10|song 11|song|Tapes " + TodayText() + "|Page 1 of 1");
+  EXPECT_EQ(o_.listing.GetSelection(), (CHARRANGE{song10 + 2, song10 + 20}))
+      << "the selection stays";
+  EXPECT_EQ(o_.listing.textCursor().selectedText().toStdString(),
+            "ng 10\u2029song 11\u2029song");
+}
+
 TEST_F(PrintToPdf, EmptyListingPrintsOneBlankPage) {
   Print(false);
   EXPECT_EQ(PageCount(pdf_), 1);
