@@ -43,9 +43,9 @@ std::optional<Rect> ComputePageRect(const PrintSurface& surface) {
 
 namespace {
 
-// The pages of one job on a surface with its document open. Whole document
-// unless `selection` is asked for and there is one; false when a page
-// failed.
+// The pages of one job on a surface with its document open: the whole
+// document, or the selection when it is chosen and there is one. False when
+// a page failed.
 bool PrintPages(App& app, PrintSurface& surface, const Rect& page_rect,
                 bool selection_chosen) {
   RichText& listing = app.listing;
@@ -64,7 +64,7 @@ bool PrintPages(App& app, PrintSurface& surface, const Rect& page_rect,
     listing.HideSelection(false);
   }
 
-  if (!(app.page_setup == PageSetup{})) {
+  if (app.page_setup != PageSetup{}) {
     // The length of the whole text tells how the control counts positions.
     std::int32_t length = end_position;
     if (chrg.cpMax >= 0) {
