@@ -84,7 +84,7 @@ printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort -u
   Words args = {"LINE=" + line, "bash",     "-c",
                 script,         "complete", dir + "/bash/" + program};
   args.insert(args.end(), words.begin(), words.end());
-  RunResult result = RunProgram({"env", args, cwd, "", {}});
+  RunResult result = RunProgram({"env", args, cwd, "", {}, {}});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   Words lines = Lines(result.out);
   std::erase(lines, "");
@@ -101,6 +101,7 @@ Words FishComplete(const std::string& program, const std::string& line,
         dir + "/fish/" + program + ".fish", line},
        cwd,
        "",
+       {},
        {}});
   EXPECT_EQ(result.exit_code, 0) << result.err;
   Words lines = Lines(result.out);
@@ -110,7 +111,8 @@ Words FishComplete(const std::string& program, const std::string& line,
 
 // Every option name that --help shows, from any line that begins with one.
 std::set<std::string> HelpOptions(const std::string& program) {
-  RunResult help = RunProgram({ProgramPath(program), {"--help"}, "", "", {}});
+  RunResult help =
+      RunProgram({ProgramPath(program), {"--help"}, "", "", {}, {}});
   EXPECT_EQ(help.exit_code, 0);
   std::set<std::string> names;
   const std::regex option(R"(^\s+(-[A-Za-z0-9])?(?:, )?(--[a-z0-9-]+)?)");
@@ -171,6 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         BashCase{"ListFile", "tabulon-list -0 --from l", {"list.txt"}},
         BashCase{"OutputFile", "tabulon-list -o Mf", {"Mfile.txt"}},
         BashCase{"NothingForAPattern", "tabulon-list --pattern ", {}},
+        BashCase{"Detail", "tabulon-list --details si", {"size"}},
+        BashCase{"DetailAfterAComma",
+                 "tabulon-list --details=title,a",
+                 {"title,album", "title,artist"}},
         BashCase{"WindowOption", "tabulon --v", {"--version"}},
         BashCase{"WindowFolders", "tabulon M", {"Movies", "Music"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -188,6 +194,8 @@ TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
             (Words{"Movies/", "Music/"}));
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --from l", cwd),
             Words{"list.txt"});
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --details title,a", cwd),
+            (Words{"title,album", "title,artist"}));
   EXPECT_EQ(FishComplete("tabulon", "tabulon --he", cwd), Words{"--help"});
 }
 
@@ -200,6 +208,7 @@ Words ZshComplete(const std::string& line, const std::string& cwd,
         dir + "/zsh", line},
        cwd,
        "",
+       {},
        {}});
   EXPECT_EQ(result.exit_code, 0) << line << ": " << result.err;
   Words lines = Lines(result.out);
@@ -221,6 +230,8 @@ TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
   EXPECT_NE(std::find(folders.begin(), folders.end(), "Music"), folders.end());
   EXPECT_EQ(ZshComplete("tabulon-list M", cwd), folders);
   EXPECT_EQ(ZshComplete("tabulon-list -o l", cwd), Words{"list.txt"});
+  EXPECT_EQ(ZshComplete("tabulon-list --details size,d", cwd),
+            (Words{"size,date", "size,duration"}));
   EXPECT_EQ(ZshComplete("tabulon --", cwd), (Words{"--help", "--version"}));
 }
 
@@ -255,6 +266,7 @@ HELP
         tree_.Root() + "made"},
        "",
        "",
+       {},
        {}});
   ASSERT_EQ(made.exit_code, 0) << made.err;
   const std::string cwd = tree_.Root();
@@ -293,6 +305,7 @@ TEST_F(ShellTest, EveryOptionOfHelpIsInEachCompletionAndPage) {
                     {"--warnings", "-l", kShellDir + "/man/" + program + ".1"},
                     "",
                     "",
+                    {},
                     {}});
     for (const std::string& option : options) {
       EXPECT_TRUE(HasWord(bash, option)) << option;
@@ -313,6 +326,7 @@ TEST_F(ShellTest, ManualPagesRenderWithoutWarnings) {
                         kShellDir + "/man/" + program + ".1"},
                        "",
                        "",
+                       {},
                        {}};
     RunResult page = RunProgram(request);
     EXPECT_EQ(page.exit_code, 0) << program;
