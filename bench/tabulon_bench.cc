@@ -736,6 +736,22 @@ void RegisterFlatMeasures(Session& s, int repetitions,
           SettleText(*window.listing_pane());
         });
   });
+  // Qt's own plain text edit with the same lines, for what its document
+  // alone does with ten times the lines.
+  add("flat_plain_edit", [&s](benchmark::State& state) {
+    const std::vector<FormattedLine>& lines = s.Lines();
+    std::unique_ptr<QPlainTextEdit> edit;
+    Measure(
+        state,
+        [&] {
+          edit.reset();
+          edit = s.FreshPlainTextEdit();
+        },
+        [&] {
+          FillPlainTextEdit(*edit, lines);
+          SettleText(*edit);
+        });
+  });
   add("flat_print", [&s](benchmark::State& state) {
     App& app = s.OutputApp();
     Measure(
@@ -996,6 +1012,7 @@ void PrintSummary(const Collector& results,
                 s->library().c_str());
     const std::pair<const char*, const char*> shown[] = {
         {"flat_list", "8 listed in the window (info)"},
+        {"flat_plain_edit", "  C: the lines into a QPlainTextEdit (info)"},
         {"flat_print", "8 printed from the window (info)"},
         {"flat_list_pdf", "8 tabulon-list --format pdf (info)"},
     };
@@ -1019,6 +1036,9 @@ void PrintSummary(const Collector& results,
     for (const auto& [key, title] : grown) {
       summary.Line(title, summary.Get(key, ten), summary.Get(key, one), 12.0);
     }
+    summary.Line("  growth of C, the same lines (info)",
+                 summary.Get("flat_plain_edit", ten),
+                 summary.Get("flat_plain_edit", one), std::nullopt);
   }
   for (Session* s : sessions) {
     auto it = memory.find(s->label());
