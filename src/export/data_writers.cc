@@ -1,5 +1,8 @@
 #include "export/data_writers.h"
 
+#include <chrono>
+#include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "text/utf8.h"
@@ -86,19 +89,102 @@ void AppendText(std::string& out, std::string_view key, std::string_view text) {
   out += ']';
 }
 
+// Seconds as a plain decimal, to the millisecond, without trailing zeros.
+std::string Seconds(double seconds) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.3f", seconds < 0 ? 0.0 : seconds);
+  std::string text = buffer;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// UTC, ISO 8601 to the second: "2024-05-01T12:03:09Z".
+std::string IsoTime(std::chrono::system_clock::time_point time) {
+  const auto days = std::chrono::floor<std::chrono::days>(time);
+  const std::chrono::year_month_day date{days};
+  const std::chrono::hh_mm_ss<std::chrono::seconds> clock{
+      std::chrono::floor<std::chrono::seconds>(time - days)};
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02lld:%02lld:%02lldZ",
+                static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()),
+                static_cast<long long>(clock.hours().count()),
+                static_cast<long long>(clock.minutes().count()),
+                static_cast<long long>(clock.seconds().count()));
+  return buffer;
+}
+
+const AudioInfo* Audio(const FileRecord& file) {
+  return file.details.audio ? &*file.details.audio : nullptr;
+}
+
+std::optional<std::string> Tag(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
 // The fields of a file's record after its folder, in order: the CSV
-// columns and the JSON keys. Further details of a file join here.
+// columns and the JSON keys. A field the file has not is an empty CSV
+// field and a JSON null.
 struct FileField {
   const char* key;
-  const std::string& (*text)(const FileRecord&);
+  bool number;  // a JSON number rather than a string
+  std::optional<std::string> (*value)(const FileRecord&);
 };
 
-constexpr FileField kFileFields[] = {
-    {"name",
-     [](const FileRecord& file) -> const std::string& { return file.name; }},
-    {"extension",
-     [](const FileRecord& file) -> const std::string& {
+const FileField kFileFields[] = {
+    {"name", false,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       return file.name;
+     }},
+    {"extension", false,
+     [](const FileRecord& file) -> std::optional<std::string> {
        return file.extension;
+     }},
+    {"size", true,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       if (!file.details.size_bytes) return std::nullopt;
+       return std::to_string(*file.details.size_bytes);
+     }},
+    {"modified", false,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       if (!file.details.modified) return std::nullopt;
+       return IsoTime(*file.details.modified);
+     }},
+    {"duration", true,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       const AudioInfo* audio = Audio(file);
+       if (!audio || !audio->duration_seconds) return std::nullopt;
+       return Seconds(*audio->duration_seconds);
+     }},
+    {"bitrate", true,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       const AudioInfo* audio = Audio(file);
+       if (!audio || !audio->bitrate_kbps) return std::nullopt;
+       return std::to_string(*audio->bitrate_kbps);
+     }},
+    {"title", false,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       const AudioInfo* audio = Audio(file);
+       return audio ? Tag(audio->title) : std::nullopt;
+     }},
+    {"artist", false,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       const AudioInfo* audio = Audio(file);
+       return audio ? Tag(audio->artist) : std::nullopt;
+     }},
+    {"album", false,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       const AudioInfo* audio = Audio(file);
+       return audio ? Tag(audio->album) : std::nullopt;
+     }},
+    {"track", true,
+     [](const FileRecord& file) -> std::optional<std::string> {
+       const AudioInfo* audio = Audio(file);
+       if (!audio || audio->track == 0) return std::nullopt;
+       return std::to_string(audio->track);
      }},
 };
 
@@ -116,7 +202,7 @@ std::string WriteCsv(const std::vector<FolderRecord>& folders) {
       AppendCsvField(out, folder.path);
       for (const FileField& field : kFileFields) {
         out += ',';
-        AppendCsvField(out, field.text(file));
+        AppendCsvField(out, field.value(file).value_or(""));
       }
       out += "\r\n";
     }
@@ -141,7 +227,15 @@ std::string WriteJson(const std::string& pattern,
       for (const FileField& field : kFileFields) {
         if (!first) out += ", ";
         first = false;
-        AppendText(out, field.key, field.text(file));
+        const std::optional<std::string> value = field.value(file);
+        if (value && !field.number) {
+          AppendText(out, field.key, *value);
+          continue;
+        }
+        out += '"';
+        out += field.key;
+        out += "\": ";
+        out += value ? *value : "null";
       }
       out += '}';
     }

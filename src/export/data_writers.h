@@ -10,16 +10,22 @@
 
 namespace tabulon {
 
-// CSV as RFC 4180 has it: a header row "folder,name,extension", then one
-// record per file; CRLF line ends; a field that holds a comma, a quote, a
-// line end or a space at either end is quoted, its quotes doubled. Names
-// go as their bytes, so one that is not UTF-8 reads back whole with a
+// The fields of each file after its folder: name, extension, size (bytes),
+// modified (UTC, ISO 8601 to the second), duration (seconds), bitrate
+// (kbit/s), title, artist, album, track; empty, or null, where the file has
+// none.
+
+// CSV as RFC 4180 has it: a header row "folder,name,extension,size,...",
+// then one record per file; CRLF line ends; a field that holds a comma, a
+// quote, a line end or a space at either end is quoted, its quotes doubled.
+// Names go as their bytes, so one that is not UTF-8 reads back whole with a
 // reader that keeps undecodable bytes.
 std::string WriteCsv(const std::vector<FolderRecord>& folders);
 
 // One JSON document:
 //   {"pattern": P, "folders": [{"path": F, "files": [{"name": N,
-//    "extension": E}, ...]}, ...]}
+//    "extension": E, "size": 1234, "modified": "2024-05-01T12:03:09Z",
+//    "duration": 215.5, ...}, ...]}, ...]}
 // A path or name that is not UTF-8 is written with U+FFFD for each byte
 // that is not, and its exact bytes beside it as an array of numbers in
 // "path_bytes" or "name_bytes".

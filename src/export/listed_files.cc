@@ -37,7 +37,12 @@ std::vector<FolderRecord> CollectListedFiles(App& app) {
       do {
         const FindEntry& entry = search->Entry();
         if (!entry.is_directory) {
-          folder.files.push_back(MakeFileRecord(entry.name));
+          FileRecord file = MakeFileRecord(entry.name);
+          // By the name alone: the search stands in the folder, and the
+          // file system need not walk the whole path again for each file.
+          file.details = ReadFileDetails(app.fs, app.audio_tags, entry.name,
+                                         DetailsWanted{true, true});
+          folder.files.push_back(std::move(file));
         }
       } while (search->Next());
     }

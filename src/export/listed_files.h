@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "details/file_details.h"
+
 namespace tabulon {
 
 struct App;
@@ -17,6 +19,8 @@ struct FileRecord {
   // After the last '.' of the name, as the listing cuts extensions; empty
   // when there is none.
   std::string extension;
+  // Everything that can be read of the file, whatever the listing shows.
+  FileDetails details;
 };
 
 struct FolderRecord {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,8 +83,20 @@ TEST_F(DataFormats, CsvReadsBackInPythonsCsvModule) {
   ASSERT_TRUE(read.ok) << read.error;
   ASSERT_FALSE(read.rows.empty());
   EXPECT_EQ(read.rows[0],
-            (std::vector<std::string>{"folder", "name", "extension"}));
-  Records records(read.rows.begin() + 1, read.rows.end());
+            (std::vector<std::string>{"folder", "name", "extension", "size",
+                                      "modified", "duration", "bitrate",
+                                      "title", "artist", "album", "track"}));
+  Records records;
+  for (std::size_t i = 1; i < read.rows.size(); ++i) {
+    const std::vector<std::string>& row = read.rows[i];
+    ASSERT_EQ(row.size(), 11u);
+    records.push_back({row[0], row[1], row[2]});
+    EXPECT_EQ(row[3], "0") << "the files are empty";
+    EXPECT_TRUE(std::regex_match(
+        row[4], std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5]"
+                           "[0-9]:[0-6][0-9]Z")))
+        << row[4];
+  }
   std::sort(records.begin(), records.end());
   EXPECT_EQ(records, Expected());
 }
@@ -120,6 +134,62 @@ TEST_F(DataFormats, JsonReadsBackInPythonsJsonModule) {
                       "\xEF\xBF\xBD(.mp3\", \"name_bytes\": [255, 254, 32"),
             std::string::npos)
       << json;
+}
+
+TEST(DataDetails, AnAudioFileCarriesItsTimeAndTagsRaw) {
+  TempTree tree;
+  tree.MakeDir("Album");
+  const std::string song = tree.Root() + "Album/song.flac";
+  RunResult made = RunProgram(
+      {"sox",
+       {"-n", "-r", "8000", "-c", "1", song, "synth", "1.5", "sine", "440"},
+       "",
+       "",
+       {}});
+  if (made.exit_code != 0) GTEST_SKIP() << "sox cannot make a FLAC file";
+  RunResult tagged =
+      RunProgram({"metaflac",
+                  {"--set-tag=TITLE=Caf\xC3\xA9, \"live\"",
+                   "--set-tag=ARTIST=Band", "--set-tag=TRACKNUMBER=3", song},
+                  "",
+                  "",
+                  {}});
+  ASSERT_EQ(tagged.exit_code, 0) << tagged.err;
+  const std::string size = std::to_string(std::filesystem::file_size(song));
+
+  const std::string json = tree.Root() + "out.json";
+  ASSERT_EQ(RunList({"--format", "json", "-o", json, "--pattern", "*", "Album"},
+                    tree.Root())
+                .exit_code,
+            0);
+  const Reading read = ReadJson(json);
+  if (!read.available) GTEST_SKIP() << read.error;
+  ASSERT_TRUE(read.ok) << read.error;
+  ASSERT_EQ(read.rows.size(), 3u);
+  const std::vector<std::string>& file = read.rows[2];
+  ASSERT_EQ(file.size(), 11u);
+  EXPECT_EQ(file[1], "song.flac");
+  EXPECT_EQ(file[3], size) << "bytes";
+  EXPECT_TRUE(file[4].ends_with("Z")) << file[4];
+  EXPECT_EQ(file[5], "1.5") << "seconds";
+  EXPECT_EQ(file[7], "Caf\xC3\xA9, \"live\"");
+  EXPECT_EQ(file[8], "Band");
+  EXPECT_EQ(file[9], "None") << "no album";
+  EXPECT_EQ(file[10], "3");
+
+  const std::string csv = tree.Root() + "out.csv";
+  ASSERT_EQ(RunList({"--format", "csv", "-o", csv, "--pattern", "*", "Album"},
+                    tree.Root())
+                .exit_code,
+            0);
+  const Reading rows = ReadCsv(csv);
+  ASSERT_TRUE(rows.ok) << rows.error;
+  ASSERT_EQ(rows.rows.size(), 2u);
+  EXPECT_EQ(rows.rows[1][3], size);
+  EXPECT_EQ(rows.rows[1][5], "1.5");
+  EXPECT_EQ(rows.rows[1][7], "Caf\xC3\xA9, \"live\"");
+  EXPECT_EQ(rows.rows[1][9], "") << "no album";
+  EXPECT_EQ(rows.rows[1][10], "3");
 }
 
 TEST_F(DataFormats, TheOutputNameChoosesNoFormat) {

@@ -2,6 +2,7 @@
 // are checked on every platform the logic builds for.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ TEST(WriteCsv, QuotesOnlyWhatRfc4180Needs) {
   for (const Case& c : cases) {
     FolderRecord folder{"/m/", {{c.name, ""}}};
     EXPECT_EQ(WriteCsv({folder}),
-              "folder,name,extension\r\n/m/," + c.field + ",\r\n")
+              "folder,name,extension,size,modified,duration,bitrate,title,"
+              "artist,album,track\r\n/m/," +
+                  c.field + ",,,,,,,,,\r\n")
         << c.name;
   }
 }
@@ -52,6 +55,27 @@ TEST(WriteJson, EscapesControlsAndKeepsStrayBytesBeside) {
                       "120]"),
             std::string::npos)
       << json;
+  // Details in raw form: bytes, UTC in ISO 8601, seconds; null where none.
+  FileRecord song{"song.flac", "flac", {}};
+  song.details.size_bytes = 1234567;
+  song.details.modified =
+      std::chrono::sys_days{std::chrono::year{2024} / 5 / 1} +
+      std::chrono::hours{12} + std::chrono::minutes{3} +
+      std::chrono::seconds{9};
+  song.details.audio = AudioInfo{215.5, 320, "T\"1", "", "Album", 7};
+  const std::string with_details =
+      WriteJson("*", {FolderRecord{"/m/", {song}}});
+  EXPECT_NE(with_details.find(
+                "\"size\": 1234567, \"modified\": \"2024-05-01T12:03:09Z\", "
+                "\"duration\": 215.5, \"bitrate\": 320, \"title\": \"T\\\"1\", "
+                "\"artist\": null, \"album\": \"Album\", \"track\": 7}"),
+            std::string::npos)
+      << with_details;
+  EXPECT_NE(WriteCsv({FolderRecord{"/m/", {song}}})
+                .find("/m/,song.flac,flac,1234567,2024-05-01T12:03:09Z,215.5,"
+                      "320,\"T\"\"1\",,Album,7\r\n"),
+            std::string::npos);
+
   EXPECT_EQ(WriteJson("*.mp3", {}),
             "{\n  \"pattern\": \"*.mp3\",\n  \"folders\": []\n}\n");
 }

@@ -243,7 +243,20 @@ def read_json(path):
     for folder in document["folders"]:
         print("F " + hx(raw(folder, "path")))
         for file in folder["files"]:
-            print("N %s %s" % (hx(raw(file, "name")), hx(raw(file, "extension"))))
+            # The details as Python reads them: numbers as numbers, else
+            # strings, null as "None".
+            details = []
+            for key in ("size", "modified", "duration", "bitrate", "title",
+                        "artist", "album", "track"):
+                value = file[key]
+                if key in ("size", "duration", "bitrate", "track") and \
+                        value is not None and not isinstance(value, (int, float)):
+                    fail("%s is not a number" % key)
+                details.append(hx(repr(value) if value is None or
+                                  not isinstance(value, str) else value))
+            print("N %s %s %s" % (hx(raw(file, "name")),
+                                  hx(raw(file, "extension")),
+                                  " ".join(details)))
 
 
 if __name__ == "__main__":
