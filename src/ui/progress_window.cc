@@ -15,7 +15,7 @@ namespace {
 
 // Events are let in this often while work runs: often enough to draw and
 // to answer a close within a second, rare enough to cost the work nothing.
-constexpr int kEventsEvery = 40;
+constexpr int kEventsEvery = 100;
 
 bool IsInput(QEvent::Type type) {
   switch (type) {
@@ -135,7 +135,6 @@ void ProgressWindow::Show() {
     dialog_->move(area.center() - dialog_->rect().center());
   }
   dialog_->show();
-  dialog_->raise();
   if (!cursor_set_) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cursor_set_ = true;
