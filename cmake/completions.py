@@ -147,7 +147,7 @@ def bash(program, options):
 
 
 def zsh_text(text):
-    # Inside '[...]' of a single-quoted _arguments spec.
+    # Inside '[...]' of a single-quoted _arguments argument.
     text = text.replace("\\", "\\\\").replace("[", "\\[").replace("]", "\\]")
     return text.replace("'", "'\\''")
 
@@ -178,11 +178,11 @@ def zsh(program, options):
         names = option.names()
         if len(names) == 2:
             exclusion = "" if repeat else f"({' '.join(names)})"
-            spec = (f"'{exclusion}{repeat}'{{{names[0]}{suffixes[0]},{names[1]}{suffixes[1]}}}"
+            entry = (f"'{exclusion}{repeat}'{{{names[0]}{suffixes[0]},{names[1]}{suffixes[1]}}}"
                     f"'[{text}]{action}'")
         else:
-            spec = f"'{repeat}{names[0]}{suffixes[1]}[{text}]{action}'"
-        lines.append(f"  {spec} \\")
+            entry = f"'{repeat}{names[0]}{suffixes[1]}[{text}]{action}'"
+        lines.append(f"  {entry} \\")
     lines += ["  '*:folder:_files -/'", ""]
     return "\n".join(lines)
 

@@ -87,6 +87,31 @@ bool HasMatchingFile(FileSystem& fs, const ListingOptions& options) {
 
 // Inserts the cells of a line after its first, one tab before each, and
 // takes note of their widths.
+// Enters the node's folder; one that cannot be read is reported.
+bool EnterListedFolder(App& app, TreeItem node) {
+  if (BuildFolderPath(app, node)) return true;
+  app.progress->CannotRead(app.tree_state.FolderPath);
+  return false;
+}
+
+// The folder's header line. False, and no line, when the folder lists no
+// file and empty folders are left out.
+bool InsertFolderHeader(App& app, const std::string& text) {
+  const ListingOptions& options = app.options;
+  if (!options.IncludeEmptyFolders && !HasMatchingFile(app.fs, options)) {
+    return false;
+  }
+  app.listing.SetInsertionFormat(app.FolderStyle);
+  app.listing.Insert(kLineBreak);
+  app.listing.Insert(kHeaderIndent);
+  std::string name =
+      options.CompletePathForFolderNames ? app.tree_state.FolderPath : text;
+  app.listing.InsertName(ApplyCase(app.fs, std::move(name),
+                                   options.FoldersUpperCase,
+                                   options.FoldersLowerCase));
+  return true;
+}
+
 void InsertCells(App& app, DetailTable& table,
                  const std::vector<std::string>& cells, std::size_t first) {
   for (std::size_t i = first; i < cells.size(); ++i) {
@@ -111,23 +136,14 @@ void InsertTotals(App& app, DetailTable& table,
 // followed by its cells, and the folder's totals after them.
 void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
                               DetailTable& table) {
-  if (!BuildFolderPath(app, node)) return;
+  if (!EnterListedFolder(app, node)) return;
   const ListingOptions& options = app.options;
   RichText& listing = app.listing;
   FileSystem& fs = app.fs;
   const DetailOptions& details = app.details;
   bool contributed = false;
   if (options.ListFolderNames) {
-    if (!options.IncludeEmptyFolders && !HasMatchingFile(fs, options)) {
-      return;
-    }
-    listing.SetInsertionFormat(app.FolderStyle);
-    listing.Insert(kLineBreak);
-    listing.Insert(kHeaderIndent);
-    std::string name =
-        options.CompletePathForFolderNames ? app.tree_state.FolderPath : text;
-    listing.InsertName(ApplyCase(fs, std::move(name), options.FoldersUpperCase,
-                                 options.FoldersLowerCase));
+    if (!InsertFolderHeader(app, text)) return;
     contributed = true;
   }
   // Totals count the matching files even where their names are not
@@ -230,25 +246,11 @@ void ForEachListedNode(App& app, const std::function<void(TreeItem)>& visit) {
 }
 
 void ListOneFolder(App& app, TreeItem node, std::string& text) {
-  if (!BuildFolderPath(app, node)) {
-    app.progress->CannotRead(app.tree_state.FolderPath);
-    return;
-  }
+  if (!EnterListedFolder(app, node)) return;
   const ListingOptions& options = app.options;
   RichText& listing = app.listing;
   FileSystem& fs = app.fs;
-  if (options.ListFolderNames) {
-    if (!options.IncludeEmptyFolders && !HasMatchingFile(fs, options)) {
-      return;
-    }
-    listing.SetInsertionFormat(app.FolderStyle);
-    listing.Insert(kLineBreak);
-    listing.Insert(kHeaderIndent);
-    std::string name =
-        options.CompletePathForFolderNames ? app.tree_state.FolderPath : text;
-    listing.InsertName(ApplyCase(fs, std::move(name), options.FoldersUpperCase,
-                                 options.FoldersLowerCase));
-  }
+  if (options.ListFolderNames && !InsertFolderHeader(app, text)) return;
   if (!options.ListItemNames) return;
   ForEachListedFile(
       fs, options, [&] { listing.SetInsertionFormat(app.ItemStyle); },

@@ -369,6 +369,12 @@ TEST(ListFolders, AFolderBelowThatCannotBeReadIsNamedAndTheRestListed) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "\n    a\nx\n    z\nz\n");
   EXPECT_EQ(result.err, "tabulon-list: cannot read '" + locked + "/'\n");
+
+  // With details beside the names too.
+  request.args.insert(request.args.end() - 1, {"--details", "size"});
+  result = RunProgram(request);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "tabulon-list: cannot read '" + locked + "/'\n");
 }
 
 TEST(ListFolders, ProgressShowsOnATerminalOnly) {
