@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include "app/commands.h"
@@ -64,6 +68,19 @@ bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
+  // A box sized to a short question would cut its title in the title bar;
+  // room for the title and the frame's buttons beside it.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    // Title bars draw in a bolder font than the box's own.
+    QFont title_font = box.font();
+    title_font.setBold(true);
+    const int title_width =
+        QFontMetrics(title_font).horizontalAdvance(box.windowTitle()) +
+        8 * box.fontMetrics().height();
+    grid->addItem(new QSpacerItem(title_width, 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   return box.exec() == QMessageBox::Yes;
 }
 
