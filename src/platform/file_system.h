@@ -87,6 +87,13 @@ class FileSystem {
   virtual std::optional<FileIdentity> Identify(
       const std::string& path) const = 0;
 
+  // The identity of the current directory, just entered by
+  // SetCurrentDirectory(path); nothing when it cannot be read.
+  virtual std::optional<FileIdentity> IdentifyCurrent(
+      const std::string& path) const {
+    return Identify(path);
+  }
+
   // The identities of the folders a path passes through, from the root of
   // the path to the folder itself; it ends at the first that cannot be
   // read. The same as asking for each, in one pass.

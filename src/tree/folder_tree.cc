@@ -111,7 +111,7 @@ bool BuildFolderPath(App& app, TreeItem node) {
   return app.fs.SetCurrentDirectory(app.tree_state.FolderPath);
 }
 
-void PopulateFolder(App& app, TreeItem node) {
+void PopulateFolder(App& app, TreeItem node, bool loop_checked) {
   TreeView& tree = app.tree;
   if (node == app.tree_state.RootNode) {
     if (tree.GetParam(node) == kLoaded) return;
@@ -123,7 +123,7 @@ void PopulateFolder(App& app, TreeItem node) {
   if (tree.GetParam(node) == kLoaded) return;
   tree.SetParam(node, kLoaded);
   // Shown as a folder, but never given children, so no walk is endless.
-  if (LoopsBackUp(app)) return;
+  if (!loop_checked && LoopsBackUp(app)) return;
   std::unique_ptr<DirectorySearch> search = app.fs.FindFirst("*.*");
   // Every readable folder holds at least its own entry.
   if (!search) {

@@ -51,7 +51,10 @@ struct TreeState {
 void InsertRootNode(App& app);
 void InsertDrives(App& app);
 bool BuildFolderPath(App& app, TreeItem node);
-void PopulateFolder(App& app, TreeItem node);
+// A folder that is one of its own ancestors on disk is shown but never
+// given children. A walk that has already made sure the folder is none of
+// them says so with `loop_checked`, which spares asking every folder above.
+void PopulateFolder(App& app, TreeItem node, bool loop_checked = false);
 
 }  // namespace tabulon
 

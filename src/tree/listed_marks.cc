@@ -34,14 +34,17 @@ Entered Enter(App& app, TreeItem node,
   const bool reached = BuildFolderPath(app, node);
   if (!app.progress->Step(app.tree_state.FolderPath)) return Entered::kStop;
   if (!reached) app.progress->CannotRead(app.tree_state.FolderPath);
-  if (std::optional<FileIdentity> self =
-          reached ? app.fs.Identify(app.tree_state.FolderPath) : std::nullopt) {
-    if (app.fs.IsPseudoFileSystem(*self) ||
-        !entered.insert({self->device, self->inode}).second) {
-      return Entered::kPassBy;
-    }
+  const std::optional<FileIdentity> self =
+      reached ? app.fs.IdentifyCurrent(app.tree_state.FolderPath)
+              : std::nullopt;
+  if (self && (app.fs.IsPseudoFileSystem(*self) ||
+               !entered.insert({self->device, self->inode}).second)) {
+    return Entered::kPassBy;
   }
-  PopulateFolder(app, node);
+  // The folders above it on disk are among those entered (the ones above
+  // the walk's top too), so a folder new to the walk loops back to none of
+  // them; only one that cannot be identified is asked about them all.
+  PopulateFolder(app, node, self.has_value());
   app.tree.Expand(node, ExpandAction::kExpand);
   return Entered::kDescend;
 }

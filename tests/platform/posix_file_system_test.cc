@@ -126,6 +126,14 @@ TEST_F(PosixFileSystemTest, IdentifiesAFolderThroughItsLinks) {
   EXPECT_EQ(fs.Identify(t.Path("link").string() + "/"), a);
   EXPECT_NE(fs.Identify(t.Path("b").string()), a);
   EXPECT_FALSE(fs.Identify(t.Path("missing").string()).has_value());
+
+  // The current folder is the one entered, whatever its path says since.
+  ASSERT_TRUE(fs.SetCurrentDirectory(t.Path("link").string() + "/"));
+  EXPECT_EQ(fs.IdentifyCurrent(t.Path("link").string() + "/"), a);
+  std::filesystem::rename(t.Path("a"), t.Path("moved"));
+  std::filesystem::rename(t.Path("b"), t.Path("a"));
+  EXPECT_EQ(fs.IdentifyCurrent(t.Path("link").string() + "/"), a);
+  EXPECT_NE(fs.Identify(t.Path("link").string() + "/"), a);
 }
 
 TEST_F(PosixFileSystemTest, CaseMappingIsUnicodeAndLeavesOtherBytesAlone) {

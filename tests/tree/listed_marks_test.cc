@@ -5,6 +5,7 @@
 #if !defined(_WIN32)
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -263,6 +264,47 @@ TEST(MarkSubFoldersPseudoTest, PseudoFileSystemsBelowAreNotWalked) {
   }
   umount2(h.disk.Path("top/proc").c_str(), MNT_DETACH);
   umount2(h.disk.Path("top/sys").c_str(), MNT_DETACH);
+}
+
+TEST(MarkSubFoldersBindTest,
+     FoldersMountedBelowOrBesideThemselvesAreNotWalked) {
+  CoreHarness h;
+  h.disk.Make({"top/a/b/up/", "top/a/x.mp3", "top/side/", "top/z/"});
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    GTEST_SKIP() << "no mount namespace here: " << std::strerror(errno);
+  }
+  // No link to see through: the same folder, mounted again.
+  const std::pair<const char*, const char*> binds[] = {
+      {"top", "top/a/b/up"},  // the walk's top, below itself
+      {"top/a", "top/side"},  // a folder the walk entered, beside
+      {"top/a/b", "top/z"},   // one it entered, further down the order
+  };
+  for (const auto& [from, onto] : binds) {
+    if (mount(h.disk.Path(from).c_str(), h.disk.Path(onto).c_str(), nullptr,
+              MS_BIND, nullptr) != 0) {
+      GTEST_SKIP() << "cannot bind " << from << ": " << std::strerror(errno);
+    }
+  }
+  alarm(60);  // a walk that does not end fails instead of hanging
+  TreeItem top = h.Open("top");
+  h.app.tree_state.CurrentNode = top;
+  MarkSubFolders(h.app, true);
+  alarm(0);
+
+  TreeItem a = h.Child(top, "a");
+  TreeItem b = h.Child(a, "b");
+  EXPECT_EQ(h.tree.GetImage(a), kImageListedFolder);
+  EXPECT_EQ(h.tree.GetImage(b), kImageListedFolder);
+  for (TreeItem again :
+       {h.Child(b, "up"), h.Child(top, "side"), h.Child(top, "z")}) {
+    ASSERT_NE(again, kNullItem);
+    EXPECT_EQ(h.tree.GetImage(again), kImageFolder) << h.tree.GetText(again);
+    EXPECT_TRUE(h.tree.Children(again).empty()) << h.tree.GetText(again);
+  }
+  for (const auto& [from, onto] : binds) {
+    umount2(h.disk.Path(onto).c_str(), MNT_DETACH);
+  }
 }
 #endif
 

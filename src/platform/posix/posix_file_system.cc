@@ -164,6 +164,14 @@ std::optional<FileIdentity> PosixFileSystem::Identify(
                       static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<FileIdentity> PosixFileSystem::IdentifyCurrent(
+    const std::string&) const {
+  struct stat info;
+  if (stat(".", &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
 std::vector<FileIdentity> PosixFileSystem::IdentifyAlong(
     const std::string& path) const {
   std::vector<FileIdentity> along;

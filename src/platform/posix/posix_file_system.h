@@ -33,6 +33,9 @@ class PosixFileSystem : public FileSystem {
   // entry in name order.
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
   std::optional<FileIdentity> Identify(const std::string& path) const override;
+  // By "." itself: no path to follow again, however deep.
+  std::optional<FileIdentity> IdentifyCurrent(
+      const std::string& path) const override;
   // A path longer than the system takes is followed one folder at a time
   // from the root, so it costs once, not once per folder.
   std::vector<FileIdentity> IdentifyAlong(
