@@ -25,6 +25,14 @@ constexpr char kTextEnd = '\0';
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether a text piece begins at `pos`: a character that is not NUL.
+bool StartsText(std::string_view name, std::size_t pos) {
+  const auto byte = static_cast<unsigned char>(name[pos]);
+  if (byte < 0x80) return byte != 0;
+  const TextUnit unit = DecodeUnitAt(name, pos);
+  return unit.valid && unit.code_point != 0;
+}
+
 }  // namespace
 
 struct NameOrder::Collation {
@@ -58,9 +66,14 @@ NameOrder::~NameOrder() = default;
 
 std::string NameOrder::Key(std::string_view name) const {
   std::string key;
-  key.reserve(name.size() * 3 + 8);
-  std::string lowered;
-  std::string collated;
+  AppendKey(name, key);
+  return key;
+}
+
+void NameOrder::AppendKey(std::string_view name, std::string& key) const {
+  // Kept from name to name: most keys then cost no allocation of their own.
+  thread_local std::string lowered;
+  thread_local std::string collated;
   std::size_t pos = 0;
   while (pos < name.size()) {
     if (IsDigit(name[pos])) {
@@ -79,8 +92,7 @@ std::string NameOrder::Key(std::string_view name) const {
       pos = end;
       continue;
     }
-    TextUnit unit = DecodeUnitAt(name, pos);
-    if (!unit.valid || unit.code_point == 0) {
+    if (!StartsText(name, pos)) {
       key.push_back(kBytePiece);
       key.push_back(name[pos]);
       ++pos;
@@ -88,7 +100,15 @@ std::string NameOrder::Key(std::string_view name) const {
     }
     lowered.clear();
     while (pos < name.size() && !IsDigit(name[pos])) {
-      unit = DecodeUnitAt(name, pos);
+      const auto byte = static_cast<unsigned char>(name[pos]);
+      if (byte != 0 && byte < 0x80) {
+        // ASCII, most names: no decoding, no table.
+        lowered.push_back(
+            static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte));
+        ++pos;
+        continue;
+      }
+      const TextUnit unit = DecodeUnitAt(name, pos);
       if (!unit.valid || unit.code_point == 0) break;
       AppendUtf8(lowered, LowerCodePoint(unit.code_point));
       pos += unit.length;
@@ -96,7 +116,9 @@ std::string NameOrder::Key(std::string_view name) const {
     key.push_back(kTextPiece);
 #if !defined(_WIN32)
     if (collation_->locale != static_cast<locale_t>(0)) {
-      collated.resize(lowered.size() * 4 + 16);
+      if (collated.size() < lowered.size() * 4 + 16) {
+        collated.resize(lowered.size() * 4 + 16);
+      }
       std::size_t length = strxfrm_l(collated.data(), lowered.c_str(),
                                      collated.size(), collation_->locale);
       if (length >= collated.size()) {
@@ -114,7 +136,6 @@ std::string NameOrder::Key(std::string_view name) const {
 #endif
     key.push_back(kTextEnd);
   }
-  return key;
 }
 
 int CompareKeyed(std::string_view key_a, std::string_view name_a,

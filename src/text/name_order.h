@@ -28,6 +28,8 @@ class NameOrder {
   // A key whose byte order is the order of names, up to ties. Sorting many
   // names makes each key once, not once per comparison.
   std::string Key(std::string_view name) const;
+  // The same key, appended to `key`.
+  void AppendKey(std::string_view name, std::string& key) const;
 
   // <0, 0 or >0; 0 only for the same bytes.
   int Compare(std::string_view a, std::string_view b) const;
@@ -54,14 +56,24 @@ void SortByName(std::vector<T>& items, NameOf name_of,
 template <typename T, typename NameOf>
 void SortByName(std::vector<T>& items, NameOf name_of, const NameOrder& order) {
   if (items.size() < 2) return;
+  // Every key in one buffer: no allocation per name.
+  std::string keys;
+  std::vector<std::size_t> ends;
+  ends.reserve(items.size());
+  for (const T& item : items) {
+    order.AppendKey(name_of(item), keys);
+    ends.push_back(keys.size());
+  }
   struct Keyed {
-    std::string key;
+    std::string_view key;
     std::size_t index;
   };
   std::vector<Keyed> keyed;
   keyed.reserve(items.size());
+  std::size_t begin = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    keyed.push_back({order.Key(name_of(items[i])), i});
+    keyed.push_back({std::string_view(keys).substr(begin, ends[i] - begin), i});
+    begin = ends[i];
   }
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
     return CompareKeyed(a.key, name_of(items[a.index]), b.key,
@@ -69,7 +81,7 @@ void SortByName(std::vector<T>& items, NameOf name_of, const NameOrder& order) {
   });
   std::vector<T> sorted;
   sorted.reserve(items.size());
-  for (Keyed& k : keyed) sorted.push_back(std::move(items[k.index]));
+  for (const Keyed& k : keyed) sorted.push_back(std::move(items[k.index]));
   items = std::move(sorted);
 }
 
