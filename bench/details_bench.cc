@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,33 +24,46 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The files of one folder, read by name from within it as the listing does.
+struct Folder {
+  std::string path;
+  std::vector<std::string> names;
+};
+
 // The reference: what any reader of a file's head costs.
-std::size_t ReadHeads(const std::vector<std::string>& files) {
+std::size_t ReadHeads(const std::vector<Folder>& folders) {
   std::vector<char> buffer(64 * 1024);
   std::size_t total = 0;
-  for (const std::string& file : files) {
-    const int fd = open(file.c_str(), O_RDONLY);
-    if (fd < 0) continue;
-    std::size_t got = 0;
-    while (got < buffer.size()) {
-      const ssize_t n = read(fd, buffer.data() + got, buffer.size() - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
+  for (const Folder& folder : folders) {
+    if (chdir(folder.path.c_str()) != 0) continue;
+    for (const std::string& file : folder.names) {
+      const int fd = open(file.c_str(), O_RDONLY);
+      if (fd < 0) continue;
+      std::size_t got = 0;
+      while (got < buffer.size()) {
+        const ssize_t n = read(fd, buffer.data() + got, buffer.size() - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      total += got;
+      close(fd);
     }
-    total += got;
-    close(fd);
   }
   return total;
 }
 
-std::size_t ReadDetails(const std::vector<std::string>& files,
+// As a listing with every detail reads them: one reader for the whole run,
+// one batch per folder.
+std::size_t ReadDetails(const std::vector<Folder>& folders,
                         const tabulon::FileSystem& fs,
                         tabulon::AudioTagReader& reader) {
   std::size_t with_time = 0;
-  for (const std::string& file : files) {
-    const tabulon::FileDetails details =
-        tabulon::ReadFileDetails(fs, &reader, file, {true, true});
-    if (details.audio && details.audio->duration_seconds) ++with_time;
+  tabulon::DetailsReader details(fs, &reader, {true, true});
+  for (const Folder& folder : folders) {
+    if (chdir(folder.path.c_str()) != 0) continue;
+    for (const tabulon::FileDetails& file : details.Read(folder.names)) {
+      if (file.audio && file.audio->duration_seconds) ++with_time;
+    }
   }
   return with_time;
 }
@@ -67,12 +81,20 @@ int main(int argc, char** argv) {
     return 64;
   }
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  std::vector<std::string> files;
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(argv[1])) {
-    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  std::map<std::string, std::vector<std::string>> by_folder;
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           std::filesystem::absolute(argv[1]))) {
+    if (!entry.is_regular_file()) continue;
+    by_folder[entry.path().parent_path().string()].push_back(
+        entry.path().filename().string());
+    ++count;
   }
-  std::sort(files.begin(), files.end());
+  std::vector<Folder> files;
+  for (auto& [path, names] : by_folder) {
+    std::sort(names.begin(), names.end());
+    files.push_back({path, std::move(names)});
+  }
   std::unique_ptr<tabulon::FileSystem> fs = tabulon::MakeNativeFileSystem();
   std::unique_ptr<tabulon::AudioTagReader> reader =
       tabulon::MakeNativeAudioTagReader();
@@ -98,6 +120,6 @@ int main(int argc, char** argv) {
   std::printf(
       "details of %zu audio files (%zu with a playing time): %.1f ms; "
       "their first 64 KiB: %.1f ms; ratio %.2f (target 3)\n",
-      files.size(), with_time, detail * 1000, head * 1000, detail / head);
-  return with_time == files.size() ? 0 : 1;
+      count, with_time, detail * 1000, head * 1000, detail / head);
+  return with_time == count ? 0 : 1;
 }

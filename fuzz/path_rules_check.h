@@ -52,6 +52,7 @@ class PathRecorder : public FileSystem {
   std::optional<FileStatus> GetFileStatus(const std::string&) const override {
     return std::nullopt;
   }
+  bool ConcurrentFileStatus() const override { return false; }
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string&,
                                                std::string& error) override {
     error = "no files here";

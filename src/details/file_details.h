@@ -5,9 +5,13 @@
 #define TABULON_DETAILS_FILE_DETAILS_H_
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio_tags.h"
 #include "platform/file_system.h"
@@ -29,10 +33,42 @@ struct DetailsWanted {
   bool audio = false;   // playing time, bit rate, tags
 };
 
-// Reads what is wanted of the file at `path` (a full path). Never fails:
-// what cannot be read stays empty. `audio_reader` may be null.
+// Reads what is wanted of the file at `path`. Never fails: what cannot be
+// read stays empty. `audio_reader` may be null.
 FileDetails ReadFileDetails(const FileSystem& fs, AudioTagReader* audio_reader,
                             const std::string& path, DetailsWanted wanted);
+
+// Reads the details of many files, a folder's worth at a time. Where the
+// file system and the audio reader may be used from several threads, a few
+// threads, kept for the reader's life, read several files at once; else
+// one file after the other.
+class DetailsReader {
+ public:
+  DetailsReader(const FileSystem& fs, AudioTagReader* audio_reader,
+                DetailsWanted wanted);
+  ~DetailsReader();
+  DetailsReader(const DetailsReader&) = delete;
+  DetailsReader& operator=(const DetailsReader&) = delete;
+
+  // The details of each of `paths`, in the same order. Relative paths are
+  // read from the current directory, which must stay where it is during
+  // the call.
+  std::vector<FileDetails> Read(const std::vector<std::string>& paths);
+
+ private:
+  class Pool;
+  // Calls `job` for each index below `count`, on several threads when
+  // there are at least `worth` of them.
+  void ForEach(std::size_t count, std::size_t worth,
+               const std::function<void(std::size_t)>& job);
+
+  const FileSystem& fs_;
+  AudioTagReader* audio_reader_;
+  DetailsWanted wanted_;
+  bool audio_;  // audio wanted, and a reader to read it
+  bool concurrent_;
+  std::unique_ptr<Pool> pool_;  // started by the first batch worth it
+};
 
 }  // namespace tabulon
 

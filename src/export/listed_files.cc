@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "listing/listing_generator.h"
@@ -27,24 +28,29 @@ std::vector<FolderRecord> CollectListedFiles(App& app) {
   // Entering the listed folders moves the folder the node commands work
   // in; a save leaves it where it was.
   const std::string folder_path = app.tree_state.FolderPath;
+  DetailsReader reader(app.fs, app.audio_tags, DetailsWanted{true, true});
+  std::vector<std::string> names;
   ForEachListedNode(app, [&](TreeItem node) {
     if (!BuildFolderPath(app, node)) return;
     FolderRecord folder;
     folder.path = app.tree_state.FolderPath;
+    names.clear();
     std::unique_ptr<DirectorySearch> search =
         app.fs.FindFirst(app.options.CurrentPattern);
     if (search) {
       do {
         const FindEntry& entry = search->Entry();
-        if (!entry.is_directory) {
-          FileRecord file = MakeFileRecord(entry.name);
-          // By the name alone: the search stands in the folder, and the
-          // file system need not walk the whole path again for each file.
-          file.details = ReadFileDetails(app.fs, app.audio_tags, entry.name,
-                                         DetailsWanted{true, true});
-          folder.files.push_back(std::move(file));
-        }
+        if (!entry.is_directory) names.push_back(entry.name);
       } while (search->Next());
+    }
+    // By the name alone: the search stands in the folder, and the file
+    // system need not walk the whole path again for each file.
+    std::vector<FileDetails> details = reader.Read(names);
+    folder.files.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      FileRecord file = MakeFileRecord(std::move(names[i]));
+      file.details = std::move(details[i]);
+      folder.files.push_back(std::move(file));
     }
     folders.push_back(std::move(folder));
   });

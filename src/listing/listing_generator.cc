@@ -132,10 +132,14 @@ void InsertTotals(App& app, DetailTable& table,
   InsertCells(app, table, cells, 1);
 }
 
+// Files whose details are read in one batch: enough to keep every thread
+// of the reader busy, few enough that a huge folder needs little memory.
+constexpr std::size_t kDetailsBatch = 256;
+
 // ListOneFolder with details beside the names: the same lines, each name
 // followed by its cells, and the folder's totals after them.
 void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
-                              DetailTable& table) {
+                              DetailTable& table, DetailsReader& reader) {
   if (!EnterListedFolder(app, node)) return;
   const ListingOptions& options = app.options;
   RichText& listing = app.listing;
@@ -149,32 +153,41 @@ void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
   // Totals count the matching files even where their names are not
   // listed, so that a listing of headers and totals sums a collection up.
   if (options.ListItemNames || details.totals) {
-    const std::string folder = app.tree_state.FolderPath;
-    const DetailsWanted wanted = details.Wanted();
+    // By the name alone: the search stands in the folder, so the file
+    // system need not walk the whole path again for each file.
+    std::vector<std::string> names;
+    const auto list = [&] {
+      const std::vector<FileDetails> read = reader.Read(names);
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        const FileDetails& file = read[i];
+        table.Count(file);
+        contributed = true;
+        if (!options.ListItemNames) continue;
+        listing.Insert(kLineBreak);
+        std::optional<std::string> title = table.Title(file);
+        std::string name = title ? std::move(*title)
+                           : options.IncludeExtensions
+                               ? std::move(names[i])
+                               : PathRemoveExtension(names[i]);
+        name = ApplyCase(fs, std::move(name), options.ItemsUpperCase,
+                         options.ItemsLowerCase);
+        listing.InsertName(name);
+        table.Measure(0, listing.MeasureText(name, app.ItemStyle));
+        InsertCells(app, table, table.Cells(file), 0);
+      }
+      names.clear();
+    };
     ForEachListedFile(
         fs, options,
         [&] {
           if (options.ListItemNames) listing.SetInsertionFormat(app.ItemStyle);
         },
         [&](const FindEntry& entry) {
-          const FileDetails file =
-              ReadFileDetails(fs, app.audio_tags, folder + entry.name, wanted);
-          table.Count(file);
-          contributed = true;
-          if (!options.ListItemNames) return true;
-          listing.Insert(kLineBreak);
-          std::optional<std::string> title = table.Title(file);
-          std::string name = title ? std::move(*title)
-                             : options.IncludeExtensions
-                                 ? entry.name
-                                 : PathRemoveExtension(entry.name);
-          name = ApplyCase(fs, std::move(name), options.ItemsUpperCase,
-                           options.ItemsLowerCase);
-          listing.InsertName(name);
-          table.Measure(0, listing.MeasureText(name, app.ItemStyle));
-          InsertCells(app, table, table.Cells(file), 0);
+          names.push_back(entry.name);
+          if (names.size() == kDetailsBatch) list();
           return true;
         });
+    list();
   }
   if (details.totals && contributed) {
     InsertTotals(app, table, table.TakeFolderTotals());
@@ -197,13 +210,17 @@ void GenerateListing(App& app) {
   app.listing.Clear();
   bool going = true;
   std::optional<DetailTable> details;
-  if (app.details.Any()) details.emplace(app.details);
+  std::optional<DetailsReader> reader;
+  if (app.details.Any()) {
+    details.emplace(app.details);
+    reader.emplace(app.fs, app.audio_tags, app.details.Wanted());
+  }
   // Once stopped, the rest of the tree is passed over without reading.
-  ForEachListedNode(app, [&app, &going, &details](TreeItem node) {
+  ForEachListedNode(app, [&app, &going, &details, &reader](TreeItem node) {
     if (!going) return;
     std::string text = app.tree.GetText(node);
     if (details) {
-      ListOneFolderWithDetails(app, node, text, *details);
+      ListOneFolderWithDetails(app, node, text, *details, *reader);
     } else {
       ListOneFolder(app, node, text);
     }

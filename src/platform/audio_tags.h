@@ -30,6 +30,8 @@ class AudioTagReader {
   // Nothing for a file that is not audio of a known kind or cannot be read;
   // never throws, whatever the file holds.
   virtual std::optional<AudioInfo> Read(const std::string& path) = 0;
+  // Whether Read may be called from several threads at once.
+  virtual bool ConcurrentReads() const { return false; }
 };
 
 // The reader of this build, or null where it has none (then audio files

@@ -126,6 +126,9 @@ class FileSystem {
   // nothing when it is gone or cannot be read.
   virtual std::optional<FileStatus> GetFileStatus(
       const std::string& path) const = 0;
+  // Whether GetFileStatus may be called from several threads at once while
+  // nothing else is called, so that many files' details are read at once.
+  virtual bool ConcurrentFileStatus() const = 0;
 
   // Starts writing a file that replaces `path` when committed; null when it
   // cannot be created, with the reason in `error`.

@@ -29,6 +29,8 @@ class Win32FileSystem : public FileSystem {
   std::optional<FileIdentity> Identify(const std::string& path) const override;
   std::optional<FileStatus> GetFileStatus(
       const std::string& path) const override;
+  // Not tried from several threads under Wine, where the tests run.
+  bool ConcurrentFileStatus() const override { return false; }
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                                std::string& error) override;
   char Separator() const override { return '\\'; }

@@ -1,0 +1,152 @@
+// Many files' details read by several threads at once give what reading
+// them one after the other gives, in the same order, on a real folder of
+// audio, text, damaged and empty files: the reader's records, and the
+// listing and the data formats built from them, byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "details/audio_fixture.h"
+#include "details/file_details.h"
+#include "listing/listing_generator.h"
+#include "output/save_listing.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/taglib/taglib_audio_reader.h"
+#include "tree/core_harness.h"
+
+namespace tabulon::testing {
+namespace {
+
+// The machine's file system, taken as one to use from a single thread.
+class OneThreadFileSystem : public PosixFileSystem {
+ public:
+  bool ConcurrentFileStatus() const override { return false; }
+};
+
+void ExpectSame(const FileDetails& a, const FileDetails& b,
+                const std::string& name) {
+  EXPECT_EQ(a.size_bytes, b.size_bytes) << name;
+  EXPECT_EQ(a.modified, b.modified) << name;
+  EXPECT_EQ(a.audio, b.audio) << name;
+}
+
+class DetailsReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One real track of each kind, then copies with a few bytes more each,
+    // so that every file differs in size and a file out of its place
+    // shows: more files than a batch of statuses is worth threads for.
+    const std::vector<std::string> kinds = {"mp3", "flac", "ogg", "opus",
+                                            "m4a"};
+    h.disk.MakeDir("Album");
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const std::string name = "Album/00 source." + kinds[k];
+      if (!MakeAudio(h.disk.Path(name).string(), 1.5,
+                     {"Song " + kinds[k], "Artist", "Album",
+                      static_cast<int>(k + 1)})) {
+        GTEST_SKIP() << "the encoders for " << kinds[k] << " are missing";
+      }
+      for (int copy = 1; copy <= 14; ++copy) {
+        std::filesystem::path target =
+            h.disk.Path("Album/" + std::to_string(copy) + " copy." + kinds[k]);
+        std::filesystem::copy_file(h.disk.Path(name), target);
+        std::ofstream(target, std::ios::app) << std::string(copy, '\0');
+      }
+    }
+    for (int i = 0; i < 10; ++i) {
+      h.disk.MakeFile("Album/notes " + std::to_string(i) + ".txt",
+                      std::string(100 + i, 'n'));
+    }
+    const std::string mp3 = h.disk.Path("Album/00 source.mp3").string();
+    std::ifstream source(mp3, std::ios::binary);
+    std::string head(2000, '\0');
+    source.read(head.data(), static_cast<std::streamsize>(head.size()));
+    h.disk.MakeFile("Album/truncated.mp3", head);
+    h.disk.MakeFile("Album/garbage.flac", std::string(5000, '\x7f'));
+    h.disk.MakeFile("Album/empty.ogg");
+    ASSERT_EQ(mkfifo(h.disk.Path("Album/pipe.opus").c_str(), 0600), 0);
+    // A folder of two songs: too few for threads on statuses, enough on
+    // the audio.
+    h.disk.MakeDir("Pair");
+    for (const char* name : {"a.flac", "b.ogg"}) {
+      std::filesystem::copy_file(
+          h.disk.Path(std::string("Album/00 source.") + (name + 2)),
+          h.disk.Path(std::string("Pair/") + name));
+    }
+    for (const char* folder : {"Album", "Pair"}) {
+      h.tree.SetImages(h.Open(folder), kImageListedFolder,
+                       kImageListedFolderOpen);
+    }
+    h.app.audio_tags = &tags;
+  }
+
+  CoreHarness h;
+  TagLibAudioReader tags;
+};
+
+TEST_F(DetailsReaderTest, ThreadsReadWhatOneThreadReadsInTheSameOrder) {
+  h.Open("Album");
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(h.disk.Path("Album"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  OneThreadFileSystem one_thread;
+  for (const DetailsWanted wanted :
+       {DetailsWanted{true, true}, DetailsWanted{true, false},
+        DetailsWanted{false, true}}) {
+    DetailsReader threads(*h.fs, &tags, wanted);
+    DetailsReader alone(one_thread, &tags, wanted);
+    const std::vector<FileDetails> many = threads.Read(names);
+    const std::vector<FileDetails> one = alone.Read(names);
+    ASSERT_EQ(many.size(), names.size());
+    ASSERT_EQ(one.size(), names.size());
+    std::size_t timed = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      ExpectSame(many[i], one[i], names[i]);
+      ExpectSame(many[i], ReadFileDetails(*h.fs, &tags, names[i], wanted),
+                 names[i]);
+      if (many[i].audio && many[i].audio->duration_seconds) ++timed;
+    }
+    // The 75 songs and the truncated one, whose head tells its time; not
+    // the text, the garbage, the empty file or the pipe.
+    EXPECT_EQ(timed, wanted.audio ? 76u : 0u);
+  }
+}
+
+TEST_F(DetailsReaderTest, ListingAndDataAreTheSameBytesAsFromOneThread) {
+  h.app.details.columns = {DetailColumn::kTrack,    DetailColumn::kTitle,
+                           DetailColumn::kDuration, DetailColumn::kBitrate,
+                           DetailColumn::kSize,     DetailColumn::kDate};
+  h.app.details.totals = true;
+  h.app.options.CurrentPattern = "*";
+  const auto bytes = [](App& app) {
+    GenerateListing(app);
+    std::vector<std::string> out;
+    for (ExportFormat format : {ExportFormat::kRtf, ExportFormat::kText,
+                                ExportFormat::kCsv, ExportFormat::kJson}) {
+      out.push_back(ListingBytes(app, format));
+    }
+    return out;
+  };
+  const std::vector<std::string> threads = bytes(h.app);
+  OneThreadFileSystem one_thread;
+  App alone(h.tree, h.listing, one_thread, h.store, h.dialogs);
+  alone.tree_state = h.app.tree_state;
+  alone.options = h.app.options;
+  alone.details = h.app.details;
+  alone.audio_tags = h.app.audio_tags;
+  EXPECT_EQ(bytes(alone), threads);
+  // Not two empty listings: the songs have their titles and times.
+  EXPECT_NE(threads[1].find("Song flac\t0:02"), std::string::npos)
+      << threads[1];
+  EXPECT_NE(threads[2].find("Song m4a"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tabulon::testing
