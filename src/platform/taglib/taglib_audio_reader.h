@@ -10,7 +10,8 @@
 namespace tabulon {
 
 // Knows a file's kind by its extension (mp3, flac, ogg, opus, m4a and the
-// others TagLib reads); any other file is not audio.
+// others TagLib reads) or, failing that, by its content; any other file is
+// not audio.
 class TagLibAudioReader : public AudioTagReader {
  public:
   TagLibAudioReader();
