@@ -67,6 +67,8 @@ class DetailsReaderTest : public ::testing::Test {
     std::string head(2000, '\0');
     source.read(head.data(), static_cast<std::streamsize>(head.size()));
     h.disk.MakeFile("Album/truncated.mp3", head);
+    // Known by its content, not its name.
+    std::filesystem::copy_file(mp3, h.disk.Path("Album/song.txt"));
     h.disk.MakeFile("Album/garbage.flac", std::string(5000, '\x7f'));
     h.disk.MakeFile("Album/empty.ogg");
     ASSERT_EQ(mkfifo(h.disk.Path("Album/pipe.opus").c_str(), 0600), 0);
@@ -113,9 +115,10 @@ TEST_F(DetailsReaderTest, ThreadsReadWhatOneThreadReadsInTheSameOrder) {
                  names[i]);
       if (many[i].audio && many[i].audio->duration_seconds) ++timed;
     }
-    // The 75 songs and the truncated one, whose head tells its time; not
-    // the text, the garbage, the empty file or the pipe.
-    EXPECT_EQ(timed, wanted.audio ? 76u : 0u);
+    // The 75 songs, the one named like text and the truncated one, whose
+    // head tells its time; not the text, the garbage, the empty file or
+    // the pipe.
+    EXPECT_EQ(timed, wanted.audio ? 77u : 0u);
   }
 }
 
