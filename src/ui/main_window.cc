@@ -126,6 +126,7 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   progress_ = std::make_unique<ProgressWindow>(
       this, std::vector<QWidget*>{listing_pane_});
   app_->progress = progress_.get();
+  progress_->OnWalk([this](bool walking) { tree_pane_->SetWalking(walking); });
   dialogs_->SetMenuAnchor([this] { return tree_pane_->MenuAnchor(); });
   tree_pane_->SetNotificationSink([this](const TreeNotification& note) {
     HandleTreeNotification(*app_, note);

@@ -67,6 +67,7 @@ void ProgressWindow::Begin(Work work) {
   if (work_ == Work::kRebuild) {
     for (QWidget* widget : frozen_) widget->setUpdatesEnabled(false);
   }
+  if (work_ == Work::kWalk && on_walk_) on_walk_(true);
 }
 
 bool ProgressWindow::Step(std::string_view folder_path) {
@@ -87,6 +88,7 @@ void ProgressWindow::End() {
   if (work_ == Work::kRebuild) {
     for (QWidget* widget : frozen_) widget->setUpdatesEnabled(true);
   }
+  if (work_ == Work::kWalk && on_walk_) on_walk_(false);
   if (cursor_set_) {
     QApplication::restoreOverrideCursor();
     cursor_set_ = false;

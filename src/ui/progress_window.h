@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ class ProgressWindow : public QObject, public Progress {
   // How long work runs before the window shows, in milliseconds.
   void SetShowAfter(int milliseconds) { show_after_ = milliseconds; }
 
+  // Told true when a walk begins and false when it ends, for the pane it
+  // fills.
+  void OnWalk(std::function<void(bool)> told) { on_walk_ = std::move(told); }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,6 +58,7 @@ class ProgressWindow : public QObject, public Progress {
 
   QWidget* owner_;
   std::vector<QWidget*> frozen_;
+  std::function<void(bool)> on_walk_;
   QPointer<QDialog> dialog_;
   QLabel* what_ = nullptr;
   QLabel* count_ = nullptr;

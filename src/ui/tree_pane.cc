@@ -34,6 +34,9 @@ Node* AsNode(TreeItem handle) {
 
 constexpr int kIconSize = 16;
 constexpr int kIndentation = 19;
+// How often a walk sizes the column: each sizing measures up to a thousand
+// rows, and a walk lets events in every tenth of a second.
+constexpr int kWalkWidthEvery = 1000;
 
 // Rows of even height, so the dotted lines of neighbouring rows join up; the
 // selection highlights the label alone, as a tree of folders does, not the
@@ -158,10 +161,8 @@ TreePane::TreePane(QWidget* parent) : QTreeWidget(parent) {
   width_timer_.setInterval(0);
   connect(&width_timer_, &QTimer::timeout, this,
           [this] { header()->resizeSection(0, sizeHintForColumn(0)); });
-  connect(this, &QTreeWidget::itemExpanded, this,
-          [this] { width_timer_.start(); });
-  connect(this, &QTreeWidget::itemCollapsed, this,
-          [this] { width_timer_.start(); });
+  connect(this, &QTreeWidget::itemExpanded, this, [this] { WidthChanged(); });
+  connect(this, &QTreeWidget::itemCollapsed, this, [this] { WidthChanged(); });
   setRootIsDecorated(false);
   setItemsExpandable(true);  // for the keyboard; the mouse is ours
   setExpandsOnDoubleClick(false);
@@ -287,7 +288,7 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
         static_cast<int>(pending_.items.size()),
         [this](int i) { return pending_.items.at(i); }, item);
     pending_.items.insert(index, item);
-    width_timer_.start();
+    WidthChanged();
     return Handle(item);
   }
   const int count =
@@ -300,7 +301,7 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
   } else {
     insertTopLevelItem(index, item);
   }
-  width_timer_.start();
+  WidthChanged();
   return Handle(item);
 }
 
@@ -367,6 +368,9 @@ void TreePane::Expand(TreeItem item, ExpandAction action) {
   bool expand = action == ExpandAction::kExpand;
   if (action == ExpandAction::kToggle) expand = !node->isExpanded();
   if (expand) {
+    // Opened one by one, each folder would lay out its rows and the scroll
+    // bars at once; a walk opens thousands.
+    if (walking_ && !node->isExpanded()) scheduleDelayedItemsLayout();
     node->setExpanded(true);
     return;
   }
@@ -413,6 +417,19 @@ Point TreePane::CursorPosition() const {
                            ? *event_position_
                            : viewport()->mapFromGlobal(QCursor::pos());
   return {point.x(), point.y()};
+}
+
+void TreePane::WidthChanged() {
+  // Started, not restarted: changes that keep coming do not put it off.
+  if (!width_timer_.isActive()) width_timer_.start();
+}
+
+void TreePane::SetWalking(bool walking) {
+  if (walking == walking_) return;
+  walking_ = walking;
+  // A waiting sizing is restarted at the new interval: at the end of a
+  // walk, the column fits what it opened at the next turn of events.
+  width_timer_.setInterval(walking ? kWalkWidthEvery : 0);
 }
 
 QRect TreePane::RowRect(TreeItem item) const {

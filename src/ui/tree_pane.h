@@ -44,6 +44,10 @@ class TreePane : public QTreeWidget, public TreeView {
   static QTreeWidgetItem* Item(TreeItem handle);
   // The visible row of an item, in viewport coordinates.
   QRect RowRect(TreeItem item) const;
+  // While a walk fills the tree: its column is sized at most once a second
+  // and once when the walk ends, and the folders it opens are laid out
+  // together at the next look, not one by one.
+  void SetWalking(bool walking);
   // Set while the keyboard asks for the node menu: the global point below
   // the selected node's label, where the menu opens.
   std::optional<QPoint> MenuAnchor() const { return menu_anchor_; }
@@ -70,8 +74,12 @@ class TreePane : public QTreeWidget, public TreeView {
                   const QTreeWidgetItem* item) const;
   // Adds the children that wait beside the model to their parent.
   void AttachPending() const;
+  // The names shown changed: the column is sized at the next turn of
+  // events, or within a second during a walk.
+  void WidthChanged();
 
   QTimer width_timer_;
+  bool walking_ = false;
   std::map<std::pair<int, int>, QIcon> icons_;
   // Where the mouse event being handled happened; the pointer's position
   // for the handlers while it runs.

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -358,6 +359,12 @@ TEST_F(MainWindowTest, ListSubFoldersReadsOpensAndMarksEveryFolderBelow) {
   const Texts lines = ListingLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "    Deep"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "d"), lines.end());
+  // What the walk opened shows row under row, and the column fits it.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tree_->RowRect(live).top(), tree_->RowRect(music).bottom() + 1);
+  EXPECT_EQ(tree_->RowRect(deep).top(), tree_->RowRect(live).bottom() + 1);
+  EXPECT_EQ(tree_->header()->sectionSize(0),
+            static_cast<QAbstractItemView*>(tree_)->sizeHintForColumn(0));
 }
 
 TEST_F(MainWindowTest, ClosingTheMenuWithoutAChoiceKeepsWhatTheClickDid) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -158,6 +159,11 @@ TEST_P(LongWalkTest, StopsAtTheNextFolderWithMarksAndListingAgreeing) {
     // The listing shows exactly the folders marked, in tree order.
     EXPECT_EQ(Headers(), marked);
     EXPECT_TRUE(window_->isVisible());
+    // The tree's column fits every name the walk opened.
+    QCoreApplication::processEvents();
+    TreePane& tree = *window_->tree_pane();
+    EXPECT_EQ(tree.header()->sectionSize(0),
+              static_cast<QAbstractItemView&>(tree).sizeHintForColumn(0));
   }
 }
 

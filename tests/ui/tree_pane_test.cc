@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <algorithm>
@@ -151,6 +153,68 @@ TEST(TreePaneTest, FoldersFilledInTurnKeepTheirChildrenInOrder) {
           {5,
            tree.RowRect(tree.GetNextItem(a, Relation::kChild)).center().y()}),
       tree.GetNextItem(a, Relation::kChild));
+}
+
+TEST(TreePaneTest, TheColumnFitsItsNamesAfterEachChangeAndAfterAWalk) {
+  TreePane tree;
+  tree.resize(240, 400);
+  tree.show();
+  const auto fits = [&] {
+    return tree.header()->sectionSize(0) ==
+           static_cast<QAbstractItemView&>(tree).sizeHintForColumn(0);
+  };
+  const TreeItem root =
+      tree.InsertItem(kNullItem, InsertPosition::kLast, "My Computer", 3, 3);
+  const TreeItem drive =
+      tree.InsertItem(root, InsertPosition::kLast, "/srv/", 2, 2);
+  tree.Expand(root, ExpandAction::kExpand);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fits());
+
+  // By hand: sized at the next turn of events.
+  tree.InsertItem(drive, InsertPosition::kSort, "a folder of some length", 0,
+                  1);
+  tree.Expand(drive, ExpandAction::kExpand);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fits());
+  const int by_hand = tree.header()->sectionSize(0);
+
+  // A walk, as List Sub-Folders fills the tree: each folder's children,
+  // then the folder opened, then down into its first child.
+  tree.SetWalking(true);
+  std::vector<TreeItem> chain = {drive};
+  for (int depth = 0; depth < 12; ++depth) {
+    TreeItem first = kNullItem;
+    for (const char* name : {"b", "a", "c"}) {
+      const TreeItem child = tree.InsertItem(
+          chain.back(), InsertPosition::kSort,
+          std::string(name) + " at depth " + std::to_string(depth), 0, 1);
+      if (*name == 'a') first = child;
+    }
+    tree.Expand(chain.back(), ExpandAction::kExpand);
+    if (depth % 4 == 0) QCoreApplication::processEvents();  // as a walk does
+    chain.push_back(first);
+  }
+  tree.SetWalking(false);
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(fits());
+  EXPECT_GT(tree.header()->sectionSize(0), by_hand);
+  // Every folder opened, its first child on the row right below it.
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    SCOPED_TRACE(tree.GetText(chain[i]));
+    EXPECT_TRUE(tree.IsExpanded(chain[i - 1]));
+    EXPECT_EQ(tree.GetNextItem(chain[i - 1], Relation::kChild), chain[i]);
+    EXPECT_EQ(tree.RowRect(chain[i]).top(),
+              tree.RowRect(chain[i - 1]).bottom() + 1);
+  }
+
+  // After the walk, by hand again at the next turn.
+  tree.InsertItem(chain.back(), InsertPosition::kSort,
+                  "the longest name of them all, opened by hand", 0, 1);
+  tree.Expand(chain.back(), ExpandAction::kExpand);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fits());
 }
 
 TEST(TreePaneTest, CollapsingAboveTheSelectionMovesItAndReportsIt) {
