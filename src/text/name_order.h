@@ -58,6 +58,7 @@ void SortByName(std::vector<T>& items, NameOf name_of, const NameOrder& order) {
   if (items.size() < 2) return;
   // Every key in one buffer: no allocation per name.
   std::string keys;
+  keys.reserve(items.size() * 32);
   std::vector<std::size_t> ends;
   ends.reserve(items.size());
   for (const T& item : items) {

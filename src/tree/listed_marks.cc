@@ -1,8 +1,9 @@
 #include "tree/listed_marks.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "app/app.h"
@@ -25,20 +26,29 @@ void ChangeMark(App& app, int (*table)(int)) {
 
 enum class Entered { kDescend, kPassBy, kStop };
 
+// The folders a walk has entered, by identity. Hashed: a walk of a whole
+// drive holds tens of thousands.
+struct IdentityHash {
+  std::size_t operator()(const FileIdentity& id) const {
+    return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ULL ^
+                                      id.device);
+  }
+};
+using EnteredSet = std::unordered_set<FileIdentity, IdentityHash>;
+
 // Enters a node for the walk. Folders of a pseudo file system, and folders
 // this walk has entered already under another path (links that fan out),
 // are passed by: neither read, opened nor marked. A user can still open
 // them by hand.
-Entered Enter(App& app, TreeItem node,
-              std::set<std::pair<std::uint64_t, std::uint64_t>>& entered) {
+Entered Enter(App& app, TreeItem node, EnteredSet& entered) {
   const bool reached = BuildFolderPath(app, node);
   if (!app.progress->Step(app.tree_state.FolderPath)) return Entered::kStop;
   if (!reached) app.progress->CannotRead(app.tree_state.FolderPath);
   const std::optional<FileIdentity> self =
       reached ? app.fs.IdentifyCurrent(app.tree_state.FolderPath)
               : std::nullopt;
-  if (self && (app.fs.IsPseudoFileSystem(*self) ||
-               !entered.insert({self->device, self->inode}).second)) {
+  if (self &&
+      (app.fs.IsPseudoFileSystem(*self) || !entered.insert(*self).second)) {
     return Entered::kPassBy;
   }
   // The folders above it on disk are among those entered (the ones above
@@ -66,11 +76,11 @@ void MarkSubFolders(App& app, bool listed) {
   ProgressScope progress(*app.progress, Progress::Work::kWalk);
   // The folders above count as entered: a link up to one of them is a
   // folder reached again.
-  std::set<std::pair<std::uint64_t, std::uint64_t>> entered;
+  EnteredSet entered;
   BuildFolderPath(app, top);
   for (const FileIdentity& up :
        app.fs.IdentifyAlong(app.tree_state.FolderPath)) {
-    entered.insert({up.device, up.inode});
+    entered.insert(up);
   }
   // Iterative, so the depth of the tree costs no stack. Entered in
   // pre-order, left (and marked) in post-order: a stop leaves marked

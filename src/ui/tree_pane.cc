@@ -26,6 +26,10 @@ class Node : public QTreeWidgetItem {
   int image = 0;
   int selected_image = 0;
   std::uint32_t param = 0;
+  // Where it was last found among its siblings: a walk asks for each
+  // node's next sibling in turn, and a search from the first would make a
+  // folder of thousands quadratic.
+  int index_hint = -1;
 };
 
 Node* AsNode(TreeItem handle) {
@@ -340,18 +344,25 @@ TreeItem TreePane::GetNextItem(TreeItem item, Relation relation) const {
   AttachPending();
   QTreeWidgetItem* node = Item(item);
   switch (relation) {
-    case Relation::kChild:
+    case Relation::kChild: {
       if (!node) return Handle(topLevelItem(0));
-      return node->childCount() > 0 ? Handle(node->child(0)) : kNullItem;
+      if (node->childCount() == 0) return kNullItem;
+      static_cast<Node*>(node->child(0))->index_hint = 0;
+      return Handle(node->child(0));
+    }
     case Relation::kParent:
       return node ? Handle(node->parent()) : kNullItem;
     case Relation::kNext: {
       if (!node) return kNullItem;
       if (QTreeWidgetItem* parent = node->parent()) {
-        const int index = parent->indexOfChild(node);
-        return index + 1 < parent->childCount()
-                   ? Handle(parent->child(index + 1))
-                   : kNullItem;
+        int index = AsNode(item)->index_hint;
+        if (index < 0 || index >= parent->childCount() ||
+            parent->child(index) != node) {
+          index = parent->indexOfChild(node);
+        }
+        if (index + 1 >= parent->childCount()) return kNullItem;
+        static_cast<Node*>(parent->child(index + 1))->index_hint = index + 1;
+        return Handle(parent->child(index + 1));
       }
       const int index = indexOfTopLevelItem(node);
       return index + 1 < topLevelItemCount() ? Handle(topLevelItem(index + 1))

@@ -155,6 +155,28 @@ TEST(TreePaneTest, FoldersFilledInTurnKeepTheirChildrenInOrder) {
       tree.GetNextItem(a, Relation::kChild));
 }
 
+TEST(TreePaneTest, TheNextSiblingStaysRightWhenSiblingsComeBetween) {
+  TreePane tree;
+  const TreeItem root =
+      tree.InsertItem(kNullItem, InsertPosition::kLast, "My Computer", 3, 3);
+  const TreeItem drive =
+      tree.InsertItem(root, InsertPosition::kLast, "/srv/", 2, 2);
+  for (const char* name : {"f", "b", "d"}) {
+    tree.InsertItem(drive, InsertPosition::kSort, name, 0, 1);
+  }
+  EXPECT_EQ(ChildTexts(tree, drive), (std::vector<std::string>{"b", "d", "f"}));
+  const TreeItem b = tree.GetNextItem(drive, Relation::kChild);
+  const TreeItem d = tree.GetNextItem(b, Relation::kNext);
+  // Each found once in turn; then names that sort before and between them.
+  for (const char* name : {"a", "c", "e", "0"}) {
+    tree.InsertItem(drive, InsertPosition::kSort, name, 0, 1);
+  }
+  EXPECT_EQ(tree.GetText(tree.GetNextItem(d, Relation::kNext)), "e");
+  EXPECT_EQ(tree.GetText(tree.GetNextItem(b, Relation::kNext)), "c");
+  EXPECT_EQ(ChildTexts(tree, drive),
+            (std::vector<std::string>{"0", "a", "b", "c", "d", "e", "f"}));
+}
+
 TEST(TreePaneTest, TheColumnFitsItsNamesAfterEachChangeAndAfterAWalk) {
   TreePane tree;
   tree.resize(240, 400);

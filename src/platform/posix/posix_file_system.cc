@@ -167,7 +167,11 @@ std::optional<FileIdentity> PosixFileSystem::Identify(
 std::optional<FileIdentity> PosixFileSystem::IdentifyCurrent(
     const std::string&) const {
   struct stat info;
-  if (stat(".", &info) != 0) return std::nullopt;
+  // An empty path names the current directory itself: nothing to look up.
+  if (fstatat(AT_FDCWD, "", &info, AT_EMPTY_PATH) != 0 &&
+      stat(".", &info) != 0) {
+    return std::nullopt;
+  }
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
 }
