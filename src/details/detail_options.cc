@@ -51,6 +51,9 @@ DetailsWanted DetailOptions::Wanted() const {
       std::any_of(columns.begin(), columns.end(), [](DetailColumn c) {
         return c != DetailColumn::kSize && c != DetailColumn::kDate;
       });
+  // Totals sum the playing times.
+  wanted.timing =
+      totals || Shows(DetailColumn::kDuration) || Shows(DetailColumn::kBitrate);
   return wanted;
 }
 

@@ -49,7 +49,7 @@ FileDetails ReadFileDetails(const FileSystem& fs, AudioTagReader* audio_reader,
   FileDetails details;
   const bool audio = wanted.audio && audio_reader != nullptr;
   if (ReadStatus(fs, audio, path, wanted, details)) {
-    details.audio = audio_reader->Read(path);
+    details.audio = audio_reader->Read(path, wanted.timing);
   }
   return details;
 }
@@ -184,7 +184,7 @@ std::vector<FileDetails> DetailsReader::Read(
   }
   ForEach(audio_files.size(), kFewAudioFiles, [&](std::size_t k) {
     const std::size_t i = audio_files[k];
-    out[i].audio = audio_reader_->Read(paths[i]);
+    out[i].audio = audio_reader_->Read(paths[i], wanted_.timing);
   });
   return out;
 }

@@ -31,6 +31,8 @@ struct FileDetails {
 struct DetailsWanted {
   bool status = false;  // size and date
   bool audio = false;   // playing time, bit rate, tags
+  // With audio: the playing time and bit rate too, not only the tags.
+  bool timing = true;
 };
 
 // Reads what is wanted of the file at `path`. Never fails: what cannot be

@@ -28,8 +28,10 @@ class AudioTagReader {
  public:
   virtual ~AudioTagReader() = default;
   // Nothing for a file that is not audio of a known kind or cannot be read;
-  // never throws, whatever the file holds.
-  virtual std::optional<AudioInfo> Read(const std::string& path) = 0;
+  // never throws, whatever the file holds. Without `timing`, only the tags:
+  // no playing time or bit rate, which cost a look further into the file.
+  virtual std::optional<AudioInfo> Read(const std::string& path,
+                                        bool timing) = 0;
   // Whether Read may be called from several threads at once.
   virtual bool ConcurrentReads() const { return false; }
 };

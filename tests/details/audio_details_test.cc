@@ -23,7 +23,7 @@ class AudioDetailsTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) { return disk.Path(name).string(); }
   std::optional<AudioInfo> Read(const std::string& name) {
-    return reader.Read(Path(name));
+    return reader.Read(Path(name), true);
   }
 
   TempTree disk;
@@ -166,7 +166,8 @@ TEST_F(AudioDetailsTest, DamagedFilesGiveWhatCanBeRead) {
   for (const auto& entry : std::filesystem::directory_iterator(disk.Root())) {
     SCOPED_TRACE(entry.path().string());
     // Whatever comes back, it comes back.
-    const std::optional<AudioInfo> info = reader.Read(entry.path().string());
+    const std::optional<AudioInfo> info =
+        reader.Read(entry.path().string(), true);
     if (info && info->duration_seconds) {
       EXPECT_GE(*info->duration_seconds, 0);
       EXPECT_LT(*info->duration_seconds, 3600);

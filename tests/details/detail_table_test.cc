@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "details/detail_format.h"
+#include "details/detail_options.h"
 
 namespace tabulon {
 namespace {
@@ -137,6 +138,59 @@ TEST(DetailTable, TabStopsClearTheWidestTextOfEachColumn) {
             (std::vector<TabStop>{{100 + g, false},
                                   {100 + g + 50 + g + 600, true},
                                   {100 + 3 * g + 50 + 600 + 400, true}}));
+}
+
+}  // namespace
+}  // namespace tabulon
+
+namespace tabulon {
+namespace {
+
+// What is read of each file follows the columns: a file is opened only for
+// audio details, and looked into for its playing time only when a column
+// or the totals show it.
+TEST(DetailsWantedTest, TheColumnsDecideWhatIsRead) {
+  struct Case {
+    std::vector<DetailColumn> columns;
+    bool totals, title_from_tags;
+    bool status, audio, timing;
+  };
+  const Case cases[] = {
+      {{}, false, false, false, false, false},
+      {{DetailColumn::kSize, DetailColumn::kDate},
+       false,
+       false,
+       true,
+       false,
+       false},
+      {{DetailColumn::kTitle, DetailColumn::kTrack},
+       false,
+       false,
+       false,
+       true,
+       false},
+      {{}, false, true, false, true, false},
+      {{DetailColumn::kDuration}, false, false, false, true, true},
+      {{DetailColumn::kArtist, DetailColumn::kBitrate},
+       false,
+       false,
+       false,
+       true,
+       true},
+      {{DetailColumn::kTitle}, true, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    DetailOptions options;
+    options.columns = c.columns;
+    options.totals = c.totals;
+    options.title_from_tags = c.title_from_tags;
+    const DetailsWanted wanted = options.Wanted();
+    SCOPED_TRACE(::testing::Message()
+                 << c.columns.size() << " columns, totals " << c.totals);
+    EXPECT_EQ(wanted.status, c.status);
+    EXPECT_EQ(wanted.audio, c.audio);
+    if (wanted.audio) EXPECT_EQ(wanted.timing, c.timing);
+  }
 }
 
 }  // namespace

@@ -101,24 +101,27 @@ TEST_F(DetailsReaderTest, ThreadsReadWhatOneThreadReadsInTheSameOrder) {
   OneThreadFileSystem one_thread;
   for (const DetailsWanted wanted :
        {DetailsWanted{true, true}, DetailsWanted{true, false},
-        DetailsWanted{false, true}}) {
+        DetailsWanted{false, true}, DetailsWanted{false, true, false}}) {
     DetailsReader threads(*h.fs, &tags, wanted);
     DetailsReader alone(one_thread, &tags, wanted);
     const std::vector<FileDetails> many = threads.Read(names);
     const std::vector<FileDetails> one = alone.Read(names);
     ASSERT_EQ(many.size(), names.size());
     ASSERT_EQ(one.size(), names.size());
-    std::size_t timed = 0;
+    std::size_t timed = 0, titled = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
       ExpectSame(many[i], one[i], names[i]);
       ExpectSame(many[i], ReadFileDetails(*h.fs, &tags, names[i], wanted),
                  names[i]);
       if (many[i].audio && many[i].audio->duration_seconds) ++timed;
+      if (many[i].audio && !many[i].audio->title.empty()) ++titled;
     }
     // The 75 songs, the one named like text and the truncated one, whose
     // head tells its time; not the text, the garbage, the empty file or
     // the pipe.
-    EXPECT_EQ(timed, wanted.audio ? 77u : 0u);
+    EXPECT_EQ(titled, wanted.audio ? 77u : 0u);
+    // Tags alone leave the playing times unread.
+    EXPECT_EQ(timed, wanted.audio && wanted.timing ? 77u : 0u);
   }
 }
 

@@ -150,12 +150,13 @@ TagLibAudioReader::TagLibAudioReader() {
   TagLib::setDebugListener(&listener);
 }
 
-std::optional<AudioInfo> TagLibAudioReader::Read(const std::string& path) {
+std::optional<AudioInfo> TagLibAudioReader::Read(const std::string& path,
+                                                 bool timing) {
   try {
     BudgetStream stream(path);
     if (!stream.isOpen()) return std::nullopt;
     // Fast: the playing time from the headers, not from a scan of the file.
-    TagLib::FileRef file(&stream, true,
+    TagLib::FileRef file(&stream, timing,
                          TagLib::AudioProperties::ReadStyle::Fast);
     if (file.isNull()) return std::nullopt;
     AudioInfo info;

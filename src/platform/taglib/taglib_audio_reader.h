@@ -15,7 +15,7 @@ namespace tabulon {
 class TagLibAudioReader : public AudioTagReader {
  public:
   TagLibAudioReader();
-  std::optional<AudioInfo> Read(const std::string& path) override;
+  std::optional<AudioInfo> Read(const std::string& path, bool timing) override;
   // Each read has a stream and a file of its own; what TagLib shares
   // between files is read only and counted atomically.
   bool ConcurrentReads() const override { return true; }
