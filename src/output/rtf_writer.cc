@@ -1,7 +1,6 @@
 #include "output/rtf_writer.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -36,9 +35,8 @@ unsigned char ToCp1252(std::uint32_t code_point) {
 }
 
 std::string HexByte(unsigned char value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "\\'%02x", value);
-  return buffer;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  return {'\\', '\'', kDigits[value >> 4], kDigits[value & 0xF]};
 }
 
 std::string UnicodeToken(std::uint32_t unit, char fallback_char,
@@ -61,16 +59,19 @@ class Output {
   explicit Output(bool break_lines) : break_lines_(break_lines) {}
 
   void Token(std::string_view token, bool ends_in_space = false) {
-    if (break_lines_ && line_ > 0 &&
-        (line_ >= kHardLineLength ||
-         (line_ >= kSoftLineLength && after_space_))) {
-      text_ += "\r\n";
-      line_ = 0;
-    }
+    BreakIfDue();
     text_ += token;
     line_ += token.size();
     after_space_ = ends_in_space;
   }
+  // A token of one character: most of a listing's text.
+  void Char(char c) {
+    BreakIfDue();
+    text_ += c;
+    ++line_;
+    after_space_ = c == ' ';
+  }
+  void Reserve(std::size_t size) { text_.reserve(size); }
   void NewLine() {
     text_ += "\r\n";
     line_ = 0;
@@ -79,6 +80,15 @@ class Output {
   std::string Take() { return std::move(text_); }
 
  private:
+  void BreakIfDue() {
+    if (break_lines_ && line_ > 0 &&
+        (line_ >= kHardLineLength ||
+         (line_ >= kSoftLineLength && after_space_))) {
+      text_ += "\r\n";
+      line_ = 0;
+    }
+  }
+
   bool break_lines_;
   std::string text_;
   std::size_t line_ = 0;
@@ -99,7 +109,7 @@ void AppendEscaped(Output& out, std::string_view text, bool ansi_fallback,
       } else if (c < 0x20 || c == 0x7F || (in_font_table && c == ';')) {
         out.Token(HexByte(c));
       } else {
-        out.Token(std::string(1, static_cast<char>(c)), c == ' ');
+        out.Char(static_cast<char>(c));
       }
       continue;
     }
@@ -170,10 +180,12 @@ int HalfPoints(std::int32_t twips) {
 // Windows charsets whose code page is 1252, so a 1252 fallback reads right.
 bool UsesCp1252(std::uint8_t charset) { return charset == 0 || charset == 1; }
 
-// The font and colour tables: every format of the document, each once.
+// The font and colour tables: every format of the document, each once;
+// and about how long the document's text will be.
 struct Tables {
   std::vector<FontKey> fonts;
   std::vector<COLORREF> colors;
+  std::size_t estimated_size = 0;
 };
 
 bool UsesDefaultFormat(const RichDocument& document) {
@@ -188,10 +200,15 @@ Tables CollectTables(const RichDocument& document) {
       IndexOf(tables.fonts, KeyOf(document.default_format));
       IndexOf(tables.colors, document.default_format.crTextColor);
     }
+    const CHARFORMAT* last = nullptr;
     for (const TextRun& run : paragraph.runs) {
+      tables.estimated_size += run.text.size() + 24;
+      if (last != nullptr && *last == run.format) continue;
       IndexOf(tables.fonts, KeyOf(run.format));
       IndexOf(tables.colors, run.format.crTextColor);
+      last = &run.format;
     }
+    tables.estimated_size += 24 + 12 * paragraph.tab_stops.size();
   }
   if (tables.fonts.empty()) {
     IndexOf(tables.fonts, use_default ? KeyOf(document.default_format)
@@ -244,6 +261,9 @@ std::string FormatWords(Tables& tables, const CHARFORMAT& format,
 void WriteParagraphs(Output& out, Tables& tables,
                      const RichDocument& document) {
   const bool use_default = UsesDefaultFormat(document);
+  const CHARFORMAT* last_format = nullptr;
+  std::string last_words;
+  std::uint8_t last_charset = 0;
   for (std::size_t p = 0; p < document.paragraphs.size(); ++p) {
     const Paragraph& paragraph = document.paragraphs[p];
     if (p > 0) {
@@ -265,7 +285,13 @@ void WriteParagraphs(Output& out, Tables& tables,
     // Each run in a group of its own, so that no format leaks into the next.
     for (const TextRun& run : paragraph.runs) {
       if (run.text.empty()) continue;
-      out.Token("{" + FormatWords(tables, run.format, charset), true);
+      // Lines mostly repeat a format of the lines before them.
+      if (last_format == nullptr || !(*last_format == run.format)) {
+        last_words = "{" + FormatWords(tables, run.format, last_charset);
+        last_format = &run.format;
+      }
+      charset = last_charset;
+      out.Token(last_words, true);
       AppendEscaped(out, run.text, UsesCp1252(charset), false);
       out.Token("}");
     }
@@ -283,6 +309,7 @@ std::string EscapeRtfText(std::string_view text, bool ansi_fallback) {
 std::string WriteRtf(const RichDocument& document) {
   Tables tables = CollectTables(document);
   Output out(true);
+  out.Reserve(tables.estimated_size + 1024);
   WriteHeader(out, tables);
   WriteParagraphs(out, tables, document);
   out.Token("}");

@@ -35,6 +35,24 @@ bool BreaksABlock(char32_t code_point) {
 // Qt scales to the device a block is laid out for.
 constexpr double kTwipsPerTabUnit = 1440.0 / 96.0;
 
+// Appends text as UTF-8; ASCII, most of a listing, without a copy between.
+void AppendUtf8(std::string& out, const QString& text) {
+  const qsizetype size = text.size();
+  const ushort* units = text.utf16();
+  qsizetype ascii = 0;
+  while (ascii < size && units[ascii] < 0x80) ++ascii;
+  if (ascii == size) {
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(size));
+    for (qsizetype i = 0; i < size; ++i) {
+      out[at + static_cast<std::size_t>(i)] = static_cast<char>(units[i]);
+    }
+    return;
+  }
+  const QByteArray utf8 = text.toUtf8();
+  out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
 }  // namespace
 
 ListingPane::ListingPane(QWidget* parent) : QPlainTextEdit(parent) {
@@ -343,34 +361,62 @@ RichDocument ListingPane::Content() const {
   if (insertion_format_set_) {
     content.default_format = FromQtFormat(insertion_format_);
   }
-  for (QTextBlock block = document()->begin(); block.isValid();
-       block = block.next()) {
-    Paragraph paragraph;
-    for (const QTextOption::Tab& tab : block.blockFormat().tabPositions()) {
-      paragraph.tab_stops.push_back({static_cast<std::int32_t>(std::lround(
-                                         tab.position * kTwipsPerTabUnit)),
-                                     tab.type == QTextOption::RightTab});
+  const QTextDocument& doc = *document();
+  // A listing holds a handful of formats over many fragments: each is
+  // converted once, by its index in the document's format collection.
+  struct RunFormat {
+    bool known = false;
+    bool raw = false;
+    char raw_byte = 0;
+    CHARFORMAT format;
+  };
+  std::vector<RunFormat> run_formats;
+  std::vector<std::optional<std::vector<TabStop>>> block_tabs;
+  content.paragraphs.reserve(static_cast<std::size_t>(doc.blockCount()));
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    Paragraph& paragraph = content.paragraphs.emplace_back();
+    const auto block_index = static_cast<std::size_t>(block.blockFormatIndex());
+    if (block_index >= block_tabs.size()) block_tabs.resize(block_index + 1);
+    std::optional<std::vector<TabStop>>& tabs = block_tabs[block_index];
+    if (!tabs) {
+      tabs.emplace();
+      for (const QTextOption::Tab& tab : block.blockFormat().tabPositions()) {
+        tabs->push_back({static_cast<std::int32_t>(
+                             std::lround(tab.position * kTwipsPerTabUnit)),
+                         tab.type == QTextOption::RightTab});
+      }
     }
+    paragraph.tab_stops = *tabs;
+    std::size_t last = 0;
+    bool has_run = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid()) continue;
-      const QTextCharFormat format = fragment.charFormat();
-      std::string text;
-      if (format.hasProperty(kRawByteProperty)) {
-        text.assign(static_cast<std::size_t>(fragment.length()),
-                    static_cast<char>(format.intProperty(kRawByteProperty)));
-      } else {
-        text = fragment.text().toStdString();
+      const auto index = static_cast<std::size_t>(fragment.charFormatIndex());
+      if (index >= run_formats.size()) run_formats.resize(index + 1);
+      RunFormat& run_format = run_formats[index];
+      if (!run_format.known) {
+        const QTextCharFormat format = fragment.charFormat();
+        run_format.known = true;
+        run_format.raw = format.hasProperty(kRawByteProperty);
+        run_format.raw_byte =
+            static_cast<char>(format.intProperty(kRawByteProperty));
+        run_format.format = FromQtFormat(format);
       }
-      CHARFORMAT run_format = FromQtFormat(format);
-      if (!paragraph.runs.empty() &&
-          paragraph.runs.back().format == run_format) {
-        paragraph.runs.back().text += text;
+      const bool joins =
+          has_run &&
+          (last == index || paragraph.runs.back().format == run_format.format);
+      if (!joins) paragraph.runs.push_back({{}, run_format.format});
+      last = index;
+      has_run = true;
+      std::string& text = paragraph.runs.back().text;
+      if (run_format.raw) {
+        text.append(static_cast<std::size_t>(fragment.length()),
+                    run_format.raw_byte);
       } else {
-        paragraph.runs.push_back({std::move(text), std::move(run_format)});
+        AppendUtf8(text, fragment.text());
       }
     }
-    content.paragraphs.push_back(std::move(paragraph));
   }
   if (content.paragraphs.empty()) content.paragraphs.emplace_back();
   return content;
