@@ -31,6 +31,14 @@ class SortedSearch : public DirectorySearch {
   bool Next() override {
     if (at_ + 1 >= entries_.size()) return false;
     ++at_;
+#if defined(__GNUC__)
+    // Each name still lies where the directory read put it, not in this
+    // order: asking for one a few entries ahead hides the wait for it.
+    constexpr std::size_t kAhead = 8;
+    if (at_ + kAhead < entries_.size()) {
+      __builtin_prefetch(entries_[at_ + kAhead].name.data());
+    }
+#endif
     return true;
   }
 

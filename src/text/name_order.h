@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,20 +66,44 @@ void SortByName(std::vector<T>& items, NameOf name_of, const NameOrder& order) {
     order.AppendKey(name_of(item), keys);
     ends.push_back(keys.size());
   }
+  const std::string_view all(keys);
+  const auto key_of = [&](std::size_t i) {
+    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return all.substr(begin, ends[i] - begin);
+  };
+  // Past what every key shares, the next 16 bytes decide most comparisons
+  // from the sorted array alone: many keys no longer fit the caches, and
+  // a look at each would cost a miss per comparison.
+  std::size_t shared = key_of(0).size();
+  for (std::size_t i = 1; i < items.size() && shared > 0; ++i) {
+    const std::string_view a = key_of(0).substr(0, shared);
+    const std::string_view b = key_of(i);
+    std::size_t same = 0;
+    while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
+    shared = same;
+  }
   struct Keyed {
-    std::string_view key;
+    std::uint64_t head[2];
     std::size_t index;
   };
   std::vector<Keyed> keyed;
   keyed.reserve(items.size());
-  std::size_t begin = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    keyed.push_back({std::string_view(keys).substr(begin, ends[i] - begin), i});
-    begin = ends[i];
+    const std::string_view key = key_of(i);
+    Keyed entry{{0, 0}, i};
+    for (std::size_t b = 0; b < 16; ++b) {
+      const std::size_t at = shared + b;
+      const std::uint64_t byte =
+          at < key.size() ? static_cast<unsigned char>(key[at]) : 0;
+      entry.head[b / 8] |= byte << (8 * (7 - b % 8));
+    }
+    keyed.push_back(entry);
   }
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-    return CompareKeyed(a.key, name_of(items[a.index]), b.key,
-                        name_of(items[b.index])) < 0;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    return CompareKeyed(key_of(a.index), name_of(items[a.index]),
+                        key_of(b.index), name_of(items[b.index])) < 0;
   });
   std::vector<T> sorted;
   sorted.reserve(items.size());

@@ -76,5 +76,34 @@ TEST(NameOrderTest, WithoutACollationCharactersStillOrderAllButAccents) {
   }
 }
 
+// Many names alike for long stretches: those that differ only far into
+// their keys, that are the start of another, or tie but for their bytes,
+// sorted the same as one comparison at a time would.
+TEST(NameOrderTest, SortingManyNamesAgreesWithTheComparison) {
+  NameOrder order("C.UTF-8");
+  const std::string stem = "a rather long shared beginning of a name ";
+  std::vector<std::string> names;
+  for (const char* tail : {"", "x", "x1", "x01", "x001", "X1", "x1.mp3", "x10",
+                           "x9", "x\xC3\xA9", "x\xFF", "x\x01"}) {
+    for (const std::string& head : {std::string(), stem, stem + stem}) {
+      names.push_back(head + tail);
+      names.push_back(head + tail + "0000000000000000000000b");
+      names.push_back(head + tail + "0000000000000000000000a");
+    }
+  }
+  for (int i = 0; i < 300; ++i) names.push_back("track" + std::to_string(i));
+  std::mt19937 random(7);
+  std::shuffle(names.begin(), names.end(), random);
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end(),
+            [&](const std::string& a, const std::string& b) {
+              return order.Compare(a, b) < 0;
+            });
+  SortByName(
+      names, [](const std::string& s) -> const std::string& { return s; },
+      order);
+  EXPECT_EQ(names, expected);
+}
+
 }  // namespace
 }  // namespace tabulon::testing
