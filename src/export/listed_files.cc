@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "listing/listed_file_search.h"
 #include "listing/listing_generator.h"
 #include "platform/file_system.h"
 #include "tree/folder_tree.h"
@@ -35,14 +36,12 @@ std::vector<FolderRecord> CollectListedFiles(App& app) {
     FolderRecord folder;
     folder.path = app.tree_state.FolderPath;
     names.clear();
-    std::unique_ptr<DirectorySearch> search =
-        app.fs.FindFirst(app.options.CurrentPattern);
-    if (search) {
-      do {
-        const FindEntry& entry = search->Entry();
-        if (!entry.is_directory) names.push_back(entry.name);
-      } while (search->Next());
-    }
+    ForEachListedFile(
+        app.fs, app.options, [] {},
+        [&](const FindEntry& entry) {
+          names.push_back(entry.name);
+          return true;
+        });
     // By the name alone: the search stands in the folder, and the file
     // system need not walk the whole path again for each file.
     std::vector<FileDetails> details = reader.Read(names);

@@ -29,7 +29,7 @@ struct FolderRecord {
 };
 
 // Every listed folder present in the tree, in tree order, with its files
-// that match the current pattern in the order the listing has them. A
+// that the listing lists (pattern and skip list), in its order. A
 // folder that cannot be entered is left out.
 std::vector<FolderRecord> CollectListedFiles(App& app);
 

@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "details/detail_table.h"
 #include "details/file_details.h"
-#include "listing/pattern_list.h"
+#include "listing/listed_file_search.h"
 #include "platform/file_system.h"
 #include "tree/folder_tree.h"
 
@@ -21,56 +21,6 @@ std::string ApplyCase(const FileSystem& fs, std::string text, bool upper,
   if (upper) return fs.ToUpper(text);
   if (lower) return fs.ToLower(text);
   return text;
-}
-
-// The names of the files in the current folder that a wildcard matches.
-void AddMatchingFiles(FileSystem& fs, const std::string& wildcard,
-                      std::unordered_set<std::string>& names) {
-  std::unique_ptr<DirectorySearch> search = fs.FindFirst(wildcard);
-  if (!search) return;
-  do {
-    if (!search->Entry().is_directory) names.insert(search->Entry().name);
-  } while (search->Next());
-}
-
-// Calls `opened` once the folder's search has begun, then `visit` for each
-// file of the current folder that the options list, in the folder's order,
-// until it returns false. A single wildcard and no
-// skip list is one search of the folder, as it always was; otherwise each
-// wildcard is searched for as a pattern of its own, so every one keeps the
-// platform's own matching rules.
-template <typename Opened, typename Visit>
-void ForEachListedFile(FileSystem& fs, const ListingOptions& options,
-                       Opened opened, Visit visit) {
-  const std::vector<std::string> skip =
-      SplitPatternList(options.SkipPattern).wildcards;
-  std::vector<std::string> wildcards{options.CurrentPattern};
-  if (!IsSingleWildcard(options.CurrentPattern)) {
-    wildcards = SplitPatternList(options.CurrentPattern).wildcards;
-    if (wildcards.empty()) return;
-  }
-  std::unordered_set<std::string> skipped;
-  for (const std::string& wildcard : skip) {
-    AddMatchingFiles(fs, wildcard, skipped);
-  }
-  std::unordered_set<std::string> matched;
-  if (wildcards.size() > 1) {
-    for (const std::string& wildcard : wildcards) {
-      AddMatchingFiles(fs, wildcard, matched);
-    }
-  }
-  // Several wildcards take the order of the whole folder.
-  std::unique_ptr<DirectorySearch> search =
-      fs.FindFirst(wildcards.size() > 1 ? std::string("*") : wildcards[0]);
-  if (!search) return;
-  opened();
-  do {
-    const FindEntry& entry = search->Entry();
-    if (entry.is_directory) continue;
-    if (wildcards.size() > 1 && matched.count(entry.name) == 0) continue;
-    if (skipped.count(entry.name) != 0) continue;
-    if (!visit(entry)) return;
-  } while (search->Next());
 }
 
 // Whether the folder holds at least one file to list.

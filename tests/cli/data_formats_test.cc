@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,88 @@ TEST(DataDetails, AnAudioFileCarriesItsTimeAndTagsRaw) {
   EXPECT_EQ(rows.rows[1][7], "Caf\xC3\xA9, \"live\"");
   EXPECT_EQ(rows.rows[1][9], "") << "no album";
   EXPECT_EQ(rows.rows[1][10], "3");
+}
+
+// The data formats hold exactly the files the listing lists, whatever the
+// pattern and the skip list.
+TEST(DataFiles, TheSameFilesAsTheListing) {
+  TempTree tree;
+  tree.Make({"Music/A/a.mp3", "Music/A/b.flac", "Music/A/b.mp3",
+             "Music/A/c.txt", "Music/A/D.MP3", "Music/B/e.flac",
+             "Music/B/f.ogg", "Music/B/sub/g.mp3"});
+  struct Case {
+    std::vector<std::string> choice;
+    std::vector<std::string> files;  // folder/name, sorted
+  };
+  const std::vector<Case> cases = {
+      {{"--pattern", "*.mp3"},
+       {"A/D.MP3", "A/a.mp3", "A/b.mp3", "B/sub/g.mp3"}},
+      {{"--pattern", "*.mp3;*.flac"},
+       {"A/D.MP3", "A/a.mp3", "A/b.flac", "A/b.mp3", "B/e.flac",
+        "B/sub/g.mp3"}},
+      {{"--pattern", "*.mp3;*.flac", "--skip", "b*"},
+       {"A/D.MP3", "A/a.mp3", "B/e.flac", "B/sub/g.mp3"}},
+      {{"--pattern", "*", "--skip", "*.txt;*.flac", "--skip", "g*"},
+       {"A/D.MP3", "A/a.mp3", "A/b.mp3", "B/f.ogg"}},
+      {{"--pattern", "*.mp3", "--skip", "*"}, {}},
+      {{"--pattern", "*.none;*.wav"}, {}},
+  };
+  const std::string root = tree.Root() + "Music/";
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.choice;
+    args.insert(args.end(), {"--recursive", "--full-path",
+                             "--include-extensions", "Music"});
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const auto run = [&](const std::string& format) {
+      std::vector<std::string> all = {"--format", format, "-o",
+                                      tree.Root() + "out." + format};
+      all.insert(all.end(), args.begin(), args.end());
+      const RunResult result = RunList(all, tree.Root());
+      EXPECT_EQ(result.exit_code, 0) << result.err;
+      return tree.Root() + "out." + format;
+    };
+    const auto relative = [&](const std::string& folder,
+                              const std::string& name) {
+      EXPECT_TRUE(folder.starts_with(root)) << folder;
+      return folder.substr(root.size()) + name;
+    };
+
+    // The text listing: a header of four spaces and the full path, then
+    // the folder's files.
+    std::vector<std::string> listed;
+    std::string folder;
+    std::istringstream text(ReadFile(run("text")));
+    for (std::string line; std::getline(text, line);) {
+      if (line.empty()) continue;
+      if (line.starts_with("    ")) {
+        folder = line.substr(4);
+      } else {
+        listed.push_back(relative(folder, line));
+      }
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.files);
+
+    const Reading csv = ReadCsv(run("csv"));
+    if (!csv.available) GTEST_SKIP() << csv.error;
+    ASSERT_TRUE(csv.ok) << csv.error;
+    std::vector<std::string> in_csv;
+    for (std::size_t i = 1; i < csv.rows.size(); ++i) {
+      in_csv.push_back(relative(csv.rows[i][0], csv.rows[i][1]));
+    }
+    std::sort(in_csv.begin(), in_csv.end());
+    EXPECT_EQ(in_csv, listed) << "CSV";
+
+    const Reading json = ReadJson(run("json"));
+    ASSERT_TRUE(json.ok) << json.error;
+    std::vector<std::string> in_json;
+    for (const auto& row : json.rows) {
+      if (row[0] == "F") folder = row[1];
+      if (row[0] == "N") in_json.push_back(relative(folder, row[1]));
+    }
+    std::sort(in_json.begin(), in_json.end());
+    EXPECT_EQ(in_json, listed) << "JSON";
+  }
 }
 
 TEST_F(DataFormats, TheOutputNameChoosesNoFormat) {
