@@ -579,34 +579,36 @@ void RegisterMeasures(Session& s, int repetitions) {
         });
   });
 
-  add("save_rtf", [&s](benchmark::State& state) {
+  // A save ends in a sync of its file, which on most file systems also
+  // writes out whatever earlier steps (the fixtures, the prints) left
+  // unwritten; each timed save starts with the disk settled, so it pays
+  // for its own file only.
+  const auto settle_disk = [] { ::sync(); };
+  add("save_rtf", [&s, settle_disk](benchmark::State& state) {
     App& app = s.OutputApp();
-    Measure(
-        state, [] {}, [&] { SaveListingAs(app); });
+    Measure(state, settle_disk, [&] { SaveListingAs(app); });
   });
   // Each further format of Save As, against the RTF of the same run.
   for (const auto& [key, pattern] : kExportMeasures) {
-    add(key, [&s, pattern = std::string(pattern)](benchmark::State& state) {
+    add(key, [&s, settle_disk,
+              pattern = std::string(pattern)](benchmark::State& state) {
       App& app = s.OutputApp();
       s.save_pattern = pattern;
-      Measure(
-          state, [] {}, [&] { SaveListingAs(app); });
+      Measure(state, settle_disk, [&] { SaveListingAs(app); });
       s.save_pattern = "*.rtf";
     });
   }
-  add("to_html", [&s](benchmark::State& state) {
+  add("to_html", [&s, settle_disk](benchmark::State& state) {
     QTextDocument* document = s.Listed().listing_pane()->document();
     const QString path =
         QString::fromStdString((s.work() / "listing.html").string());
-    Measure(
-        state, [] {},
-        [&] {
-          QSaveFile file(path);
-          if (file.open(QIODevice::WriteOnly)) {
-            file.write(document->toHtml().toUtf8());
-            file.commit();
-          }
-        });
+    Measure(state, settle_disk, [&] {
+      QSaveFile file(path);
+      if (file.open(QIODevice::WriteOnly)) {
+        file.write(document->toHtml().toUtf8());
+        file.commit();
+      }
+    });
   });
 
   add("print_pdf", [&s](benchmark::State& state) {
