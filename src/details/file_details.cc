@@ -4,6 +4,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <iterator>
+#include <list>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -42,6 +44,52 @@ unsigned ThreadCount() {
 constexpr std::size_t kManyStatuses = 64;
 constexpr std::size_t kFewAudioFiles = 2;
 
+// Submitted files go to the threads in chunks of about this many, so a
+// thread wakes once for several folders of a library.
+constexpr std::size_t kChunkFiles = 256;
+
+// The kernel refuses a path this long or longer (PATH_MAX on Linux); such
+// a file is read by its name from its folder instead.
+constexpr std::size_t kLongestPath = 4096;
+
+// Threads that serve an object's work until it stops them: each waits on
+// `started_` under `mutex_` and returns once `stopping_` is set.
+class Crew {
+ protected:
+  Crew() = default;
+  ~Crew() = default;
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+
+  // Throws std::system_error when no thread can be started.
+  void Start(unsigned threads, const std::function<void()>& serve) {
+    try {
+      for (unsigned i = 0; i < threads; ++i) threads_.emplace_back(serve);
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+
+  // Before the members the threads use are gone.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    started_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable started_;
+  bool stopping_ = false;
+
+ private:
+  std::vector<std::thread> threads_;
+};
+
 }  // namespace
 
 FileDetails ReadFileDetails(const FileSystem& fs, AudioTagReader* audio_reader,
@@ -57,22 +105,13 @@ FileDetails ReadFileDetails(const FileSystem& fs, AudioTagReader* audio_reader,
 // Threads that wait for a batch, take its jobs one at a time by their
 // index, and go back to waiting. A thread that wakes after every job of
 // its batch was taken finds nothing left and is not waited for.
-class DetailsReader::Pool {
+class DetailsReader::Pool : Crew {
  public:
   // Throws std::system_error when no thread can be started.
   explicit Pool(unsigned threads) {
-    try {
-      for (unsigned i = 0; i < threads; ++i) {
-        threads_.emplace_back([this] { Serve(); });
-      }
-    } catch (...) {
-      Stop();
-      throw;
-    }
+    Start(threads, [this] { Serve(); });
   }
   ~Pool() { Stop(); }
-  Pool(const Pool&) = delete;
-  Pool& operator=(const Pool&) = delete;
 
   // Calls `job` with each index below `count`, here and on the pool's
   // threads; returns when every call has returned.
@@ -125,21 +164,134 @@ class DetailsReader::Pool {
     }
   }
 
-  void Stop() {
-    {
+  std::condition_variable finished_;
+  std::shared_ptr<Batch> batch_;  // the batch at hand, if any
+};
+
+// Threads that read submitted files by their full paths while the owner
+// goes on, one chunk at a time; the owner reads the rest when it waits.
+class DetailsReader::Background : Crew {
+ public:
+  Background(const FileSystem& fs, AudioTagReader* audio_reader, bool audio,
+             DetailsWanted wanted, unsigned threads)
+      : fs_(fs), audio_reader_(audio_reader), audio_(audio), wanted_(wanted) {
+    Start(threads, [this] { Serve(); });
+  }
+  ~Background() { Stop(); }
+
+  void Add(const std::string& folder, const std::vector<std::string>& names) {
+    if (chunks_.empty() || chunks_.back().sealed) {
+      // The threads step through the list's links under the lock.
       std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
+      chunks_.emplace_back();
+      if (next_ == chunks_.end()) next_ = std::prev(chunks_.end());
     }
-    started_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-    threads_.clear();
+    Chunk& chunk = chunks_.back();
+    for (const std::string& name : names) {
+      chunk.paths.push_back(folder + name);
+      chunk.details.emplace_back();
+      chunk.read.push_back(0);
+      // Too long for the kernel: by its name, here, from its folder.
+      if (chunk.paths.back().size() >= kLongestPath) {
+        ReadOne(name, chunk.details.back());
+        chunk.read.back() = 1;
+      }
+    }
+    if (chunk.paths.size() >= kChunkFiles) Seal();
   }
 
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable started_, finished_;
-  std::shared_ptr<Batch> batch_;  // the batch at hand, if any
-  bool stopping_ = false;
+  std::vector<FileDetails> Take() {
+    if (!chunks_.empty() && !chunks_.back().sealed) Seal();
+    // The owner helps with what no thread has taken yet.
+    while (Chunk* chunk = Next()) Work(*chunk);
+    std::vector<FileDetails> out;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      finished_.wait(lock, [&] { return done_ == sealed_; });
+    }
+    std::size_t count = 0;
+    for (const Chunk& chunk : chunks_) count += chunk.details.size();
+    out.reserve(count);
+    for (Chunk& chunk : chunks_) {
+      for (FileDetails& details : chunk.details) {
+        out.push_back(std::move(details));
+      }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    chunks_.clear();
+    next_ = chunks_.begin();
+    sealed_ = done_ = 0;
+    return out;
+  }
+
+ private:
+  struct Chunk {
+    std::vector<std::string> paths;
+    std::vector<FileDetails> details;
+    std::vector<char> read;  // already read by the owner
+    bool sealed = false;     // in the threads' hands
+  };
+
+  void ReadOne(const std::string& path, FileDetails& details) {
+    if (ReadStatus(fs_, audio_, path, wanted_, details)) {
+      details.audio = audio_reader_->Read(path, wanted_.timing);
+    }
+  }
+
+  void Seal() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      chunks_.back().sealed = true;
+      ++sealed_;
+      if (idle_ == 0) return;
+    }
+    started_.notify_one();
+  }
+
+  // Whether the first chunk not taken is sealed; under the lock. The one
+  // the owner fills is not.
+  bool Ready() const { return next_ != chunks_.end() && next_->sealed; }
+
+  // The next sealed chunk no one has taken, or null.
+  Chunk* Next() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!Ready()) return nullptr;
+    return &*next_++;
+  }
+
+  void Work(Chunk& chunk) {
+    for (std::size_t i = 0; i < chunk.paths.size(); ++i) {
+      if (!chunk.read[i]) ReadOne(chunk.paths[i], chunk.details[i]);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++done_ == sealed_) finished_.notify_all();
+  }
+
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ++idle_;
+      started_.wait(lock, [&] { return stopping_ || Ready(); });
+      --idle_;
+      if (stopping_) return;
+      Chunk& chunk = *next_++;
+      lock.unlock();
+      Work(chunk);
+      lock.lock();
+    }
+  }
+
+  const FileSystem& fs_;
+  AudioTagReader* audio_reader_;
+  const bool audio_;
+  const DetailsWanted wanted_;
+  // Only the owner adds chunks; a list keeps them in place meanwhile.
+  std::list<Chunk> chunks_;
+  std::condition_variable finished_;
+  // The first chunk not taken: sealed, being filled, or the end.
+  std::list<Chunk>::iterator next_ = chunks_.end();
+  std::size_t sealed_ = 0, done_ = 0;
+  unsigned idle_ = 0;
 };
 
 DetailsReader::DetailsReader(const FileSystem& fs, AudioTagReader* audio_reader,
@@ -186,6 +338,36 @@ std::vector<FileDetails> DetailsReader::Read(
     const std::size_t i = audio_files[k];
     out[i].audio = audio_reader_->Read(paths[i], wanted_.timing);
   });
+  return out;
+}
+
+void DetailsReader::Submit(const std::string& folder,
+                           const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  if (concurrent_ && !background_) {
+    try {
+      background_ = std::make_unique<Background>(fs_, audio_reader_, audio_,
+                                                 wanted_, ThreadCount() - 1);
+    } catch (const std::system_error&) {
+      concurrent_ = false;
+    }
+  }
+  if (background_) {
+    background_->Add(folder, names);
+    return;
+  }
+  std::vector<FileDetails> read = Read(names);
+  for (FileDetails& details : read) submitted_.push_back(std::move(details));
+}
+
+std::vector<FileDetails> DetailsReader::TakeSubmitted() {
+  std::vector<FileDetails> out = std::move(submitted_);
+  submitted_.clear();
+  if (background_) {
+    std::vector<FileDetails> read = background_->Take();
+    if (out.empty()) return read;
+    for (FileDetails& details : read) out.push_back(std::move(details));
+  }
   return out;
 }
 

@@ -57,8 +57,18 @@ class DetailsReader {
   // the call.
   std::vector<FileDetails> Read(const std::vector<std::string>& paths);
 
+  // Starts reading the details of `names`, files of the current directory
+  // whose full path is `folder` (ending in a separator); the caller may go
+  // on to other folders at once. Where threads may be used, they read the
+  // files by their full paths meanwhile; else they are read here and now.
+  void Submit(const std::string& folder, const std::vector<std::string>& names);
+  // The details of every file submitted since the last call, in the order
+  // they were submitted, once all are read.
+  std::vector<FileDetails> TakeSubmitted();
+
  private:
   class Pool;
+  class Background;
   // Calls `job` for each index below `count`, on several threads when
   // there are at least `worth` of them.
   void ForEach(std::size_t count, std::size_t worth,
@@ -70,6 +80,8 @@ class DetailsReader {
   bool audio_;  // audio wanted, and a reader to read it
   bool concurrent_;
   std::unique_ptr<Pool> pool_;  // started by the first batch worth it
+  std::unique_ptr<Background> background_;  // started by the first Submit
+  std::vector<FileDetails> submitted_;      // read here, one thread
 };
 
 }  // namespace tabulon

@@ -1,5 +1,6 @@
 #include "export/data_writers.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -27,12 +28,25 @@ void AppendCsvField(std::string& out, std::string_view field) {
 }
 
 bool IsUtf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
+  std::size_t pos = 0;
+  // Most names are ASCII: no decoding for them.
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) {
+    ++pos;
+  }
+  while (pos < text.size()) {
     const TextUnit unit = DecodeUnitAt(text, pos);
     if (!unit.valid) return false;
     pos += unit.length;
   }
   return true;
+}
+
+template <typename Number>
+void AppendNumber(std::string& out, Number value) {
+  char buffer[32];
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, static_cast<std::size_t>(end.ptr - buffer));
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -84,125 +98,182 @@ void AppendText(std::string& out, std::string_view key, std::string_view text) {
   out += "_bytes\": [";
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (i > 0) out += ", ";
-    out += std::to_string(static_cast<unsigned char>(text[i]));
+    AppendNumber(out,
+                 static_cast<unsigned>(static_cast<unsigned char>(text[i])));
   }
   out += ']';
 }
 
 // Seconds as a plain decimal, to the millisecond, without trailing zeros.
-std::string Seconds(double seconds) {
+void AppendSeconds(std::string& out, double seconds) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f", seconds < 0 ? 0.0 : seconds);
-  std::string text = buffer;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, seconds < 0 ? 0.0 : seconds,
+                    std::chars_format::fixed, 3);
+  const char* end = result.ptr;
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  out.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+void AppendDigits(std::string& out, long long value, int width) {
+  char buffer[24];
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer, value);
+  for (int n = static_cast<int>(end.ptr - buffer); n < width; ++n) out += '0';
+  out.append(buffer, static_cast<std::size_t>(end.ptr - buffer));
 }
 
 // UTC, ISO 8601 to the second: "2024-05-01T12:03:09Z".
-std::string IsoTime(std::chrono::system_clock::time_point time) {
+void AppendIsoTime(std::string& out,
+                   std::chrono::system_clock::time_point time) {
   const auto days = std::chrono::floor<std::chrono::days>(time);
   const std::chrono::year_month_day date{days};
   const std::chrono::hh_mm_ss<std::chrono::seconds> clock{
       std::chrono::floor<std::chrono::seconds>(time - days)};
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02lld:%02lld:%02lldZ",
-                static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()),
-                static_cast<long long>(clock.hours().count()),
-                static_cast<long long>(clock.minutes().count()),
-                static_cast<long long>(clock.seconds().count()));
-  return buffer;
+  const int year = static_cast<int>(date.year());
+  if (year < 0) out += '-';
+  AppendDigits(out, year < 0 ? -static_cast<long long>(year) : year,
+               year < 0 ? 3 : 4);
+  out += '-';
+  AppendDigits(out, static_cast<unsigned>(date.month()), 2);
+  out += '-';
+  AppendDigits(out, static_cast<unsigned>(date.day()), 2);
+  out += 'T';
+  AppendDigits(out, clock.hours().count(), 2);
+  out += ':';
+  AppendDigits(out, clock.minutes().count(), 2);
+  out += ':';
+  AppendDigits(out, clock.seconds().count(), 2);
+  out += 'Z';
 }
 
 const AudioInfo* Audio(const FileRecord& file) {
   return file.details.audio ? &*file.details.audio : nullptr;
 }
 
-std::optional<std::string> Tag(const std::string& text) {
+std::optional<std::string_view> Tag(const std::string& text) {
   if (text.empty()) return std::nullopt;
   return text;
 }
 
 // The fields of a file's record after its folder, in order: the CSV
 // columns and the JSON keys. A field the file has not is an empty CSV
-// field and a JSON null.
+// field and a JSON null. A value made for the record is written into the
+// scratch text, which the next field may reuse.
 struct FileField {
   const char* key;
   bool number;  // a JSON number rather than a string
-  std::optional<std::string> (*value)(const FileRecord&);
+  std::optional<std::string_view> (*value)(const FileRecord&,
+                                           std::string& scratch);
 };
+
+using Value = std::optional<std::string_view>;
 
 const FileField kFileFields[] = {
     {"name", false,
-     [](const FileRecord& file) -> std::optional<std::string> {
-       return file.name;
-     }},
+     [](const FileRecord& file, std::string&) -> Value { return file.name; }},
     {"extension", false,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string&) -> Value {
        return file.extension;
      }},
     {"size", true,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string& scratch) -> Value {
        if (!file.details.size_bytes) return std::nullopt;
-       return std::to_string(*file.details.size_bytes);
+       scratch.clear();
+       AppendNumber(scratch, *file.details.size_bytes);
+       return scratch;
      }},
     {"modified", false,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string& scratch) -> Value {
        if (!file.details.modified) return std::nullopt;
-       return IsoTime(*file.details.modified);
+       scratch.clear();
+       AppendIsoTime(scratch, *file.details.modified);
+       return scratch;
      }},
     {"duration", true,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string& scratch) -> Value {
        const AudioInfo* audio = Audio(file);
        if (!audio || !audio->duration_seconds) return std::nullopt;
-       return Seconds(*audio->duration_seconds);
+       scratch.clear();
+       AppendSeconds(scratch, *audio->duration_seconds);
+       return scratch;
      }},
     {"bitrate", true,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string& scratch) -> Value {
        const AudioInfo* audio = Audio(file);
        if (!audio || !audio->bitrate_kbps) return std::nullopt;
-       return std::to_string(*audio->bitrate_kbps);
+       scratch.clear();
+       AppendNumber(scratch, *audio->bitrate_kbps);
+       return scratch;
      }},
     {"title", false,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string&) -> Value {
        const AudioInfo* audio = Audio(file);
        return audio ? Tag(audio->title) : std::nullopt;
      }},
     {"artist", false,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string&) -> Value {
        const AudioInfo* audio = Audio(file);
        return audio ? Tag(audio->artist) : std::nullopt;
      }},
     {"album", false,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string&) -> Value {
        const AudioInfo* audio = Audio(file);
        return audio ? Tag(audio->album) : std::nullopt;
      }},
     {"track", true,
-     [](const FileRecord& file) -> std::optional<std::string> {
+     [](const FileRecord& file, std::string& scratch) -> Value {
        const AudioInfo* audio = Audio(file);
        if (!audio || audio->track == 0) return std::nullopt;
-       return std::to_string(audio->track);
+       scratch.clear();
+       AppendNumber(scratch, audio->track);
+       return scratch;
      }},
 };
+
+// Room for the whole output at once: the names and paths, maybe escaped,
+// and the rest of each record.
+std::size_t EstimatedSize(const std::vector<FolderRecord>& folders,
+                          std::size_t per_file) {
+  std::size_t size = 256;
+  for (const FolderRecord& folder : folders) {
+    size += folder.path.size() + 64;
+    for (const FileRecord& file : folder.files) {
+      size += file.name.size() + file.extension.size() + per_file;
+    }
+  }
+  return size;
+}
 
 }  // namespace
 
 std::string WriteCsv(const std::vector<FolderRecord>& folders) {
-  std::string out = "folder";
+  std::string out;
+  std::size_t paths = 0;
+  for (const FolderRecord& folder : folders) {
+    paths += folder.path.size() * folder.files.size();
+  }
+  out.reserve(EstimatedSize(folders, 48) + paths);
+  out += "folder";
   for (const FileField& field : kFileFields) {
     out += ',';
     out += field.key;
   }
   out += "\r\n";
+  std::string path;
+  std::string scratch;
   for (const FolderRecord& folder : folders) {
+    if (folder.files.empty()) continue;
+    // The folder's field once for all its records.
+    path.clear();
+    AppendCsvField(path, folder.path);
     for (const FileRecord& file : folder.files) {
-      AppendCsvField(out, folder.path);
+      out += path;
       for (const FileField& field : kFileFields) {
         out += ',';
-        AppendCsvField(out, field.value(file).value_or(""));
+        const Value value = field.value(file, scratch);
+        if (value) AppendCsvField(out, *value);
       }
       out += "\r\n";
     }
@@ -212,7 +283,10 @@ std::string WriteCsv(const std::vector<FolderRecord>& folders) {
 
 std::string WriteJson(const std::string& pattern,
                       const std::vector<FolderRecord>& folders) {
-  std::string out = "{\n  ";
+  std::string out;
+  out.reserve(EstimatedSize(folders, 220));
+  out += "{\n  ";
+  std::string scratch;
   AppendText(out, "pattern", pattern);
   out += ",\n  \"folders\": [";
   for (std::size_t f = 0; f < folders.size(); ++f) {
@@ -227,7 +301,7 @@ std::string WriteJson(const std::string& pattern,
       for (const FileField& field : kFileFields) {
         if (!first) out += ", ";
         first = false;
-        const std::optional<std::string> value = field.value(file);
+        const Value value = field.value(file, scratch);
         if (value && !field.number) {
           AppendText(out, field.key, *value);
           continue;
@@ -235,7 +309,11 @@ std::string WriteJson(const std::string& pattern,
         out += '"';
         out += field.key;
         out += "\": ";
-        out += value ? *value : "null";
+        if (value) {
+          out += *value;
+        } else {
+          out += "null";
+        }
       }
       out += '}';
     }

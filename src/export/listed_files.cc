@@ -42,17 +42,22 @@ std::vector<FolderRecord> CollectListedFiles(App& app) {
           names.push_back(entry.name);
           return true;
         });
-    // By the name alone: the search stands in the folder, and the file
-    // system need not walk the whole path again for each file.
-    std::vector<FileDetails> details = reader.Read(names);
+    // Read by their full paths meanwhile, where threads may, while the walk
+    // goes on to the next folders.
+    reader.Submit(folder.path, names);
     folder.files.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      FileRecord file = MakeFileRecord(std::move(names[i]));
-      file.details = std::move(details[i]);
-      folder.files.push_back(std::move(file));
+    for (std::string& name : names) {
+      folder.files.push_back(MakeFileRecord(std::move(name)));
     }
     folders.push_back(std::move(folder));
   });
+  std::vector<FileDetails> details = reader.TakeSubmitted();
+  std::size_t next = 0;
+  for (FolderRecord& folder : folders) {
+    for (FileRecord& file : folder.files) {
+      file.details = std::move(details[next++]);
+    }
+  }
   app.tree_state.FolderPath = folder_path;
   if (!folder_path.empty()) app.fs.SetCurrentDirectory(folder_path);
   return folders;

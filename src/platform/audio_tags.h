@@ -32,7 +32,8 @@ class AudioTagReader {
   // no playing time or bit rate, which cost a look further into the file.
   virtual std::optional<AudioInfo> Read(const std::string& path,
                                         bool timing) = 0;
-  // Whether Read may be called from several threads at once.
+  // Whether Read may be called from several threads at once, for full
+  // paths also while the owner thread changes the current directory.
   virtual bool ConcurrentReads() const { return false; }
 };
 

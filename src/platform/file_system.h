@@ -126,8 +126,10 @@ class FileSystem {
   // nothing when it is gone or cannot be read.
   virtual std::optional<FileStatus> GetFileStatus(
       const std::string& path) const = 0;
-  // Whether GetFileStatus may be called from several threads at once while
-  // nothing else is called, so that many files' details are read at once.
+  // Whether GetFileStatus may be called from several threads at once, so
+  // that many files' details are read at once: while nothing else is
+  // called, or, for full paths, while the owner thread goes on searching
+  // folders and changing the current directory.
   virtual bool ConcurrentFileStatus() const = 0;
 
   // Starts writing a file that replaces `path` when committed; null when it

@@ -80,7 +80,21 @@ class DetailsReaderTest : public ::testing::Test {
           h.disk.Path(std::string("Album/00 source.") + (name + 2)),
           h.disk.Path(std::string("Pair/") + name));
     }
-    for (const char* folder : {"Album", "Pair"}) {
+    // Many small folders, as a library has them: more files than the
+    // threads take at once, and each file's size its own.
+    for (int folder = 0; folder < 40; ++folder) {
+      const std::string name = "Many " + std::to_string(folder);
+      for (int file = 0; file < 12; ++file) {
+        h.disk.MakeFile(
+            name + "/" + std::to_string(file) + ".txt",
+            std::string(static_cast<std::size_t>(folder * 12 + file), 'x'));
+      }
+    }
+    std::vector<std::string> listed = {"Album", "Pair"};
+    for (int folder = 0; folder < 40; ++folder) {
+      listed.push_back("Many " + std::to_string(folder));
+    }
+    for (const std::string& folder : listed) {
       h.tree.SetImages(h.Open(folder), kImageListedFolder,
                        kImageListedFolderOpen);
     }
@@ -152,6 +166,8 @@ TEST_F(DetailsReaderTest, ListingAndDataAreTheSameBytesAsFromOneThread) {
   EXPECT_NE(threads[1].find("Song flac\t0:02"), std::string::npos)
       << threads[1];
   EXPECT_NE(threads[2].find("Song m4a"), std::string::npos);
+  EXPECT_NE(threads[2].find("Many 39/,11.txt,txt,479,"), std::string::npos)
+      << threads[2];
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "fault_app.h"
 #include "file_rights.h"
 #include "listing/listing_generator.h"
+#include "output/save_listing.h"
 #include "support/temp_tree.h"
 
 namespace tabulon::testing {
@@ -285,6 +286,21 @@ TEST(HostileFolders, ATreeDeeperThanTheLongestPathIsListedToTheBottom) {
   ASSERT_GT(path.size(), 2u * PATH_MAX) << "the limit is never passed";
   EXPECT_EQ(o.Lines(), expected);
   EXPECT_TRUE(o.dialogs.errors.empty());
+
+  // The data formats read every file's size and date, also where the
+  // whole path is too long for the system.
+  const std::string csv = ListingBytes(o.app, ExportFormat::kCsv);
+  std::size_t rows = 0, dated = 0;
+  for (std::size_t at = csv.find("\r\n"); at != std::string::npos;
+       at = csv.find("\r\n", at + 2)) {
+    ++rows;
+  }
+  for (std::size_t at = csv.find(",f.mp3,mp3,0,"); at != std::string::npos;
+       at = csv.find(",f.mp3,mp3,0,", at + 1)) {
+    if (csv.compare(at + 13, 2, ",,") != 0) ++dated;
+  }
+  EXPECT_EQ(rows, 1u + kDepth);
+  EXPECT_EQ(dated, static_cast<std::size_t>(kDepth));
 }
 
 }  // namespace

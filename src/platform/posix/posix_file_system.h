@@ -44,7 +44,8 @@ class PosixFileSystem : public FileSystem {
   bool IsPseudoFileSystem(const FileIdentity& folder) const override;
   std::optional<FileStatus> GetFileStatus(
       const std::string& path) const override;
-  // A stat of its own each time.
+  // A stat of its own each time; searches and the current directory keep
+  // nothing it reads, and a full path does not depend on the latter.
   bool ConcurrentFileStatus() const override { return true; }
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                                std::string& error) override;

@@ -17,7 +17,8 @@ class TagLibAudioReader : public AudioTagReader {
   TagLibAudioReader();
   std::optional<AudioInfo> Read(const std::string& path, bool timing) override;
   // Each read has a stream and a file of its own; what TagLib shares
-  // between files is read only and counted atomically.
+  // between files is read only and counted atomically; a full path is
+  // opened whatever the current directory.
   bool ConcurrentReads() const override { return true; }
 };
 
