@@ -467,14 +467,36 @@ void Measure(benchmark::State& state, const std::function<void()>& setup,
   }
 }
 
+// Registers a measure of the session under "key@label", timed by hand.
+template <typename Body>
+void AddMeasure(Session& s, int repetitions, const char* key, Body body) {
+  const std::string name = std::string(key) + "@" + s.label();
+  benchmark::RegisterBenchmark(name.c_str(), body)
+      ->Iterations(1)
+      ->Repetitions(repetitions)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+// Reference C: the session's formatted lines into a fresh QPlainTextEdit.
+void MeasurePlainEdit(benchmark::State& state, Session& s) {
+  const std::vector<FormattedLine>& lines = s.Lines();
+  std::unique_ptr<QPlainTextEdit> edit;
+  Measure(
+      state,
+      [&] {
+        edit.reset();
+        edit = s.FreshPlainTextEdit();
+      },
+      [&] {
+        FillPlainTextEdit(*edit, lines);
+        SettleText(*edit);
+      });
+}
+
 void RegisterMeasures(Session& s, int repetitions) {
   const auto add = [&](const char* key, auto body) {
-    const std::string name = std::string(key) + "@" + s.label();
-    benchmark::RegisterBenchmark(name.c_str(), body)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    AddMeasure(s, repetitions, key, body);
   };
 
   add("list_subfolders", [&s](benchmark::State& state) {
@@ -517,20 +539,8 @@ void RegisterMeasures(Session& s, int repetitions) {
           RunQuietly({"find", s.library().string(), "-iname", "*.mp3"});
         });
   });
-  add("formatted_plain_edit", [&s](benchmark::State& state) {
-    const std::vector<FormattedLine>& lines = s.Lines();
-    std::unique_ptr<QPlainTextEdit> edit;
-    Measure(
-        state,
-        [&] {
-          edit.reset();
-          edit = s.FreshPlainTextEdit();
-        },
-        [&] {
-          FillPlainTextEdit(*edit, lines);
-          SettleText(*edit);
-        });
-  });
+  add("formatted_plain_edit",
+      [&s](benchmark::State& state) { MeasurePlainEdit(state, s); });
   add("plain_text_edit", [&s](benchmark::State& state) {
     const QString& text = s.PlainText();
     std::unique_ptr<QTextEdit> edit;
@@ -666,12 +676,7 @@ fs::path BigStore(Session& s) {
 
 void RegisterStoreMeasures(Session& s, int repetitions) {
   const auto add = [&](const char* key, auto body) {
-    const std::string name = std::string(key) + "@" + s.label();
-    benchmark::RegisterBenchmark(name.c_str(), body)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    AddMeasure(s, repetitions, key, body);
   };
   add("open_options_big_store", [&s](benchmark::State& state) {
     PosixKeyStore store(BigStore(s).string());
@@ -715,12 +720,7 @@ void RegisterStoreMeasures(Session& s, int repetitions) {
 void RegisterFlatMeasures(Session& s, int repetitions,
                           const std::string& list_program) {
   const auto add = [&](const char* key, auto body) {
-    const std::string name = std::string(key) + "@" + s.label();
-    benchmark::RegisterBenchmark(name.c_str(), body)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    AddMeasure(s, repetitions, key, body);
   };
   add("flat_list", [&s](benchmark::State& state) {
     ui::MainWindow& window = s.Listed();
@@ -740,20 +740,8 @@ void RegisterFlatMeasures(Session& s, int repetitions,
   });
   // Qt's own plain text edit with the same lines, for what its document
   // alone does with ten times the lines.
-  add("flat_plain_edit", [&s](benchmark::State& state) {
-    const std::vector<FormattedLine>& lines = s.Lines();
-    std::unique_ptr<QPlainTextEdit> edit;
-    Measure(
-        state,
-        [&] {
-          edit.reset();
-          edit = s.FreshPlainTextEdit();
-        },
-        [&] {
-          FillPlainTextEdit(*edit, lines);
-          SettleText(*edit);
-        });
-  });
+  add("flat_plain_edit",
+      [&s](benchmark::State& state) { MeasurePlainEdit(state, s); });
   add("flat_print", [&s](benchmark::State& state) {
     App& app = s.OutputApp();
     Measure(

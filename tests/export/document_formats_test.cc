@@ -267,6 +267,19 @@ const std::vector<std::string>& MarkupNames() {
   return names;
 }
 
+// Three readers that differ in what they take for markup.
+constexpr const char* kMarkdownReaders[] = {"pandoc", "commonmark",
+                                            "python-markdown"};
+
+// The pane's listing as Markdown, in a file of the folder.
+std::string WriteMarkdownFile(const TempTree& dir, MemoryApp& o,
+                              const CHARFORMAT& folder) {
+  const std::string path = dir.Root() + "listing.md";
+  std::ofstream(path, std::ios::binary)
+      << WriteMarkdown(o.listing.Content(), folder);
+  return path;
+}
+
 TEST(MarkdownFormat, NoNameBecomesMarkupInAnyReader) {
   MemoryApp o;
   const CHARFORMAT folder = o.app.FolderStyle;
@@ -278,11 +291,9 @@ TEST(MarkdownFormat, NoNameBecomesMarkupInAnyReader) {
   o.Add(folder, "\r    " + headers[1]);
   o.Add(item, "\rlast");
   TempTree dir;
-  const std::string path = dir.Root() + "listing.md";
-  std::ofstream(path, std::ios::binary)
-      << WriteMarkdown(o.listing.Content(), folder);
+  const std::string path = WriteMarkdownFile(dir, o, folder);
 
-  for (const char* tool : {"pandoc", "commonmark", "python-markdown"}) {
+  for (const char* tool : kMarkdownReaders) {
     SCOPED_TRACE(tool);
     const Reading read = ReadMarkdown(tool, path);
     if (!read.available) GTEST_SKIP() << read.error;
@@ -315,10 +326,8 @@ TEST(MarkdownFormat, BoldAndItalicLinesKeepTheirEmphasis) {
   o.Add(o.app.ItemStyle, "\rplain ");
   o.Add(bold, "and bold");
   TempTree dir;
-  const std::string path = dir.Root() + "listing.md";
-  std::ofstream(path, std::ios::binary)
-      << WriteMarkdown(o.listing.Content(), folder);
-  for (const char* tool : {"pandoc", "commonmark", "python-markdown"}) {
+  const std::string path = WriteMarkdownFile(dir, o, folder);
+  for (const char* tool : kMarkdownReaders) {
     SCOPED_TRACE(tool);
     const Reading read = ReadMarkdown(tool, path);
     if (!read.available) GTEST_SKIP() << read.error;
