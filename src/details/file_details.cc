@@ -31,13 +31,6 @@ bool ReadStatus(const FileSystem& fs, bool audio, const std::string& path,
   return audio && status->regular_file && status->size > 0;
 }
 
-// Files are read this many at once at most, the calling thread one of
-// them: more buys little, since the disk and the kernel's caches are
-// shared, and the machine has other work.
-unsigned ThreadCount() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-}
-
 // Waking the other threads costs about as much as a few dozen status
 // reads, or a fraction of one audio file's tags: below these counts the
 // calling thread does the work alone.
@@ -91,6 +84,12 @@ class Crew {
 };
 
 }  // namespace
+
+// More buys little, since the disk and the kernel's caches are shared,
+// and the machine has other work.
+unsigned ReadingThreads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
 
 FileDetails ReadFileDetails(const FileSystem& fs, AudioTagReader* audio_reader,
                             const std::string& path, DetailsWanted wanted) {
@@ -300,7 +299,7 @@ DetailsReader::DetailsReader(const FileSystem& fs, AudioTagReader* audio_reader,
   audio_ = wanted.audio && audio_reader != nullptr;
   concurrent_ = (wanted.status || audio_) && fs.ConcurrentFileStatus() &&
                 (!audio_ || audio_reader->ConcurrentReads()) &&
-                ThreadCount() > 1;
+                ReadingThreads() > 1;
 }
 
 DetailsReader::~DetailsReader() = default;
@@ -309,7 +308,7 @@ void DetailsReader::ForEach(std::size_t count, std::size_t worth,
                             const std::function<void(std::size_t)>& job) {
   if (concurrent_ && count >= worth && !pool_) {
     try {
-      pool_ = std::make_unique<Pool>(ThreadCount() - 1);
+      pool_ = std::make_unique<Pool>(ReadingThreads() - 1);
     } catch (const std::system_error&) {
       concurrent_ = false;  // one thread it is
     }
@@ -347,7 +346,7 @@ void DetailsReader::Submit(const std::string& folder,
   if (concurrent_ && !background_) {
     try {
       background_ = std::make_unique<Background>(fs_, audio_reader_, audio_,
-                                                 wanted_, ThreadCount() - 1);
+                                                 wanted_, ReadingThreads() - 1);
     } catch (const std::system_error&) {
       concurrent_ = false;
     }

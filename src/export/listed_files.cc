@@ -1,6 +1,10 @@
 #include "export/listed_files.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,13 @@
 namespace tabulon {
 namespace {
 
+constexpr DetailsWanted kEveryDetail{true, true};
+
+// A folder whose path this long could give a file a path the kernel
+// refuses (4096 bytes on Linux, less the longest name): its files are read
+// by name from inside it instead.
+constexpr std::size_t kLongFolderPath = 4096 - 256;
+
 FileRecord MakeFileRecord(std::string name) {
   FileRecord record;
   const std::string base = PathRemoveExtension(name);
@@ -22,19 +33,87 @@ FileRecord MakeFileRecord(std::string name) {
   return record;
 }
 
+enum class Outcome { kListed, kLeftOut, kFromInside };
+
+struct FolderJob {
+  Outcome outcome = Outcome::kFromInside;
+  FolderRecord record;
+};
+
+// Searches the folder and reads its files by their full paths, entering
+// nothing, so that several folders are read at once.
+Outcome ReadByPath(FileSystem& fs, AudioTagReader* audio,
+                   const ListingOptions& options, FolderRecord& folder) {
+  const std::string& path = folder.path;
+  if (path.size() >= kLongFolderPath) return Outcome::kFromInside;
+  if (!fs.CanEnter(path)) return Outcome::kLeftOut;
+  ForEachListedFileBy(
+      [&](const std::string& wildcard) {
+        return fs.FindFirstIn(path, wildcard);
+      },
+      options, [] {},
+      [&](const FindEntry& entry) {
+        folder.files.push_back(MakeFileRecord(entry.name));
+        return true;
+      });
+  std::string file_path = path;
+  for (FileRecord& file : folder.files) {
+    file_path.resize(path.size());
+    file_path += file.name;
+    file.details = ReadFileDetails(fs, audio, file_path, kEveryDetail);
+  }
+  return Outcome::kListed;
+}
+
+// Reads every job's folder by its full path on a few threads at once, the
+// calling one of them; each job is a place of its own, so the order stays.
+void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
+  std::atomic<std::size_t> next = 0;
+  const auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      jobs[i].outcome =
+          ReadByPath(app.fs, app.audio_tags, app.options, jobs[i].record);
+    }
+  };
+  std::vector<std::thread> threads;
+  const std::size_t helpers =
+      std::min<std::size_t>(ReadingThreads() - 1, jobs.size() - 1);
+  try {
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads, or this one alone.
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+}
+
+// Whether folders may be searched and read by several threads at once.
+bool ConcurrentFolders(const App& app) {
+  return app.fs.ConcurrentSearch() && app.fs.ConcurrentFileStatus() &&
+         (app.audio_tags == nullptr || app.audio_tags->ConcurrentReads()) &&
+         ReadingThreads() > 1;
+}
+
 }  // namespace
 
 std::vector<FolderRecord> CollectListedFiles(App& app) {
-  std::vector<FolderRecord> folders;
-  // Entering the listed folders moves the folder the node commands work
-  // in; a save leaves it where it was.
-  const std::string folder_path = app.tree_state.FolderPath;
-  DetailsReader reader(app.fs, app.audio_tags, DetailsWanted{true, true});
-  std::vector<std::string> names;
+  std::vector<FolderJob> jobs;
   ForEachListedNode(app, [&](TreeItem node) {
-    if (!BuildFolderPath(app, node)) return;
-    FolderRecord folder;
-    folder.path = app.tree_state.FolderPath;
+    jobs.emplace_back();
+    jobs.back().record.path = FolderPathOf(app, node);
+  });
+  if (jobs.size() > 1 && ConcurrentFolders(app)) ReadAllByPath(app, jobs);
+  // The rest from inside each folder, one after the other, the details
+  // read by the reader meanwhile where threads may.
+  DetailsReader reader(app.fs, app.audio_tags, kEveryDetail);
+  std::vector<std::string> names;
+  for (FolderJob& job : jobs) {
+    if (job.outcome != Outcome::kFromInside) continue;
+    FolderRecord& folder = job.record;
+    if (!app.fs.SetCurrentDirectory(folder.path)) {
+      job.outcome = Outcome::kLeftOut;
+      continue;
+    }
     names.clear();
     ForEachListedFile(
         app.fs, app.options, [] {},
@@ -42,23 +121,28 @@ std::vector<FolderRecord> CollectListedFiles(App& app) {
           names.push_back(entry.name);
           return true;
         });
-    // Read by their full paths meanwhile, where threads may, while the walk
-    // goes on to the next folders.
     reader.Submit(folder.path, names);
     folder.files.reserve(names.size());
     for (std::string& name : names) {
       folder.files.push_back(MakeFileRecord(std::move(name)));
     }
-    folders.push_back(std::move(folder));
-  });
-  std::vector<FileDetails> details = reader.TakeSubmitted();
-  std::size_t next = 0;
-  for (FolderRecord& folder : folders) {
-    for (FileRecord& file : folder.files) {
-      file.details = std::move(details[next++]);
-    }
   }
-  app.tree_state.FolderPath = folder_path;
+  std::vector<FileDetails> details = reader.TakeSubmitted();
+  std::size_t at = 0;
+  std::vector<FolderRecord> folders;
+  folders.reserve(jobs.size());
+  for (FolderJob& job : jobs) {
+    if (job.outcome == Outcome::kLeftOut) continue;
+    if (job.outcome == Outcome::kFromInside) {
+      for (FileRecord& file : job.record.files) {
+        file.details = std::move(details[at++]);
+      }
+    }
+    folders.push_back(std::move(job.record));
+  }
+  // Entering the listed folders moved the folder the node commands work
+  // in; a save leaves it at the FolderPath.
+  const std::string& folder_path = app.tree_state.FolderPath;
   if (!folder_path.empty()) app.fs.SetCurrentDirectory(folder_path);
   return folders;
 }

@@ -83,6 +83,17 @@ class FileSystem {
   virtual std::unique_ptr<DirectorySearch> FindFirst(
       std::string_view pattern) = 0;
 
+  // The same search in the folder at `folder` (a full path ending in a
+  // separator), as if it were the current directory, without entering it.
+  virtual std::unique_ptr<DirectorySearch> FindFirstIn(
+      const std::string& folder, std::string_view pattern) = 0;
+  // Whether SetCurrentDirectory(path) would succeed, without entering it.
+  virtual bool CanEnter(const std::string& path) const = 0;
+  // Whether FindFirstIn, CanEnter and GetFileStatus may be called from
+  // several threads at once while the owner calls nothing else, so that
+  // many folders are searched at once.
+  virtual bool ConcurrentSearch() const { return false; }
+
   // The identity of a directory, or nothing when it cannot be read.
   virtual std::optional<FileIdentity> Identify(
       const std::string& path) const = 0;

@@ -98,7 +98,7 @@ void InsertDrives(App& app) {
   }
 }
 
-bool BuildFolderPath(App& app, TreeItem node) {
+std::string FolderPathOf(App& app, TreeItem node) {
   std::string path;
   const char separator = app.fs.Separator();
   while (node != app.tree_state.RootNode && node != kNullItem) {
@@ -107,7 +107,11 @@ bool BuildFolderPath(App& app, TreeItem node) {
     path.insert(0, text);
     node = app.tree.GetNextItem(node, Relation::kParent);
   }
-  app.tree_state.FolderPath = std::move(path);
+  return path;
+}
+
+bool BuildFolderPath(App& app, TreeItem node) {
+  app.tree_state.FolderPath = FolderPathOf(app, node);
   return app.fs.SetCurrentDirectory(app.tree_state.FolderPath);
 }
 

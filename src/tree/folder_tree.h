@@ -50,6 +50,9 @@ struct TreeState {
 // Makes the root "My Computer" of an empty tree, the RootNode.
 void InsertRootNode(App& app);
 void InsertDrives(App& app);
+// The node's folder's full path, ending in a separator.
+std::string FolderPathOf(App& app, TreeItem node);
+// Makes it the FolderPath and enters it; false when it cannot be entered.
 bool BuildFolderPath(App& app, TreeItem node);
 // A folder that is one of its own ancestors on disk is shown but never
 // given children. A walk that has already made sure the folder is none of

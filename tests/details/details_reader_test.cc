@@ -13,6 +13,7 @@
 
 #include "details/audio_fixture.h"
 #include "details/file_details.h"
+#include "faults/file_rights.h"
 #include "listing/listing_generator.h"
 #include "output/save_listing.h"
 #include "platform/posix/posix_file_system.h"
@@ -90,7 +91,19 @@ class DetailsReaderTest : public ::testing::Test {
             std::string(static_cast<std::size_t>(folder * 12 + file), 'x'));
       }
     }
-    std::vector<std::string> listed = {"Album", "Pair"};
+    // Names a data format must quote or escape, and bytes that are no
+    // UTF-8.
+    for (const char* name :
+         {"a,b.txt", "quote\"d.txt", "new\nline.txt", "\xff\xfe bad.txt",
+          "-dash", "tab\tname.mp3", "back\\slash.ogg", "notes.ogg"}) {
+      h.disk.MakeFile(std::string("Odd/") + name, name);
+    }
+    h.disk.MakeFile("Blind/hidden.txt", "x");
+    h.disk.MakeFile("Locked/hidden.txt", "x");
+    h.disk.MakeFile("Shut/hidden.txt", "x");
+    h.disk.MakeFile("Gone/gone.txt", "x");
+    std::vector<std::string> listed = {"Album",  "Pair", "Odd", "Blind",
+                                       "Locked", "Shut", "Gone"};
     for (int folder = 0; folder < 40; ++folder) {
       listed.push_back("Many " + std::to_string(folder));
     }
@@ -144,30 +157,70 @@ TEST_F(DetailsReaderTest, ListingAndDataAreTheSameBytesAsFromOneThread) {
                            DetailColumn::kDuration, DetailColumn::kBitrate,
                            DetailColumn::kSize,     DetailColumn::kDate};
   h.app.details.totals = true;
-  h.app.options.CurrentPattern = "*";
+  // Listed, then gone before the listing; one that cannot be entered, one
+  // that cannot be read, one that can be read but not entered.
+  std::filesystem::remove_all(h.disk.Path("Gone"));
+  ASSERT_EQ(chmod(h.disk.Path("Blind").c_str(), 0111), 0);
+  ASSERT_EQ(chmod(h.disk.Path("Locked").c_str(), 0), 0);
+  ASSERT_EQ(chmod(h.disk.Path("Shut").c_str(), 0444), 0);
+  PermissionsApply as_a_user;
+  const bool permissions = CannotList(h.disk.Path("Locked").string());
   const auto bytes = [](App& app) {
     GenerateListing(app);
     std::vector<std::string> out;
-    for (ExportFormat format : {ExportFormat::kRtf, ExportFormat::kText,
-                                ExportFormat::kCsv, ExportFormat::kJson}) {
+    for (ExportFormat format : {ExportFormat::kRtf, ExportFormat::kText}) {
       out.push_back(ListingBytes(app, format));
+    }
+    // A save leaves the program where the listing left it.
+    const std::string folder = app.tree_state.FolderPath;
+    const std::filesystem::path current = std::filesystem::current_path();
+    for (ExportFormat format : {ExportFormat::kCsv, ExportFormat::kJson}) {
+      out.push_back(ListingBytes(app, format));
+      EXPECT_EQ(app.tree_state.FolderPath, folder);
+      EXPECT_EQ(std::filesystem::current_path(), current);
     }
     return out;
   };
-  const std::vector<std::string> threads = bytes(h.app);
   OneThreadFileSystem one_thread;
   App alone(h.tree, h.listing, one_thread, h.store, h.dialogs);
-  alone.tree_state = h.app.tree_state;
-  alone.options = h.app.options;
-  alone.details = h.app.details;
-  alone.audio_tags = h.app.audio_tags;
-  EXPECT_EQ(bytes(alone), threads);
-  // Not two empty listings: the songs have their titles and times.
-  EXPECT_NE(threads[1].find("Song flac\t0:02"), std::string::npos)
-      << threads[1];
-  EXPECT_NE(threads[2].find("Song m4a"), std::string::npos);
-  EXPECT_NE(threads[2].find("Many 39/,11.txt,txt,479,"), std::string::npos)
-      << threads[2];
+  const struct {
+    const char* pattern;
+    const char* skip;
+  } kChoices[] = {
+      {"*", ""},
+      {"*.txt;*.mp3;*.ogg", ""},
+      {"*", "*.ogg;notes*;?.txt"},
+      {"*.txt", "*"},
+  };
+  for (const auto& choice : kChoices) {
+    SCOPED_TRACE(std::string(choice.pattern) + " less " + choice.skip);
+    h.app.options.CurrentPattern = choice.pattern;
+    h.app.options.SkipPattern = choice.skip;
+    const std::vector<std::string> threads = bytes(h.app);
+    alone.tree_state = h.app.tree_state;
+    alone.options = h.app.options;
+    alone.details = h.app.details;
+    alone.audio_tags = h.app.audio_tags;
+    EXPECT_EQ(bytes(alone), threads);
+    if (choice.pattern == std::string("*") && choice.skip[0] == '\0') {
+      // Not two empty listings: the songs have their titles and times.
+      EXPECT_NE(threads[1].find("Song flac\t0:02"), std::string::npos)
+          << threads[1];
+      EXPECT_NE(threads[2].find("Song m4a"), std::string::npos);
+      EXPECT_NE(threads[2].find("Many 39/,11.txt,txt,479,"), std::string::npos)
+          << threads[2];
+      EXPECT_NE(threads[2].find("\"quote\"\"d.txt\""), std::string::npos);
+      // Only the data formats keep a folder with no file.
+      const std::string& json = threads[3];
+      EXPECT_NE(json.find("Blind/"), std::string::npos);
+      EXPECT_EQ(json.find("Gone/"), std::string::npos);
+      if (permissions) {
+        EXPECT_EQ(json.find("Locked/"), std::string::npos);
+        EXPECT_EQ(json.find("Shut/"), std::string::npos);
+        EXPECT_EQ(json.find("hidden.txt"), std::string::npos);
+      }
+    }
+  }
 }
 
 }  // namespace

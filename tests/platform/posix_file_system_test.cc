@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "faults/file_rights.h"
 #include "listing/listing_generator.h"
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/wildcard.h"
@@ -116,6 +118,56 @@ TEST_F(PosixFileSystemTest, EntersFoldersOnly) {
   EXPECT_FALSE(fs.SetCurrentDirectory(t.Path("missing").string()));
   EXPECT_FALSE(fs.SetCurrentDirectory(""));
   EXPECT_FALSE(fs.SetCurrentDirectory(t.Root() + std::string(1, '\0') + "x"));
+}
+
+TEST_F(PosixFileSystemTest, SearchesAFolderByItsPathWithoutEnteringIt) {
+  t.Make({"dir/sub/", "dir/b.mp3", "dir/A.MP3", "dir/c.txt", "empty/",
+          "Blind/x.mp3", "Locked/y.mp3", "Shut/z.mp3", "file"});
+  std::filesystem::create_directory_symlink(t.Path("dir"), t.Path("to_dir"));
+  ASSERT_EQ(chmod(t.Path("Blind").c_str(), 0111), 0);  // enter, not list
+  ASSERT_EQ(chmod(t.Path("Locked").c_str(), 0), 0);
+  ASSERT_EQ(chmod(t.Path("Shut").c_str(), 0444), 0);  // list, not enter
+  PermissionsApply as_a_user;
+  ASSERT_TRUE(fs.SetCurrentDirectory(t.Root()));
+  const auto entries = [](std::unique_ptr<DirectorySearch> search) {
+    std::vector<std::pair<std::string, bool>> found;
+    if (!search) return found;
+    do {
+      found.emplace_back(search->Entry().name, search->Entry().is_directory);
+    } while (search->Next());
+    return found;
+  };
+  for (const char* folder : {"dir/", "dir", "to_dir/", "empty/", "Blind/",
+                             "Locked/", "Shut/", "file", "missing/"}) {
+    for (const char* pattern : {"*.*", "*.mp3", "?.txt", "*.wav"}) {
+      const std::string path = t.Root() + folder;
+      auto by_path = entries(fs.FindFirstIn(path, pattern));
+      EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(),
+                                              t.Root()))
+          << folder;
+      const bool enters = fs.CanEnter(path);
+      // The same as entering it and searching there.
+      ASSERT_EQ(enters, fs.SetCurrentDirectory(path)) << folder;
+      if (enters) {
+        EXPECT_EQ(by_path, entries(fs.FindFirst(pattern)))
+            << folder << " " << pattern;
+      }
+      ASSERT_TRUE(fs.SetCurrentDirectory(t.Root()));
+    }
+  }
+  EXPECT_EQ(entries(fs.FindFirstIn(t.Root() + "dir/", "*.mp3")),
+            (std::vector<std::pair<std::string, bool>>{{"A.MP3", false},
+                                                       {"b.mp3", false}}));
+  EXPECT_EQ(fs.FindFirstIn(t.Root() + "dir/", "*.wav"), nullptr);
+  EXPECT_EQ(fs.FindFirstIn("", "*"), nullptr);
+  EXPECT_FALSE(fs.CanEnter(""));
+  EXPECT_FALSE(fs.CanEnter(t.Root() + std::string(1, '\0') + "dir/"));
+  if (CannotList(t.Root() + "Locked")) {
+    EXPECT_FALSE(fs.CanEnter(t.Root() + "Locked/"));
+    EXPECT_FALSE(fs.CanEnter(t.Root() + "Shut/"));
+    EXPECT_TRUE(fs.CanEnter(t.Root() + "Blind/"));
+    EXPECT_EQ(fs.FindFirstIn(t.Root() + "Blind/", "*"), nullptr);
+  }
 }
 
 TEST_F(PosixFileSystemTest, IdentifiesAFolderThroughItsLinks) {

@@ -280,8 +280,11 @@ TEST_F(Win32DriveKindsTest, EmptyDriveIsLoadedOnceWithoutChildren) {
 class Win32FolderTest : public ::testing::Test {
  protected:
   Names Find(const std::string& pattern, Names* directories = nullptr) {
+    return Collect(fs_.FindFirst(pattern), directories);
+  }
+  Names Collect(std::unique_ptr<DirectorySearch> search,
+                Names* directories = nullptr) {
     Names names;
-    auto search = fs_.FindFirst(pattern);
     if (!search) return names;
     do {
       names.insert(search->Entry().name);
@@ -334,7 +337,22 @@ TEST_F(Win32FolderTest, SearchesWithThePlatformsPatternMatching) {
     found.erase(".");
     found.erase("..");
     EXPECT_EQ(found, c.expected) << c.pattern;
+    // The same by the folder's path, from another folder, which stays the
+    // current one.
+    ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root() + ".dotted\"));
+    for (std::string folder : {tree_.Root(), tree_.Root() + "."}) {
+      found = Collect(fs_.FindFirstIn(folder, c.pattern));
+      found.erase(".");
+      found.erase("..");
+      EXPECT_EQ(found, c.expected) << folder << " " << c.pattern;
+    }
+    EXPECT_EQ(Find("*.mp3"), Names{});
+    ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root()));
   }
+  EXPECT_TRUE(fs_.CanEnter(tree_.Root()));
+  EXPECT_TRUE(fs_.CanEnter(tree_.Root() + "d.mp3"));
+  EXPECT_FALSE(fs_.CanEnter(tree_.Root() + "a.mp3"));
+  EXPECT_FALSE(fs_.CanEnter(tree_.Root() + "missing\\"));
 
   // The folder's own entries come with "*.*", as directories, which is why
   // the tree skips names that begin with a full stop.

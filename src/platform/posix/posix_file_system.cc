@@ -139,10 +139,10 @@ bool PosixFileSystem::SetCurrentDirectory(const std::string& path) {
   return entered;
 }
 
-std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirst(
-    std::string_view pattern) {
-  DIR* dir = opendir(".");
-  if (!dir) return nullptr;
+namespace {
+
+// Reads and closes `dir`.
+std::unique_ptr<DirectorySearch> Search(DIR* dir, std::string_view pattern) {
   const WildcardPattern wanted(pattern);
   std::vector<FindEntry> entries;
   while (dirent* found = readdir(dir)) {
@@ -152,6 +152,45 @@ std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirst(
   closedir(dir);
   // The disk's order is a hash's; users expect names in order.
   return SortedSearch::Of(std::move(entries));
+}
+
+}  // namespace
+
+std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirst(
+    std::string_view pattern) {
+  DIR* dir = opendir(".");
+  if (!dir) return nullptr;
+  return Search(dir, pattern);
+}
+
+std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirstIn(
+    const std::string& folder, std::string_view pattern) {
+  if (folder.empty() || folder.find('\0') != std::string::npos) {
+    return nullptr;
+  }
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENAMETOOLONG) fd = OpenLongPath(folder);
+  if (fd < 0) return nullptr;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return nullptr;
+  }
+  return Search(dir, pattern);
+}
+
+bool PosixFileSystem::CanEnter(const std::string& path) const {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  // Looking up "." in the folder asks what chdir asks: a folder, and the
+  // right to search it and each folder above.
+  struct stat info;
+  if (stat(WithOneSlash(path).append(".").c_str(), &info) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  int fd = OpenLongPath(path);
+  if (fd < 0) return false;
+  const bool enters = fstatat(fd, ".", &info, 0) == 0;
+  close(fd);
+  return enters;
 }
 
 std::optional<FileIdentity> PosixFileSystem::Identify(

@@ -187,6 +187,21 @@ std::unique_ptr<DirectorySearch> Win32FileSystem::FindFirst(
   return SortedSearch::Of(std::move(entries));
 }
 
+std::unique_ptr<DirectorySearch> Win32FileSystem::FindFirstIn(
+    const std::string& folder, std::string_view pattern) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') {
+    path += '\\';
+  }
+  return FindFirst(path.append(pattern));
+}
+
+bool Win32FileSystem::CanEnter(const std::string& path) const {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::optional<FileIdentity> Win32FileSystem::Identify(
     const std::string& path) const {
   // Backup semantics let CreateFileA open a directory; no access is asked
