@@ -46,11 +46,9 @@ class PathRecorder : public FileSystem {
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view) override {
     return nullptr;
   }
-  std::unique_ptr<DirectorySearch> FindFirstIn(const std::string&,
-                                               std::string_view) override {
+  std::unique_ptr<FolderHandle> OpenFolder(const std::string&) override {
     return nullptr;
   }
-  bool CanEnter(const std::string&) const override { return false; }
   std::optional<FileIdentity> Identify(const std::string&) const override {
     return std::nullopt;
   }

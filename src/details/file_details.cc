@@ -16,12 +16,8 @@ namespace {
 
 // Reads the status that is wanted into `details`; true when the file is
 // then worth opening for its audio.
-bool ReadStatus(const FileSystem& fs, bool audio, const std::string& path,
+bool TakeStatus(const std::optional<FileStatus>& status, bool audio,
                 DetailsWanted wanted, FileDetails& details) {
-  if (!wanted.status && !audio) return false;
-  // The status also tells whether the file may be opened: a pipe named
-  // like a song would wait for a writer for ever.
-  const std::optional<FileStatus> status = fs.GetFileStatus(path);
   if (!status) return false;
   if (wanted.status) {
     details.size_bytes = status->size;
@@ -29,6 +25,14 @@ bool ReadStatus(const FileSystem& fs, bool audio, const std::string& path,
   }
   // An empty file holds no audio.
   return audio && status->regular_file && status->size > 0;
+}
+
+bool ReadStatus(const FileSystem& fs, bool audio, const std::string& path,
+                DetailsWanted wanted, FileDetails& details) {
+  if (!wanted.status && !audio) return false;
+  // The status also tells whether the file may be opened: a pipe named
+  // like a song would wait for a writer for ever.
+  return TakeStatus(fs.GetFileStatus(path), audio, wanted, details);
 }
 
 // Waking the other threads costs about as much as a few dozen status
@@ -96,6 +100,19 @@ FileDetails ReadFileDetails(const FileSystem& fs, AudioTagReader* audio_reader,
   FileDetails details;
   const bool audio = wanted.audio && audio_reader != nullptr;
   if (ReadStatus(fs, audio, path, wanted, details)) {
+    details.audio = audio_reader->Read(path, wanted.timing);
+  }
+  return details;
+}
+
+FileDetails ReadFileDetails(const FolderHandle& folder,
+                            AudioTagReader* audio_reader,
+                            const std::string& name, const std::string& path,
+                            DetailsWanted wanted) {
+  FileDetails details;
+  const bool audio = wanted.audio && audio_reader != nullptr;
+  if ((wanted.status || audio) &&
+      TakeStatus(folder.GetFileStatus(name), audio, wanted, details)) {
     details.audio = audio_reader->Read(path, wanted.timing);
   }
   return details;

@@ -40,6 +40,13 @@ struct DetailsWanted {
 FileDetails ReadFileDetails(const FileSystem& fs, AudioTagReader* audio_reader,
                             const std::string& path, DetailsWanted wanted);
 
+// The same of the file `name` of an open folder, whose full path is
+// `path`: the status by the folder, the audio by the path.
+FileDetails ReadFileDetails(const FolderHandle& folder,
+                            AudioTagReader* audio_reader,
+                            const std::string& name, const std::string& path,
+                            DetailsWanted wanted);
+
 // How many files are read at once at most, the calling thread one of
 // them, where the platform allows threads.
 unsigned ReadingThreads();

@@ -40,17 +40,16 @@ struct FolderJob {
   FolderRecord record;
 };
 
-// Searches the folder and reads its files by their full paths, entering
-// nothing, so that several folders are read at once.
+// Searches the folder and reads its files by its path, entering nothing,
+// so that several folders are read at once.
 Outcome ReadByPath(FileSystem& fs, AudioTagReader* audio,
                    const ListingOptions& options, FolderRecord& folder) {
   const std::string& path = folder.path;
   if (path.size() >= kLongFolderPath) return Outcome::kFromInside;
-  if (!fs.CanEnter(path)) return Outcome::kLeftOut;
+  std::unique_ptr<FolderHandle> open = fs.OpenFolder(path);
+  if (!open) return Outcome::kLeftOut;
   ForEachListedFileBy(
-      [&](const std::string& wildcard) {
-        return fs.FindFirstIn(path, wildcard);
-      },
+      [&](const std::string& wildcard) { return open->FindFirst(wildcard); },
       options, [] {},
       [&](const FindEntry& entry) {
         folder.files.push_back(MakeFileRecord(entry.name));
@@ -60,7 +59,8 @@ Outcome ReadByPath(FileSystem& fs, AudioTagReader* audio,
   for (FileRecord& file : folder.files) {
     file_path.resize(path.size());
     file_path += file.name;
-    file.details = ReadFileDetails(fs, audio, file_path, kEveryDetail);
+    file.details =
+        ReadFileDetails(*open, audio, file.name, file_path, kEveryDetail);
   }
   return Outcome::kListed;
 }
@@ -89,7 +89,7 @@ void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
 
 // Whether folders may be searched and read by several threads at once.
 bool ConcurrentFolders(const App& app) {
-  return app.fs.ConcurrentSearch() && app.fs.ConcurrentFileStatus() &&
+  return app.fs.ConcurrentFolders() && app.fs.ConcurrentFileStatus() &&
          (app.audio_tags == nullptr || app.audio_tags->ConcurrentReads()) &&
          ReadingThreads() > 1;
 }

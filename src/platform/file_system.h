@@ -67,6 +67,19 @@ class OutputFile {
   virtual std::string Error() const = 0;
 };
 
+// A folder held open by its path: searched, and its files' statuses read,
+// as from inside it, while the current directory stays where it is.
+class FolderHandle {
+ public:
+  virtual ~FolderHandle() = default;
+  // As FileSystem::FindFirst with the folder as the current directory.
+  virtual std::unique_ptr<DirectorySearch> FindFirst(
+      std::string_view pattern) = 0;
+  // As FileSystem::GetFileStatus of the folder's entry `name`.
+  virtual std::optional<FileStatus> GetFileStatus(
+      const std::string& name) const = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -83,16 +96,14 @@ class FileSystem {
   virtual std::unique_ptr<DirectorySearch> FindFirst(
       std::string_view pattern) = 0;
 
-  // The same search in the folder at `folder` (a full path ending in a
-  // separator), as if it were the current directory, without entering it.
-  virtual std::unique_ptr<DirectorySearch> FindFirstIn(
-      const std::string& folder, std::string_view pattern) = 0;
-  // Whether SetCurrentDirectory(path) would succeed, without entering it.
-  virtual bool CanEnter(const std::string& path) const = 0;
-  // Whether FindFirstIn, CanEnter and GetFileStatus may be called from
-  // several threads at once while the owner calls nothing else, so that
-  // many folders are searched at once.
-  virtual bool ConcurrentSearch() const { return false; }
+  // Opens the folder at `path` (a full path ending in a separator) where
+  // SetCurrentDirectory(path) would enter it, without entering it; null
+  // where it would not.
+  virtual std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) = 0;
+  // Whether OpenFolder and GetFileStatus may be called from several threads
+  // at once, and each open folder used by the thread that opened it, while
+  // the owner calls nothing else: so that many folders are read at once.
+  virtual bool ConcurrentFolders() const { return false; }
 
   // The identity of a directory, or nothing when it cannot be read.
   virtual std::optional<FileIdentity> Identify(

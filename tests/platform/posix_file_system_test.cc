@@ -139,34 +139,65 @@ TEST_F(PosixFileSystemTest, SearchesAFolderByItsPathWithoutEnteringIt) {
   };
   for (const char* folder : {"dir/", "dir", "to_dir/", "empty/", "Blind/",
                              "Locked/", "Shut/", "file", "missing/"}) {
+    const std::string path = t.Root() + folder;
+    std::unique_ptr<FolderHandle> open = fs.OpenFolder(path);
+    EXPECT_TRUE(
+        std::filesystem::equivalent(std::filesystem::current_path(), t.Root()))
+        << folder;
+    // Opened where it can be entered, and then the same as searching there.
+    ASSERT_EQ(open != nullptr, fs.SetCurrentDirectory(path)) << folder;
+    if (!open) continue;
+    ASSERT_TRUE(fs.SetCurrentDirectory(t.Root()));
+    std::vector<std::vector<std::pair<std::string, bool>>> by_path;
     for (const char* pattern : {"*.*", "*.mp3", "?.txt", "*.wav"}) {
-      const std::string path = t.Root() + folder;
-      auto by_path = entries(fs.FindFirstIn(path, pattern));
-      EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(),
-                                              t.Root()))
-          << folder;
-      const bool enters = fs.CanEnter(path);
-      // The same as entering it and searching there.
-      ASSERT_EQ(enters, fs.SetCurrentDirectory(path)) << folder;
-      if (enters) {
-        EXPECT_EQ(by_path, entries(fs.FindFirst(pattern)))
-            << folder << " " << pattern;
-      }
-      ASSERT_TRUE(fs.SetCurrentDirectory(t.Root()));
+      by_path.push_back(entries(open->FindFirst(pattern)));
     }
+    std::vector<std::optional<FileStatus>> statuses;
+    for (const auto& [name, directory] : by_path[0]) {
+      statuses.push_back(open->GetFileStatus(name));
+    }
+    EXPECT_TRUE(
+        std::filesystem::equivalent(std::filesystem::current_path(), t.Root()))
+        << folder;
+    ASSERT_TRUE(fs.SetCurrentDirectory(path));
+    std::size_t at = 0;
+    for (const char* pattern : {"*.*", "*.mp3", "?.txt", "*.wav"}) {
+      EXPECT_EQ(by_path[at++], entries(fs.FindFirst(pattern)))
+          << folder << " " << pattern;
+    }
+    at = 0;
+    for (const auto& [name, directory] : by_path[0]) {
+      const std::optional<FileStatus> here = fs.GetFileStatus(name);
+      ASSERT_EQ(statuses[at].has_value(), here.has_value()) << name;
+      if (here) {
+        EXPECT_EQ(statuses[at]->size, here->size) << name;
+        EXPECT_EQ(statuses[at]->modified, here->modified) << name;
+        EXPECT_EQ(statuses[at]->regular_file, here->regular_file) << name;
+      }
+      ++at;
+    }
+    ASSERT_TRUE(fs.SetCurrentDirectory(t.Root()));
   }
-  EXPECT_EQ(entries(fs.FindFirstIn(t.Root() + "dir/", "*.mp3")),
+  std::unique_ptr<FolderHandle> dir = fs.OpenFolder(t.Root() + "dir/");
+  ASSERT_NE(dir, nullptr);
+  EXPECT_EQ(entries(dir->FindFirst("*.mp3")),
             (std::vector<std::pair<std::string, bool>>{{"A.MP3", false},
                                                        {"b.mp3", false}}));
-  EXPECT_EQ(fs.FindFirstIn(t.Root() + "dir/", "*.wav"), nullptr);
-  EXPECT_EQ(fs.FindFirstIn("", "*"), nullptr);
-  EXPECT_FALSE(fs.CanEnter(""));
-  EXPECT_FALSE(fs.CanEnter(t.Root() + std::string(1, '\0') + "dir/"));
+  EXPECT_EQ(dir->FindFirst("*.wav"), nullptr);
+  EXPECT_EQ(dir->GetFileStatus("c.txt")->size, 0u);
+  EXPECT_TRUE(dir->GetFileStatus("c.txt")->regular_file);
+  EXPECT_FALSE(dir->GetFileStatus("sub")->regular_file);
+  EXPECT_FALSE(dir->GetFileStatus("missing").has_value());
+  EXPECT_FALSE(dir->GetFileStatus(std::string("c.txt\0x", 7)).has_value());
+  EXPECT_EQ(fs.OpenFolder(""), nullptr);
+  EXPECT_EQ(fs.OpenFolder(t.Root() + std::string(1, '\0') + "dir/"), nullptr);
   if (CannotList(t.Root() + "Locked")) {
-    EXPECT_FALSE(fs.CanEnter(t.Root() + "Locked/"));
-    EXPECT_FALSE(fs.CanEnter(t.Root() + "Shut/"));
-    EXPECT_TRUE(fs.CanEnter(t.Root() + "Blind/"));
-    EXPECT_EQ(fs.FindFirstIn(t.Root() + "Blind/", "*"), nullptr);
+    EXPECT_EQ(fs.OpenFolder(t.Root() + "Locked/"), nullptr);
+    EXPECT_EQ(fs.OpenFolder(t.Root() + "Shut/"), nullptr);
+    std::unique_ptr<FolderHandle> blind = fs.OpenFolder(t.Root() + "Blind/");
+    ASSERT_NE(blind, nullptr);
+    EXPECT_EQ(blind->FindFirst("*"), nullptr);
+    EXPECT_EQ(blind->GetFileStatus("x.mp3")->size, 0u);
   }
 }
 

@@ -339,9 +339,11 @@ TEST_F(Win32FolderTest, SearchesWithThePlatformsPatternMatching) {
     EXPECT_EQ(found, c.expected) << c.pattern;
     // The same by the folder's path, from another folder, which stays the
     // current one.
-    ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root() + ".dotted\"));
+    ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root() + ".dotted\\"));
     for (std::string folder : {tree_.Root(), tree_.Root() + "."}) {
-      found = Collect(fs_.FindFirstIn(folder, c.pattern));
+      std::unique_ptr<FolderHandle> open = fs_.OpenFolder(folder);
+      ASSERT_NE(open, nullptr) << folder;
+      found = Collect(open->FindFirst(c.pattern));
       found.erase(".");
       found.erase("..");
       EXPECT_EQ(found, c.expected) << folder << " " << c.pattern;
@@ -349,10 +351,17 @@ TEST_F(Win32FolderTest, SearchesWithThePlatformsPatternMatching) {
     EXPECT_EQ(Find("*.mp3"), Names{});
     ASSERT_TRUE(fs_.SetCurrentDirectory(tree_.Root()));
   }
-  EXPECT_TRUE(fs_.CanEnter(tree_.Root()));
-  EXPECT_TRUE(fs_.CanEnter(tree_.Root() + "d.mp3"));
-  EXPECT_FALSE(fs_.CanEnter(tree_.Root() + "a.mp3"));
-  EXPECT_FALSE(fs_.CanEnter(tree_.Root() + "missing\\"));
+  std::unique_ptr<FolderHandle> open = fs_.OpenFolder(tree_.Root() + "d.mp3");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(Collect(open->FindFirst("*.mp3")), Names{});
+  open = fs_.OpenFolder(tree_.Root());
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetFileStatus("c.txt")->size, 0u);
+  EXPECT_TRUE(open->GetFileStatus("c.txt")->regular_file);
+  EXPECT_FALSE(open->GetFileStatus("d.mp3")->regular_file);
+  EXPECT_FALSE(open->GetFileStatus("missing").has_value());
+  EXPECT_EQ(fs_.OpenFolder(tree_.Root() + "a.mp3"), nullptr);
+  EXPECT_EQ(fs_.OpenFolder(tree_.Root() + "missing\\"), nullptr);
 
   // The folder's own entries come with "*.*", as directories, which is why
   // the tree skips names that begin with a full stop.

@@ -163,34 +163,69 @@ std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirst(
   return Search(dir, pattern);
 }
 
-std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirstIn(
-    const std::string& folder, std::string_view pattern) {
-  if (folder.empty() || folder.find('\0') != std::string::npos) {
-    return nullptr;
+namespace {
+
+FileStatus StatusOf(const struct stat& info) {
+  FileStatus status;
+  status.size = static_cast<std::uint64_t>(info.st_size);
+  status.regular_file = S_ISREG(info.st_mode);
+  status.modified = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(info.st_mtim.tv_sec) +
+          std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+  return status;
+}
+
+class PosixFolder : public FolderHandle {
+ public:
+  explicit PosixFolder(int fd) : fd_(fd) {}
+  ~PosixFolder() override { close(fd_); }
+  PosixFolder(const PosixFolder&) = delete;
+  PosixFolder& operator=(const PosixFolder&) = delete;
+
+  std::unique_ptr<DirectorySearch> FindFirst(
+      std::string_view pattern) override {
+    // A reading descriptor of its own each time: the one kept may not
+    // read, and each search starts at the first entry.
+    int fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+      close(fd);
+      return nullptr;
+    }
+    return Search(dir, pattern);
   }
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 && errno == ENAMETOOLONG) fd = OpenLongPath(folder);
+
+  std::optional<FileStatus> GetFileStatus(
+      const std::string& name) const override {
+    struct stat info;
+    if (name.find('\0') != std::string::npos ||
+        fstatat(fd_, name.c_str(), &info, 0) != 0) {
+      return std::nullopt;
+    }
+    return StatusOf(info);
+  }
+
+ private:
+  int fd_;  // O_PATH: kept without the right to read
+};
+
+}  // namespace
+
+std::unique_ptr<FolderHandle> PosixFileSystem::OpenFolder(
+    const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
+  int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENAMETOOLONG) fd = OpenLongPath(path);
   if (fd < 0) return nullptr;
-  DIR* dir = fdopendir(fd);
-  if (!dir) {
+  // Looking up "." in it asks what chdir asks: the right to search it.
+  struct stat info;
+  if (fstatat(fd, ".", &info, 0) != 0) {
     close(fd);
     return nullptr;
   }
-  return Search(dir, pattern);
-}
-
-bool PosixFileSystem::CanEnter(const std::string& path) const {
-  if (path.empty() || path.find('\0') != std::string::npos) return false;
-  // Looking up "." in the folder asks what chdir asks: a folder, and the
-  // right to search it and each folder above.
-  struct stat info;
-  if (stat(WithOneSlash(path).append(".").c_str(), &info) == 0) return true;
-  if (errno != ENAMETOOLONG) return false;
-  int fd = OpenLongPath(path);
-  if (fd < 0) return false;
-  const bool enters = fstatat(fd, ".", &info, 0) == 0;
-  close(fd);
-  return enters;
+  return std::make_unique<PosixFolder>(fd);
 }
 
 std::optional<FileIdentity> PosixFileSystem::Identify(
@@ -292,14 +327,7 @@ std::optional<FileStatus> PosixFileSystem::GetFileStatus(
   if (path.find('\0') != std::string::npos || stat(path.c_str(), &info) != 0) {
     return std::nullopt;
   }
-  FileStatus status;
-  status.size = static_cast<std::uint64_t>(info.st_size);
-  status.regular_file = S_ISREG(info.st_mode);
-  status.modified = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::seconds(info.st_mtim.tv_sec) +
-          std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
-  return status;
+  return StatusOf(info);
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::CreateOutputFile(

@@ -33,11 +33,10 @@ class PosixFileSystem : public FileSystem {
   // entry in name order.
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
   // By a descriptor of the folder of its own: nothing shared with the
-  // current directory or another search.
-  std::unique_ptr<DirectorySearch> FindFirstIn(
-      const std::string& folder, std::string_view pattern) override;
-  bool CanEnter(const std::string& path) const override;
-  bool ConcurrentSearch() const override { return true; }
+  // current directory or another folder, and each name looked up in the
+  // folder alone.
+  std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) override;
+  bool ConcurrentFolders() const override { return true; }
   std::optional<FileIdentity> Identify(const std::string& path) const override;
   // By "." itself: no path to follow again, however deep.
   std::optional<FileIdentity> IdentifyCurrent(

@@ -187,19 +187,39 @@ std::unique_ptr<DirectorySearch> Win32FileSystem::FindFirst(
   return SortedSearch::Of(std::move(entries));
 }
 
-std::unique_ptr<DirectorySearch> Win32FileSystem::FindFirstIn(
-    const std::string& folder, std::string_view pattern) {
-  std::string path = folder;
-  if (!path.empty() && path.back() != '\\' && path.back() != '/') {
-    path += '\\';
-  }
-  return FindFirst(path.append(pattern));
-}
+namespace {
 
-bool Win32FileSystem::CanEnter(const std::string& path) const {
+class Win32Folder : public FolderHandle {
+ public:
+  Win32Folder(Win32FileSystem& fs, std::string path)
+      : fs_(fs), path_(std::move(path)) {}
+  std::unique_ptr<DirectorySearch> FindFirst(
+      std::string_view pattern) override {
+    return fs_.FindFirst(path_ + std::string(pattern));
+  }
+  std::optional<FileStatus> GetFileStatus(
+      const std::string& name) const override {
+    return fs_.GetFileStatus(path_ + name);
+  }
+
+ private:
+  Win32FileSystem& fs_;
+  std::string path_;  // ends in a separator
+};
+
+}  // namespace
+
+std::unique_ptr<FolderHandle> Win32FileSystem::OpenFolder(
+    const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (path.find('\0') != std::string::npos ||
+      attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return nullptr;
+  }
+  std::string folder = path;
+  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return std::make_unique<Win32Folder>(*this, std::move(folder));
 }
 
 std::optional<FileIdentity> Win32FileSystem::Identify(

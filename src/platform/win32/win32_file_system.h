@@ -26,10 +26,8 @@ class Win32FileSystem : public FileSystem {
   std::uint32_t GetDriveType(const std::string& root) const override;
   bool SetCurrentDirectory(const std::string& path) override;
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
-  // By the joined path; searched one folder at a time, as everything here.
-  std::unique_ptr<DirectorySearch> FindFirstIn(
-      const std::string& folder, std::string_view pattern) override;
-  bool CanEnter(const std::string& path) const override;
+  // By the joined paths; one folder at a time, as everything here.
+  std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) override;
   std::optional<FileIdentity> Identify(const std::string& path) const override;
   std::optional<FileStatus> GetFileStatus(
       const std::string& path) const override;
