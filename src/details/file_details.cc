@@ -35,6 +35,13 @@ bool ReadStatus(const FileSystem& fs, bool audio, const std::string& path,
   return TakeStatus(fs.GetFileStatus(path), audio, wanted, details);
 }
 
+// Files are read this many at once at most, the calling thread one of
+// them: more buys little, since the disk and the kernel's caches are
+// shared, and the machine has other work.
+unsigned ThreadCount() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
 // Waking the other threads costs about as much as a few dozen status
 // reads, or a fraction of one audio file's tags: below these counts the
 // calling thread does the work alone.
@@ -88,12 +95,6 @@ class Crew {
 };
 
 }  // namespace
-
-// More buys little, since the disk and the kernel's caches are shared,
-// and the machine has other work.
-unsigned ReadingThreads() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-}
 
 FileDetails ReadFileDetails(const FileSystem& fs, AudioTagReader* audio_reader,
                             const std::string& path, DetailsWanted wanted) {
@@ -316,7 +317,7 @@ DetailsReader::DetailsReader(const FileSystem& fs, AudioTagReader* audio_reader,
   audio_ = wanted.audio && audio_reader != nullptr;
   concurrent_ = (wanted.status || audio_) && fs.ConcurrentFileStatus() &&
                 (!audio_ || audio_reader->ConcurrentReads()) &&
-                ReadingThreads() > 1;
+                ThreadCount() > 1;
 }
 
 DetailsReader::~DetailsReader() = default;
@@ -325,7 +326,7 @@ void DetailsReader::ForEach(std::size_t count, std::size_t worth,
                             const std::function<void(std::size_t)>& job) {
   if (concurrent_ && count >= worth && !pool_) {
     try {
-      pool_ = std::make_unique<Pool>(ReadingThreads() - 1);
+      pool_ = std::make_unique<Pool>(ThreadCount() - 1);
     } catch (const std::system_error&) {
       concurrent_ = false;  // one thread it is
     }
@@ -363,7 +364,7 @@ void DetailsReader::Submit(const std::string& folder,
   if (concurrent_ && !background_) {
     try {
       background_ = std::make_unique<Background>(fs_, audio_reader_, audio_,
-                                                 wanted_, ReadingThreads() - 1);
+                                                 wanted_, ThreadCount() - 1);
     } catch (const std::system_error&) {
       concurrent_ = false;
     }

@@ -47,10 +47,6 @@ FileDetails ReadFileDetails(const FolderHandle& folder,
                             const std::string& name, const std::string& path,
                             DetailsWanted wanted);
 
-// How many files are read at once at most, the calling thread one of
-// them, where the platform allows threads.
-unsigned ReadingThreads();
-
 // Reads the details of many files, a folder's worth at a time. Where the
 // file system and the audio reader may be used from several threads, a few
 // threads, kept for the reader's life, read several files at once; else

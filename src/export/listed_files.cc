@@ -65,6 +65,13 @@ Outcome ReadByPath(FileSystem& fs, AudioTagReader* audio,
   return Outcome::kListed;
 }
 
+// Folders are read this many at once at most, the calling thread one of
+// them: the time goes to the kernel's lookups and directory reads, which
+// gain from more cores than a batch of statuses does; beyond eight little.
+unsigned FolderThreads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
 // Reads every job's folder by its full path on a few threads at once, the
 // calling one of them; each job is a place of its own, so the order stays.
 void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
@@ -77,7 +84,7 @@ void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
   };
   std::vector<std::thread> threads;
   const std::size_t helpers =
-      std::min<std::size_t>(ReadingThreads() - 1, jobs.size() - 1);
+      std::min<std::size_t>(FolderThreads() - 1, jobs.size() - 1);
   try {
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
   } catch (const std::system_error&) {
@@ -91,7 +98,7 @@ void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
 bool ConcurrentFolders(const App& app) {
   return app.fs.ConcurrentFolders() && app.fs.ConcurrentFileStatus() &&
          (app.audio_tags == nullptr || app.audio_tags->ConcurrentReads()) &&
-         ReadingThreads() > 1;
+         FolderThreads() > 1;
 }
 
 }  // namespace
