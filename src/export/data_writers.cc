@@ -1,11 +1,14 @@
 #include "export/data_writers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <thread>
 
+#include "export/on_threads.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -246,9 +249,47 @@ std::size_t EstimatedSize(const std::vector<FolderRecord>& folders,
   return size;
 }
 
+// From this many files on, the output is made in parts on several
+// threads: below, starting them costs more than they save.
+constexpr std::size_t kFilesForThreads = 4096;
+
+// Calls `part(begin, end, text)` for runs of the folders that together
+// cover them all, and appends the texts to `out` in order: on a few
+// threads at once for a large output, else once, straight into `out`.
+template <typename Part>
+void AppendParts(const std::vector<FolderRecord>& folders, unsigned threads,
+                 std::string& out, const Part& part) {
+  std::size_t files = 0;
+  for (const FolderRecord& folder : folders) files += folder.files.size();
+  if (threads == 0) {
+    threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  }
+  if (threads < 2 || files < kFilesForThreads) {
+    part(0, folders.size(), out);
+    return;
+  }
+  // A few runs a thread, of about the same number of files, so that no
+  // thread waits long for the last.
+  const std::size_t runs = std::size_t{threads} * 4;
+  std::vector<std::size_t> bounds{0};
+  std::size_t seen = 0;
+  for (std::size_t f = 0; f < folders.size(); ++f) {
+    seen += folders[f].files.size();
+    if (seen * runs >= files * bounds.size() && f + 1 < folders.size()) {
+      bounds.push_back(f + 1);
+    }
+  }
+  bounds.push_back(folders.size());
+  std::vector<std::string> texts(bounds.size() - 1);
+  OnThreads(texts.size(), threads,
+            [&](std::size_t i) { part(bounds[i], bounds[i + 1], texts[i]); });
+  for (const std::string& text : texts) out += text;
+}
+
 }  // namespace
 
-std::string WriteCsv(const std::vector<FolderRecord>& folders) {
+std::string WriteCsv(const std::vector<FolderRecord>& folders,
+                     unsigned threads) {
   std::string out;
   std::size_t paths = 0;
   for (const FolderRecord& folder : folders) {
@@ -261,64 +302,72 @@ std::string WriteCsv(const std::vector<FolderRecord>& folders) {
     out += field.key;
   }
   out += "\r\n";
-  std::string path;
-  std::string scratch;
-  for (const FolderRecord& folder : folders) {
-    if (folder.files.empty()) continue;
-    // The folder's field once for all its records.
-    path.clear();
-    AppendCsvField(path, folder.path);
-    for (const FileRecord& file : folder.files) {
-      out += path;
-      for (const FileField& field : kFileFields) {
-        out += ',';
-        const Value value = field.value(file, scratch);
-        if (value) AppendCsvField(out, *value);
-      }
-      out += "\r\n";
-    }
-  }
+  AppendParts(folders, threads, out,
+              [&](std::size_t begin, std::size_t end, std::string& text) {
+                std::string path;
+                std::string scratch;
+                for (std::size_t f = begin; f < end; ++f) {
+                  const FolderRecord& folder = folders[f];
+                  if (folder.files.empty()) continue;
+                  // The folder's field once for all its records.
+                  path.clear();
+                  AppendCsvField(path, folder.path);
+                  for (const FileRecord& file : folder.files) {
+                    text += path;
+                    for (const FileField& field : kFileFields) {
+                      text += ',';
+                      const Value value = field.value(file, scratch);
+                      if (value) AppendCsvField(text, *value);
+                    }
+                    text += "\r\n";
+                  }
+                }
+              });
   return out;
 }
 
 std::string WriteJson(const std::string& pattern,
-                      const std::vector<FolderRecord>& folders) {
+                      const std::vector<FolderRecord>& folders,
+                      unsigned threads) {
   std::string out;
   out.reserve(EstimatedSize(folders, 220));
   out += "{\n  ";
-  std::string scratch;
   AppendText(out, "pattern", pattern);
   out += ",\n  \"folders\": [";
-  for (std::size_t f = 0; f < folders.size(); ++f) {
-    const FolderRecord& folder = folders[f];
-    out += f == 0 ? "\n    {" : ",\n    {";
-    AppendText(out, "path", folder.path);
-    out += ", \"files\": [";
-    for (std::size_t i = 0; i < folder.files.size(); ++i) {
-      const FileRecord& file = folder.files[i];
-      out += i == 0 ? "\n      {" : ",\n      {";
-      bool first = true;
-      for (const FileField& field : kFileFields) {
-        if (!first) out += ", ";
-        first = false;
-        const Value value = field.value(file, scratch);
-        if (value && !field.number) {
-          AppendText(out, field.key, *value);
-          continue;
-        }
-        out += '"';
-        out += field.key;
-        out += "\": ";
-        if (value) {
-          out += *value;
-        } else {
-          out += "null";
-        }
-      }
-      out += '}';
-    }
-    out += folder.files.empty() ? "]}" : "\n    ]}";
-  }
+  AppendParts(folders, threads, out,
+              [&](std::size_t begin, std::size_t end, std::string& text) {
+                std::string scratch;
+                for (std::size_t f = begin; f < end; ++f) {
+                  const FolderRecord& folder = folders[f];
+                  text += f == 0 ? "\n    {" : ",\n    {";
+                  AppendText(text, "path", folder.path);
+                  text += ", \"files\": [";
+                  for (std::size_t i = 0; i < folder.files.size(); ++i) {
+                    const FileRecord& file = folder.files[i];
+                    text += i == 0 ? "\n      {" : ",\n      {";
+                    bool first = true;
+                    for (const FileField& field : kFileFields) {
+                      if (!first) text += ", ";
+                      first = false;
+                      const Value value = field.value(file, scratch);
+                      if (value && !field.number) {
+                        AppendText(text, field.key, *value);
+                        continue;
+                      }
+                      text += '"';
+                      text += field.key;
+                      text += "\": ";
+                      if (value) {
+                        text += *value;
+                      } else {
+                        text += "null";
+                      }
+                    }
+                    text += '}';
+                  }
+                  text += folder.files.empty() ? "]}" : "\n    ]}";
+                }
+              });
   out += folders.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }

@@ -10,6 +10,9 @@
 
 namespace tabulon {
 
+// A large output is made in parts on up to `threads` threads (0: as many
+// as the machine has, up to eight), the same bytes as from one.
+//
 // The fields of each file after its folder: name, extension, size (bytes),
 // modified (UTC, ISO 8601 to the second), duration (seconds), bitrate
 // (kbit/s), title, artist, album, track; empty, or null, where the file has
@@ -20,7 +23,8 @@ namespace tabulon {
 // quote, a line end or a space at either end is quoted, its quotes doubled.
 // Names go as their bytes, so one that is not UTF-8 reads back whole with a
 // reader that keeps undecodable bytes.
-std::string WriteCsv(const std::vector<FolderRecord>& folders);
+std::string WriteCsv(const std::vector<FolderRecord>& folders,
+                     unsigned threads = 0);
 
 // One JSON document:
 //   {"pattern": P, "folders": [{"path": F, "files": [{"name": N,
@@ -30,7 +34,8 @@ std::string WriteCsv(const std::vector<FolderRecord>& folders);
 // that is not, and its exact bytes beside it as an array of numbers in
 // "path_bytes" or "name_bytes".
 std::string WriteJson(const std::string& pattern,
-                      const std::vector<FolderRecord>& folders);
+                      const std::vector<FolderRecord>& folders,
+                      unsigned threads = 0);
 
 }  // namespace tabulon
 

@@ -1,14 +1,13 @@
 #include "export/listed_files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/app.h"
+#include "export/on_threads.h"
 #include "listing/listed_file_search.h"
 #include "listing/listing_generator.h"
 #include "platform/file_system.h"
@@ -75,23 +74,10 @@ unsigned FolderThreads() {
 // Reads every job's folder by its full path on a few threads at once, the
 // calling one of them; each job is a place of its own, so the order stays.
 void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
-  std::atomic<std::size_t> next = 0;
-  const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) {
-      jobs[i].outcome =
-          ReadByPath(app.fs, app.audio_tags, app.options, jobs[i].record);
-    }
-  };
-  std::vector<std::thread> threads;
-  const std::size_t helpers =
-      std::min<std::size_t>(FolderThreads() - 1, jobs.size() - 1);
-  try {
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads, or this one alone.
-  }
-  work();
-  for (std::thread& thread : threads) thread.join();
+  OnThreads(jobs.size(), FolderThreads(), [&](std::size_t i) {
+    jobs[i].outcome =
+        ReadByPath(app.fs, app.audio_tags, app.options, jobs[i].record);
+  });
 }
 
 // Whether folders may be searched and read by several threads at once.

@@ -2,6 +2,7 @@
 // are checked on every platform the logic builds for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -78,6 +79,57 @@ TEST(WriteJson, EscapesControlsAndKeepsStrayBytesBeside) {
 
   EXPECT_EQ(WriteJson("*.mp3", {}),
             "{\n  \"pattern\": \"*.mp3\",\n  \"folders\": []\n}\n");
+}
+
+// Large outputs are made in parts on several threads: the bytes must be
+// those of one thread, whatever the count, with empty folders, a folder
+// larger than a part, names to quote or escape and every kind of detail.
+TEST(DataWriters, LargeOutputsAreTheSameBytesFromAnyNumberOfThreads) {
+  std::vector<FolderRecord> folders;
+  const std::vector<std::string> odd = {"a,b", "say \"hi\"", "line\nfeed",
+                                        "\xFF raw", " lead"};
+  std::size_t files = 0;
+  for (int f = 0; f < 900; ++f) {
+    FolderRecord folder;
+    folder.path = "/music/" + odd[f % odd.size()] + std::to_string(f) + "/";
+    const int count = f == 450 ? 3000 : f % 7 == 0 ? 0 : f % 13;
+    for (int i = 0; i < count; ++i) {
+      FileRecord file{
+          std::to_string(i) + odd[i % odd.size()] + ".mp3", "mp3", {}};
+      if (i % 3 != 0) {
+        file.details.size_bytes = static_cast<std::uint64_t>(f * 1000 + i);
+        file.details.modified = std::chrono::system_clock::time_point(
+            std::chrono::seconds(1700000000 + f * 60 + i));
+      }
+      if (i % 4 == 1) {
+        AudioInfo audio;
+        audio.duration_seconds = 60.5 + i;
+        audio.bitrate_kbps = 128 + f % 3;
+        audio.title = "Song " + odd[f % odd.size()];
+        audio.track = static_cast<std::uint32_t>(i);
+        file.details.audio = audio;
+      }
+      folder.files.push_back(std::move(file));
+      ++files;
+    }
+    folders.push_back(std::move(folder));
+  }
+  ASSERT_GT(files, 7000u);
+  const std::string csv = WriteCsv(folders, 1);
+  const std::string json = WriteJson("*.mp3", folders, 1);
+  // One line per file and the header, line ends inside names aside.
+  EXPECT_GT(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\r')),
+            files);
+  for (unsigned threads : {2u, 3u, 8u, 0u}) {
+    EXPECT_EQ(WriteCsv(folders, threads), csv) << threads;
+    EXPECT_EQ(WriteJson("*.mp3", folders, threads), json) << threads;
+  }
+  // One folder alone, then none.
+  const std::vector<FolderRecord> one = {folders[450]};
+  EXPECT_EQ(WriteCsv(one, 8), WriteCsv(one, 1));
+  EXPECT_EQ(WriteJson("*", one, 8), WriteJson("*", one, 1));
+  EXPECT_EQ(WriteJson("*", {}, 8),
+            "{\n  \"pattern\": \"*\",\n  \"folders\": []\n}\n");
 }
 
 TEST(ExportFormatNamed, KnowsTheCommandLineNames) {
