@@ -281,8 +281,16 @@ void AppendParts(const std::vector<FolderRecord>& folders, unsigned threads,
   }
   bounds.push_back(folders.size());
   std::vector<std::string> texts(bounds.size() - 1);
-  OnThreads(texts.size(), threads,
-            [&](std::size_t i) { part(bounds[i], bounds[i + 1], texts[i]); });
+  // Each its share of the room `out` was given for the whole.
+  const std::size_t room = out.capacity() / files + 1;
+  OnThreads(texts.size(), threads, [&](std::size_t i) {
+    std::size_t run_files = 0;
+    for (std::size_t f = bounds[i]; f < bounds[i + 1]; ++f) {
+      run_files += folders[f].files.size();
+    }
+    texts[i].reserve(room * run_files + 256);
+    part(bounds[i], bounds[i + 1], texts[i]);
+  });
   for (const std::string& text : texts) out += text;
 }
 
