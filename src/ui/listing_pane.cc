@@ -104,12 +104,19 @@ void ListingPane::BeginRebuild() {
   rebuild_cursor_->beginEditBlock();
 }
 
-void ListingPane::ClearModified() { document()->setModified(false); }
+void ListingPane::ClearModified() {
+  FlushPending();
+  document()->setModified(false);
+}
 
-bool ListingPane::HasUnsavedEdits() const { return document()->isModified(); }
+bool ListingPane::HasUnsavedEdits() const {
+  FlushPending();
+  return document()->isModified();
+}
 
 void ListingPane::EndRebuild() {
   if (rebuild_depth_ == 0 || --rebuild_depth_ > 0) return;
+  FlushPending();
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
   cursor.endEditBlock();
@@ -143,6 +150,8 @@ void ListingPane::ShowTabStops() {
 }
 
 void ListingPane::Clear() {
+  // All of it would go again at once.
+  pending_.clear();
   tab_stops_.clear();
   ShowTabStops();
   Modify([this](QTextCursor& cursor) {
@@ -157,6 +166,7 @@ void ListingPane::Clear() {
 void ListingPane::SetInsertionFormat(const CHARFORMAT& format) {
   QTextCharFormat qt_format = ToQtFormat(format, insertion_format_);
   if (qt_format != insertion_format_) {
+    FlushPending();
     insertion_format_ = std::move(qt_format);
     block_formatted_ = false;
   }
@@ -164,6 +174,7 @@ void ListingPane::SetInsertionFormat(const CHARFORMAT& format) {
 }
 
 void ListingPane::SetTabStops(const std::vector<TabStop>& stops) {
+  FlushPending();
   tab_stops_.clear();
   for (const TabStop& stop : stops) {
     tab_stops_.append(QTextOption::Tab(
@@ -197,24 +208,60 @@ void ListingPane::Insert(std::string_view text) { InsertText(text, true); }
 
 void ListingPane::InsertName(std::string_view name) { InsertText(name, false); }
 
-void ListingPane::InsertText(std::string_view text, bool breaks) {
-  Modify([this, text, breaks](QTextCursor& cursor) {
-    // An empty paragraph takes the format of what goes into it; setting
-    // the format it already has would only add to the undo step. Within a
-    // rebuild only the pane moves its cursor, so the paragraph it made
-    // itself or wrote in needs no look.
-    const auto format_empty_block = [&] {
-      if (rebuild_cursor_ && block_formatted_) return;
-      if (cursor.block().length() == 1 &&
-          cursor.blockCharFormat() != insertion_format_) {
-        cursor.setBlockCharFormat(insertion_format_);
+void ListingPane::FormatEmptyBlock(QTextCursor& cursor) const {
+  // Setting the format a paragraph already has would only add to the undo
+  // step. Within a rebuild only the pane moves its cursor, so the paragraph
+  // it made itself or wrote in needs no look.
+  if (rebuild_cursor_ && block_formatted_) return;
+  if (cursor.block().length() == 1 &&
+      cursor.blockCharFormat() != insertion_format_) {
+    cursor.setBlockCharFormat(insertion_format_);
+  }
+  block_formatted_ = true;
+}
+
+QTextBlockFormat ListingPane::NewBlockFormat() const {
+  QTextBlockFormat block;
+  if (!tab_stops_.isEmpty()) block.setTabPositions(tab_stops_);
+  return block;
+}
+
+void ListingPane::FlushPending() const {
+  if (pending_.isEmpty() || !rebuild_cursor_) return;
+  QTextCursor& cursor = *rebuild_cursor_;
+  FormatEmptyBlock(cursor);
+  const QTextBlockFormat block = NewBlockFormat();
+  if (cursor.blockFormat() == block) {
+    // The paragraphs it starts take the format of the cursor's, which is
+    // the one each would have been given.
+    cursor.insertText(pending_, insertion_format_);
+  } else {
+    qsizetype at = 0;
+    for (;;) {
+      const qsizetype end = pending_.indexOf(QChar::ParagraphSeparator, at);
+      const qsizetype stop = end < 0 ? pending_.size() : end;
+      if (stop > at) {
+        cursor.insertText(pending_.sliced(at, stop - at), insertion_format_);
       }
-      block_formatted_ = true;
-    };
+      if (end < 0) break;
+      cursor.insertBlock(block, insertion_format_);
+      at = end + 1;
+    }
+  }
+  pending_.clear();
+}
+
+void ListingPane::InsertText(std::string_view text, bool breaks) {
+  // A few thousand lines at a time: enough to save the calls, little
+  // enough to cost no memory beside the document.
+  constexpr qsizetype kPendingLimit = 1 << 16;
+  const bool gather = rebuild_cursor_.has_value();
+  Modify([this, text, breaks, gather](QTextCursor& cursor) {
     std::size_t at = 0;
     while (at < text.size()) {
       // Well-formed text up to the next break or odd byte goes in at once.
       std::size_t end = at;
+      bool ascii = true;
       while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
         if (static_cast<unsigned char>(text[end]) < 0x80) {
           ++end;
@@ -222,27 +269,39 @@ void ListingPane::InsertText(std::string_view text, bool breaks) {
         }
         const TextUnit unit = DecodeUnitAt(text, end);
         if (!unit.valid || BreaksABlock(unit.code_point)) break;
+        ascii = false;
         end += unit.length;
       }
       if (end > at) {
-        format_empty_block();
-        cursor.insertText(QString::fromUtf8(text.data() + at,
-                                            static_cast<qsizetype>(end - at)),
-                          insertion_format_);
+        const auto length = static_cast<qsizetype>(end - at);
+        if (gather) {
+          if (ascii) {
+            pending_.append(QLatin1StringView(text.data() + at, length));
+          } else {
+            pending_.append(QString::fromUtf8(text.data() + at, length));
+          }
+        } else {
+          FormatEmptyBlock(cursor);
+          cursor.insertText(QString::fromUtf8(text.data() + at, length),
+                            insertion_format_);
+        }
         at = end;
         continue;
       }
       const char c = text[at];
       if (c == '\r' && breaks) {
-        format_empty_block();
-        QTextBlockFormat block;
-        if (!tab_stops_.isEmpty()) block.setTabPositions(tab_stops_);
-        cursor.insertBlock(block, insertion_format_);
+        if (gather) {
+          pending_.append(QChar::ParagraphSeparator);
+        } else {
+          FormatEmptyBlock(cursor);
+          cursor.insertBlock(NewBlockFormat(), insertion_format_);
+        }
         ++at;
         continue;
       }
       // A byte that is not text, or each byte of a character that the
       // document would take for the end of a paragraph or frame.
+      FlushPending();
       const TextUnit unit = DecodeUnitAt(text, at);
       const std::size_t bytes = unit.valid ? unit.length : 1;
       for (std::size_t i = 0; i < bytes; ++i, ++at) {
@@ -252,6 +311,7 @@ void ListingPane::InsertText(std::string_view text, bool breaks) {
       }
     }
   });
+  if (pending_.size() >= kPendingLimit) FlushPending();
 }
 
 QTextCursor ListingPane::VisibleOrHiddenCursor() const {
@@ -259,11 +319,13 @@ QTextCursor ListingPane::VisibleOrHiddenCursor() const {
 }
 
 CHARRANGE ListingPane::GetSelection() const {
+  FlushPending();
   const QTextCursor cursor = VisibleOrHiddenCursor();
   return {cursor.selectionStart(), cursor.selectionEnd()};
 }
 
 void ListingPane::SetSelection(CHARRANGE range) {
+  FlushPending();
   QTextCursor cursor = VisibleOrHiddenCursor();
   const int end = document()->characterCount() - 1;
   if (range.cpMin < 0) {
@@ -280,6 +342,7 @@ void ListingPane::SetSelection(CHARRANGE range) {
 }
 
 void ListingPane::HideSelection(bool hide) {
+  FlushPending();
   if (hide == hidden_selection_.has_value()) return;
   if (hide) {
     hidden_selection_ = textCursor();
@@ -357,6 +420,7 @@ CHARFORMAT ListingPane::FromQtFormat(const QTextCharFormat& format) const {
 }
 
 RichDocument ListingPane::Content() const {
+  FlushPending();
   RichDocument content;
   if (insertion_format_set_) {
     content.default_format = FromQtFormat(insertion_format_);

@@ -63,6 +63,15 @@ class ListingPane : public QPlainTextEdit, public RichText {
   void Modify(Edit edit);
   // `breaks`: whether a "\r" ends a paragraph or is a byte of a name.
   void InsertText(std::string_view text, bool breaks);
+  // Within a rebuild, text and paragraph ends in the insertion format are
+  // gathered and go in with one insertion: a cursor call per line costs a
+  // walk of the document's trees for each. Everything that reads or
+  // changes the document otherwise puts them in first.
+  void FlushPending() const;
+  // An empty paragraph takes the format of what goes into it.
+  void FormatEmptyBlock(QTextCursor& cursor) const;
+  // The format of a paragraph the listing starts.
+  QTextBlockFormat NewBlockFormat() const;
   QTextCursor VisibleOrHiddenCursor() const;
   // The tab stops of SetTabStops in the view.
   void ShowTabStops();
@@ -80,8 +89,11 @@ class ListingPane : public QPlainTextEdit, public RichText {
   int rebuild_depth_ = 0;
   // Within a rebuild: the cursor's paragraph is not empty or already has
   // the insertion format.
-  bool block_formatted_ = false;
-  std::optional<QTextCursor> rebuild_cursor_;
+  mutable bool block_formatted_ = false;
+  mutable std::optional<QTextCursor> rebuild_cursor_;
+  // Gathered within a rebuild, in `insertion_format_`; U+2029 between
+  // paragraphs.
+  mutable QString pending_;
   // The selection while its highlight is hidden; the caret shows none.
   std::optional<QTextCursor> hidden_selection_;
   // Kept by the printing code between renders.

@@ -271,6 +271,7 @@ void DrawLines(QPainter& painter, const PageLines& page, const PageArea& area) {
 
 std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
                                       CHARRANGE range) {
+  FlushPending();
   const QTextDocument& source = *document();
   const int length = source.characterCount() - 1;
   const int start = std::clamp<int>(range.cpMin, 0, length);

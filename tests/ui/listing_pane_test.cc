@@ -114,6 +114,69 @@ TEST(ListingPaneTest, NamesThatAreNotUtf8ComeBackByteForByte) {
             static_cast<int>(std::size(names)) + 2);
 }
 
+// A rebuild gathers its lines and puts them in a few at a time; the
+// document must come out as the same calls made one by one leave it.
+TEST(ListingPaneTest, ARebuildMakesTheDocumentItsCallsMakeOneByOne) {
+  const CHARFORMAT header = Format("DejaVu Serif", 280, CFE_BOLD, 0x000000FF);
+  const CHARFORMAT item = Format("DejaVu Sans", 190, CFE_ITALIC, 0x00336699);
+  const auto fill = [&](ListingPane& pane) {
+    pane.Clear();
+    pane.SetInsertionFormat(header);
+    pane.Insert("\r");
+    pane.Insert("    Music");
+    pane.SetTabStops({{1440, false}, {2880, true}});
+    pane.SetInsertionFormat(item);
+    // Far more than one insertion gathers, with odd bytes, a break inside
+    // a name and characters past ASCII among them.
+    for (int i = 0; i < 6000; ++i) {
+      pane.Insert("\r");
+      pane.InsertName(i % 997 == 0    ? "odd \xFF byte"
+                      : i % 1009 == 0 ? "two\rparts"
+                      : i % 1013 == 0 ? "caf\xC3\xA9 para\xE2\x80\xA9graph"
+                                      : "track" + std::to_string(i) + ".mp3");
+      pane.Insert("\t3:0" + std::to_string(i % 10));
+      if (i % 2000 == 1999) {
+        pane.SetInsertionFormat(header);
+        pane.Insert("\r\r    Folder " + std::to_string(i));
+        pane.SetInsertionFormat(item);
+      }
+    }
+    pane.Insert("\r");
+  };
+  ListingPane rebuilt;
+  rebuilt.BeginRebuild();
+  fill(rebuilt);
+  rebuilt.EndRebuild();
+  ListingPane one_by_one;
+  fill(one_by_one);
+
+  const QTextDocument& a = *rebuilt.document();
+  const QTextDocument& b = *one_by_one.document();
+  ASSERT_EQ(a.blockCount(), b.blockCount());
+  EXPECT_EQ(a.toRawText(), b.toRawText());
+  for (QTextBlock x = a.begin(), y = b.begin(); x.isValid();
+       x = x.next(), y = y.next()) {
+    ASSERT_EQ(x.blockFormat(), y.blockFormat()) << x.blockNumber();
+    ASSERT_EQ(x.charFormat(), y.charFormat()) << x.blockNumber();
+  }
+  const RichDocument content = rebuilt.Content();
+  const RichDocument expected = one_by_one.Content();
+  ASSERT_EQ(content.paragraphs.size(), expected.paragraphs.size());
+  for (std::size_t i = 0; i < content.paragraphs.size(); ++i) {
+    const Paragraph& got = content.paragraphs[i];
+    const Paragraph& want = expected.paragraphs[i];
+    ASSERT_EQ(got.runs.size(), want.runs.size()) << i;
+    for (std::size_t r = 0; r < got.runs.size(); ++r) {
+      EXPECT_EQ(got.runs[r].text, want.runs[r].text) << i;
+      EXPECT_EQ(got.runs[r].format, want.runs[r].format) << i;
+    }
+    ASSERT_EQ(got.tab_stops.size(), 2u) << i;
+    EXPECT_EQ(got.tab_stops[1].position, 2880) << i;
+  }
+  EXPECT_EQ(Lines(content)[999], "odd \xFF byte\t3:07");
+  EXPECT_EQ(Lines(content)[1011], "two\rparts\t3:09");
+}
+
 TEST(ListingPaneTest, SelectionCountsBreaksAndSurvivesHiding) {
   ListingPane pane;
   pane.Insert("ab\rcd");

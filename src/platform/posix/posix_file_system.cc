@@ -144,10 +144,10 @@ namespace {
 // Reads and closes `dir`.
 std::unique_ptr<DirectorySearch> Search(DIR* dir, std::string_view pattern) {
   const WildcardPattern wanted(pattern);
-  std::vector<FindEntry> entries;
+  SortedSearch::Entries entries;
   while (dirent* found = readdir(dir)) {
     if (!wanted.Matches(found->d_name)) continue;
-    entries.push_back({found->d_name, IsDirectoryEntry(dir, *found)});
+    entries.Add(found->d_name, IsDirectoryEntry(dir, *found));
   }
   closedir(dir);
   // The disk's order is a hash's; users expect names in order.

@@ -177,10 +177,10 @@ std::unique_ptr<DirectorySearch> Win32FileSystem::FindFirst(
   WIN32_FIND_DATAA data;
   HANDLE handle = FindFirstFileA(std::string(pattern).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  std::vector<FindEntry> entries;
+  SortedSearch::Entries entries;
   do {
-    entries.push_back({data.cFileName, (data.dwFileAttributes &
-                                        FILE_ATTRIBUTE_DIRECTORY) != 0});
+    entries.Add(data.cFileName,
+                (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
   } while (FindNextFileA(handle, &data));
   FindClose(handle);
   // In the one order of names that the tree and every listing share.
