@@ -35,8 +35,6 @@ bool HasMatchingFile(FileSystem& fs, const ListingOptions& options) {
   return found;
 }
 
-// Inserts the cells of a line after its first, one tab before each, and
-// takes note of their widths.
 // Enters the node's folder; one that cannot be read is reported.
 bool EnterListedFolder(App& app, TreeItem node) {
   if (BuildFolderPath(app, node)) return true;
@@ -44,13 +42,9 @@ bool EnterListedFolder(App& app, TreeItem node) {
   return false;
 }
 
-// The folder's header line. False, and no line, when the folder lists no
-// file and empty folders are left out.
-bool InsertFolderHeader(App& app, const std::string& text) {
+// The folder's header line, whatever the folder holds.
+void InsertHeaderLine(App& app, const std::string& text) {
   const ListingOptions& options = app.options;
-  if (!options.IncludeEmptyFolders && !HasMatchingFile(app.fs, options)) {
-    return false;
-  }
   app.listing.SetInsertionFormat(app.FolderStyle);
   app.listing.Insert(kLineBreak);
   app.listing.Insert(kHeaderIndent);
@@ -59,9 +53,21 @@ bool InsertFolderHeader(App& app, const std::string& text) {
   app.listing.InsertName(ApplyCase(app.fs, std::move(name),
                                    options.FoldersUpperCase,
                                    options.FoldersLowerCase));
+}
+
+// The folder's header line. False, and no line, when the folder lists no
+// file and empty folders are left out.
+bool InsertFolderHeader(App& app, const std::string& text) {
+  if (!app.options.IncludeEmptyFolders &&
+      !HasMatchingFile(app.fs, app.options)) {
+    return false;
+  }
+  InsertHeaderLine(app, text);
   return true;
 }
 
+// Inserts the cells of a line after its first, one tab before each, and
+// takes note of their widths.
 void InsertCells(App& app, DetailTable& table,
                  const std::vector<std::string>& cells, std::size_t first) {
   for (std::size_t i = first; i < cells.size(); ++i) {
@@ -217,11 +223,27 @@ void ListOneFolder(App& app, TreeItem node, std::string& text) {
   const ListingOptions& options = app.options;
   RichText& listing = app.listing;
   FileSystem& fs = app.fs;
-  if (options.ListFolderNames && !InsertFolderHeader(app, text)) return;
+  // A header that only a folder with files to list gets goes in before the
+  // first of them: one search of the folder, not one to look and one to
+  // list, and a huge folder is read and sorted once.
+  bool header_due = options.ListFolderNames && options.ListItemNames &&
+                    !options.IncludeEmptyFolders;
+  if (options.ListFolderNames && !header_due &&
+      !InsertFolderHeader(app, text)) {
+    return;
+  }
   if (!options.ListItemNames) return;
   ForEachListedFile(
-      fs, options, [&] { listing.SetInsertionFormat(app.ItemStyle); },
+      fs, options,
+      [&] {
+        if (!header_due) listing.SetInsertionFormat(app.ItemStyle);
+      },
       [&](const FindEntry& entry) {
+        if (header_due) {
+          header_due = false;
+          InsertHeaderLine(app, text);
+          listing.SetInsertionFormat(app.ItemStyle);
+        }
         listing.Insert(kLineBreak);
         std::string name = options.IncludeExtensions
                                ? entry.name

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -122,6 +123,10 @@ void ListingPane::EndRebuild() {
   cursor.endEditBlock();
   // A rebuilt listing holds no hand edits.
   document()->setModified(false);
+  if (bar_policy_) {
+    setVerticalScrollBarPolicy(*bar_policy_);
+    bar_policy_.reset();
+  }
   // A new listing is read from its top.
   cursor.setPosition(0);
   SetCursor(cursor);
@@ -311,7 +316,21 @@ void ListingPane::InsertText(std::string_view text, bool breaks) {
       }
     }
   });
-  if (pending_.size() >= kPendingLimit) FlushPending();
+  if (pending_.size() >= kPendingLimit) {
+    FlushPending();
+    ShowScrollBarEarly();
+  }
+}
+
+void ListingPane::ShowScrollBarEarly() {
+  if (!rebuild_cursor_ || bar_policy_ || verticalScrollBar()->isVisible() ||
+      verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded) {
+    return;
+  }
+  // Every line is at least a pixel high: so many lines need the bar.
+  if (document()->blockCount() <= viewport()->height()) return;
+  bar_policy_ = verticalScrollBarPolicy();
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 QTextCursor ListingPane::VisibleOrHiddenCursor() const {

@@ -72,6 +72,11 @@ class ListingPane : public QPlainTextEdit, public RichText {
   void FormatEmptyBlock(QTextCursor& cursor) const;
   // The format of a paragraph the listing starts.
   QTextBlockFormat NewBlockFormat() const;
+  // Within a rebuild that has already filled more lines than the view can
+  // show, the vertical scroll bar is shown at once: it narrows the view,
+  // and the plain-text layout then starts again on every paragraph the
+  // document holds, which at the end of a long rebuild are all of them.
+  void ShowScrollBarEarly();
   QTextCursor VisibleOrHiddenCursor() const;
   // The tab stops of SetTabStops in the view.
   void ShowTabStops();
@@ -94,6 +99,8 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // Gathered within a rebuild, in `insertion_format_`; U+2029 between
   // paragraphs.
   mutable QString pending_;
+  // The scroll bar policy to restore at the end of the rebuild.
+  std::optional<Qt::ScrollBarPolicy> bar_policy_;
   // The selection while its highlight is hidden; the caret shows none.
   std::optional<QTextCursor> hidden_selection_;
   // Kept by the printing code between renders.
