@@ -33,7 +33,8 @@ struct FindEntry {
 class DirectorySearch {
  public:
   virtual ~DirectorySearch() = default;
-  // The current entry (valid after a successful FindFirst or Next).
+  // The current entry (valid after a successful FindFirst or Next, until
+  // the next call of Next).
   virtual const FindEntry& Entry() const = 0;
   // Moves to the next entry; false when there is none.
   virtual bool Next() = 0;
