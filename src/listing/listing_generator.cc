@@ -102,7 +102,11 @@ void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
   FileSystem& fs = app.fs;
   const DetailOptions& details = app.details;
   bool contributed = false;
-  if (options.ListFolderNames) {
+  // As in ListOneFolder: the header waits for the first file, when only a
+  // folder with files gets one.
+  bool header_due = options.ListFolderNames && !options.IncludeEmptyFolders &&
+                    (options.ListItemNames || details.totals);
+  if (options.ListFolderNames && !header_due) {
     if (!InsertFolderHeader(app, text)) return;
     contributed = true;
   }
@@ -136,9 +140,19 @@ void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
     ForEachListedFile(
         fs, options,
         [&] {
-          if (options.ListItemNames) listing.SetInsertionFormat(app.ItemStyle);
+          if (options.ListItemNames && !header_due) {
+            listing.SetInsertionFormat(app.ItemStyle);
+          }
         },
         [&](const FindEntry& entry) {
+          if (header_due) {
+            header_due = false;
+            InsertHeaderLine(app, text);
+            contributed = true;
+            if (options.ListItemNames) {
+              listing.SetInsertionFormat(app.ItemStyle);
+            }
+          }
           names.push_back(entry.name);
           if (names.size() == kDetailsBatch) list();
           return true;
