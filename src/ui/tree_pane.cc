@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "text/name_order.h"
 #include "ui/pictures.h"
@@ -29,11 +31,45 @@ class Node : public QTreeWidgetItem {
   // Where it was last found among its siblings: a walk asks for each
   // node's next sibling in turn, and a search from the first would make a
   // folder of thousands quadratic.
-  int index_hint = -1;
+  int index_hint : 30 = -1;
+  // The last of its children wait outside the view (see HeldChildren).
+  unsigned holding : 1 = 0;
+  // Opened while it was outside the view or its last children were.
+  unsigned open : 1 = 0;
+};
+
+// The last children of a folder, from the first whose row a walk found
+// below the bottom of the view, kept out of it until the walk ends: the
+// view lays out every row it holds at each look, so a walk that gave it
+// every row would lay out the whole tree each time it lets events in. The
+// walk fills them out here, where a change costs the view nothing.
+class HeldChildren : public QTreeWidgetItem {
+ public:
+  static constexpr int kType = QTreeWidgetItem::UserType + 1;
+  explicit HeldChildren(QTreeWidgetItem* holder)
+      : QTreeWidgetItem(kType), holder(holder) {}
+  QTreeWidgetItem* holder;
 };
 
 Node* AsNode(TreeItem handle) {
   return static_cast<Node*>(reinterpret_cast<QTreeWidgetItem*>(handle));
+}
+
+Node* AsNode(QTreeWidgetItem* item) { return static_cast<Node*>(item); }
+
+// Whether the view's own open state of a node is not the one that counts:
+// it is outside the view, or its children are.
+bool OpenedApart(const Node* node) {
+  return node->treeWidget() == nullptr || node->holding;
+}
+
+// The parent as the logic sees it: a held child's is the one it waits for.
+QTreeWidgetItem* ParentOf(const QTreeWidgetItem* item) {
+  QTreeWidgetItem* parent = item->parent();
+  if (parent && parent->type() == HeldChildren::kType) {
+    return static_cast<HeldChildren*>(parent)->holder;
+  }
+  return parent;
 }
 
 constexpr int kIconSize = 16;
@@ -135,8 +171,10 @@ class LinedTree {
     while (node && node->parent() && column_right - indent + 1 >= rect.left()) {
       const int x = column_right - indent + 1 + indent / 2;
       QTreeWidgetItem* parent = node->parent();
+      // Held children come after all the others.
       const bool has_next =
-          parent->indexOfChild(node) < parent->childCount() - 1;
+          parent->indexOfChild(node) < parent->childCount() - 1 ||
+          static_cast<Node*>(parent)->holding;
       if (own) {
         DottedVertical(*painter, x, top, has_next ? bottom : mid_y);
         DottedHorizontal(*painter, mid_y, x, column_right);
@@ -190,7 +228,10 @@ TreePane::TreePane(QWidget* parent) : QTreeWidget(parent) {
           });
 }
 
-TreePane::~TreePane() { qDeleteAll(pending_.items); }
+TreePane::~TreePane() {
+  qDeleteAll(pending_.items);
+  for (const auto& [parent, held] : held_) delete held;
+}
 
 TreeItem TreePane::Handle(const QTreeWidgetItem* item) {
   return reinterpret_cast<TreeItem>(item);
@@ -253,8 +294,75 @@ void TreePane::AttachPending() const {
   QTreeWidgetItem* parent = pending_.parent;
   const QList<QTreeWidgetItem*> items = std::exchange(pending_.items, {});
   pending_.parent = nullptr;
-  // Appended, so the model need not move any index it keeps.
+  if (walking_ && parent->treeWidget()) HoldFrom(parent);
+  // Appended, so the model need not move any index it keeps. Outside the
+  // view this costs the view nothing.
   parent->addChildren(items);
+}
+
+void TreePane::HoldFrom(QTreeWidgetItem* node) const {
+  QTreeWidgetItem* parent = node->parent();
+  if (!parent || AsNode(parent)->holding) return;
+  // A walk goes down the rows in order: from a row below the bottom on,
+  // the rows it fills would not show.
+  const QRect row = visualItemRect(node);
+  if (!row.isValid() || row.top() < viewport()->height()) return;
+  const int from = parent->indexOfChild(node);
+  // The selection stays in the view.
+  for (QTreeWidgetItem* up = currentItem(); up; up = up->parent()) {
+    if (up->parent() == parent && parent->indexOfChild(up) >= from) return;
+  }
+  auto* held = new HeldChildren(parent);
+  QList<QTreeWidgetItem*> last;
+  for (int i = parent->childCount() - 1; i >= from; --i) {
+    QTreeWidgetItem* child = parent->child(i);
+    // What was open there opens again when it comes back.
+    std::vector<QTreeWidgetItem*> stack = {child};
+    while (!stack.empty()) {
+      QTreeWidgetItem* item = stack.back();
+      stack.pop_back();
+      if (item->childCount() == 0) continue;
+      AsNode(item)->open = item->isExpanded();
+      for (int c = 0; c < item->childCount(); ++c) {
+        stack.push_back(item->child(c));
+      }
+    }
+    last.prepend(parent->takeChild(i));
+  }
+  held->addChildren(last);
+  Node* holder = AsNode(parent);
+  holder->open = parent->isExpanded();
+  holder->holding = 1;
+  held_.emplace(parent, held);
+}
+
+void TreePane::AttachHeld() const {
+  AttachPending();
+  if (held_.empty()) return;
+  // All at once, so the view lays them out once.
+  const_cast<TreePane*>(this)->scheduleDelayedItemsLayout();
+  for (const auto& [parent, held] : std::exchange(held_, {})) {
+    Node* holder = AsNode(const_cast<QTreeWidgetItem*>(parent));
+    holder->holding = 0;
+    const QList<QTreeWidgetItem*> last = held->takeChildren();
+    delete held;
+    holder->addChildren(last);
+    holder->setExpanded(holder->open);
+    holder->open = 0;
+    // Opened as the walk left them, each after its parent.
+    std::vector<QTreeWidgetItem*> stack(last.rbegin(), last.rend());
+    while (!stack.empty()) {
+      Node* node = AsNode(stack.back());
+      stack.pop_back();
+      if (node->open) {
+        node->open = 0;
+        node->setExpanded(true);
+      }
+      for (int i = node->childCount() - 1; i >= 0; --i) {
+        stack.push_back(node->child(i));
+      }
+    }
+  }
 }
 
 bool TreePane::event(QEvent* event) {
@@ -263,6 +371,8 @@ bool TreePane::event(QEvent* event) {
 }
 
 bool TreePane::viewportEvent(QEvent* event) {
+  // Grown, the view may show rows held below it.
+  if (walking_ && event->type() == QEvent::Resize) AttachHeld();
   AttachPending();
   return QTreeWidget::viewportEvent(event);
 }
@@ -280,6 +390,7 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
   item->selected_image = selected_image;
   item->setIcon(0, IconFor(image, selected_image));
   QTreeWidgetItem* parent_item = Item(parent);
+  if (parent_item && AsNode(parent_item)->holding) AttachHeld();
   if (pending_.parent != parent_item) AttachPending();
   if (position == InsertPosition::kSort && parent_item &&
       (pending_.parent == parent_item || parent_item->childCount() == 0)) {
@@ -346,23 +457,35 @@ TreeItem TreePane::GetNextItem(TreeItem item, Relation relation) const {
   switch (relation) {
     case Relation::kChild: {
       if (!node) return Handle(topLevelItem(0));
-      if (node->childCount() == 0) return kNullItem;
-      static_cast<Node*>(node->child(0))->index_hint = 0;
-      return Handle(node->child(0));
+      QTreeWidgetItem* first = node->childCount() > 0 ? node->child(0)
+                               : AsNode(node)->holding
+                                   ? held_.at(node)->child(0)
+                                   : nullptr;
+      if (!first) return kNullItem;
+      AsNode(first)->index_hint = 0;
+      return Handle(first);
     }
     case Relation::kParent:
-      return node ? Handle(node->parent()) : kNullItem;
+      return node ? Handle(ParentOf(node)) : kNullItem;
     case Relation::kNext: {
       if (!node) return kNullItem;
       if (QTreeWidgetItem* parent = node->parent()) {
-        int index = AsNode(item)->index_hint;
+        int index = AsNode(node)->index_hint;
         if (index < 0 || index >= parent->childCount() ||
             parent->child(index) != node) {
           index = parent->indexOfChild(node);
         }
-        if (index + 1 >= parent->childCount()) return kNullItem;
-        static_cast<Node*>(parent->child(index + 1))->index_hint = index + 1;
-        return Handle(parent->child(index + 1));
+        if (index + 1 < parent->childCount()) {
+          AsNode(parent->child(index + 1))->index_hint = index + 1;
+          return Handle(parent->child(index + 1));
+        }
+        // From the last in the view on to the first held.
+        if (parent->type() == HeldChildren::kType || !AsNode(parent)->holding) {
+          return kNullItem;
+        }
+        QTreeWidgetItem* first = held_.at(parent)->child(0);
+        AsNode(first)->index_hint = 0;
+        return Handle(first);
       }
       const int index = indexOfTopLevelItem(node);
       return index + 1 < topLevelItemCount() ? Handle(topLevelItem(index + 1))
@@ -375,7 +498,17 @@ TreeItem TreePane::GetNextItem(TreeItem item, Relation relation) const {
 void TreePane::Expand(TreeItem item, ExpandAction action) {
   AttachPending();
   QTreeWidgetItem* node = Item(item);
-  if (!node || node->childCount() == 0) return;
+  if (!node) return;
+  if (OpenedApart(AsNode(node))) {
+    // Remembered until it joins the view with its children.
+    Node* apart = AsNode(node);
+    if (node->childCount() == 0 && !apart->holding) return;
+    apart->open = action == ExpandAction::kToggle
+                      ? !apart->open
+                      : action == ExpandAction::kExpand;
+    return;
+  }
+  if (node->childCount() == 0) return;
   bool expand = action == ExpandAction::kExpand;
   if (action == ExpandAction::kToggle) expand = !node->isExpanded();
   if (expand) {
@@ -399,11 +532,13 @@ void TreePane::Expand(TreeItem item, ExpandAction action) {
 
 bool TreePane::IsExpanded(TreeItem item) const {
   AttachPending();
-  return item != kNullItem && Item(item)->isExpanded();
+  if (item == kNullItem) return false;
+  Node* node = AsNode(item);
+  return OpenedApart(node) ? node->open : node->isExpanded();
 }
 
 void TreePane::SelectItem(TreeItem item) {
-  AttachPending();
+  AttachHeld();
   if (item == kNullItem) {
     clearSelection();
     return;
@@ -438,13 +573,14 @@ void TreePane::WidthChanged() {
 void TreePane::SetWalking(bool walking) {
   if (walking == walking_) return;
   walking_ = walking;
+  if (!walking) AttachHeld();
   // A waiting sizing is restarted at the new interval: at the end of a
   // walk, the column fits what it opened at the next turn of events.
   width_timer_.setInterval(walking ? kWalkWidthEvery : 0);
 }
 
 QRect TreePane::RowRect(TreeItem item) const {
-  AttachPending();
+  AttachHeld();
   return visualItemRect(Item(item));
 }
 

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/tree_view.h"
@@ -45,8 +46,9 @@ class TreePane : public QTreeWidget, public TreeView {
   // The visible row of an item, in viewport coordinates.
   QRect RowRect(TreeItem item) const;
   // While a walk fills the tree: its column is sized at most once a second
-  // and once when the walk ends, and the folders it opens are laid out
-  // together at the next look, not one by one.
+  // and once when the walk ends, the folders it opens are laid out
+  // together at the next look, not one by one, and the rows it reaches
+  // below the bottom of the view wait outside it until the walk ends.
   void SetWalking(bool walking);
   // Set while the keyboard asks for the node menu: the global point below
   // the selected node's label, where the menu opens.
@@ -74,6 +76,11 @@ class TreePane : public QTreeWidget, public TreeView {
                   const QTreeWidgetItem* item) const;
   // Adds the children that wait beside the model to their parent.
   void AttachPending() const;
+  // During a walk, takes the node and its later siblings out of the view
+  // if its row is below the bottom.
+  void HoldFrom(QTreeWidgetItem* node) const;
+  // Puts every held node back, opened as the walk left it.
+  void AttachHeld() const;
   // The names shown changed: the column is sized at the next turn of
   // events, or within a second during a walk.
   void WidthChanged();
@@ -91,6 +98,8 @@ class TreePane : public QTreeWidget, public TreeView {
     QList<QTreeWidgetItem*> items;
   };
   mutable PendingChildren pending_;
+  // The last children a walk holds outside the view, by their parent.
+  mutable std::unordered_map<const QTreeWidgetItem*, QTreeWidgetItem*> held_;
 };
 
 }  // namespace tabulon::ui

@@ -239,6 +239,91 @@ TEST(TreePaneTest, TheColumnFitsItsNamesAfterEachChangeAndAfterAWalk) {
   EXPECT_TRUE(fits());
 }
 
+TEST(TreePaneTest, AWalkBelowTheViewShowsTheSameRowsAndPutsEveryRowBack) {
+  TreePane tree;
+  tree.resize(240, 200);
+  tree.show();
+  const TreeItem root =
+      tree.InsertItem(kNullItem, InsertPosition::kLast, "My Computer", 3, 3);
+  const TreeItem drive =
+      tree.InsertItem(root, InsertPosition::kLast, "/srv/", 2, 2);
+  std::vector<TreeItem> folders;
+  std::vector<std::string> names;
+  for (int i = 0; i < 30; ++i) {
+    names.push_back("folder " + std::to_string(10 + i));
+    folders.push_back(
+        tree.InsertItem(drive, InsertPosition::kSort, names.back(), 0, 1));
+  }
+  tree.Expand(root, ExpandAction::kExpand);
+  tree.Expand(drive, ExpandAction::kExpand);
+  // Far below the view, opened by hand before the walk, which stops
+  // before it.
+  const TreeItem by_hand = folders[24];
+  const TreeItem inside =
+      tree.InsertItem(by_hand, InsertPosition::kSort, "opened by hand", 0, 1);
+  tree.Expand(by_hand, ExpandAction::kExpand);
+  QCoreApplication::processEvents();
+  QTreeWidgetItem* shown_drive = TreePane::Item(drive);
+  const auto rows_shown = [&] {
+    std::vector<QTreeWidgetItem*> rows;
+    const int step = tree.RowRect(root).height();
+    for (int y = step / 2; y < tree.viewport()->height(); y += step) {
+      rows.push_back(tree.itemAt(5, y));
+    }
+    return rows;
+  };
+
+  // As List Sub-Folders goes: each folder filled, opened, then its
+  // children, then marked; events let in now and then.
+  tree.SetWalking(true);
+  TreeItem folder = tree.GetNextItem(drive, Relation::kChild);
+  for (int i = 0; i < 20;
+       ++i, folder = tree.GetNextItem(folder, Relation::kNext)) {
+    ASSERT_EQ(folder, folders[i]);
+    for (const char* name : {"c", "a", "b"}) {
+      tree.InsertItem(folder, InsertPosition::kSort, name, 0, 1);
+    }
+    tree.Expand(folder, ExpandAction::kExpand);
+    for (TreeItem child = tree.GetNextItem(folder, Relation::kChild);
+         child != kNullItem; child = tree.GetNextItem(child, Relation::kNext)) {
+      EXPECT_EQ(tree.GetNextItem(child, Relation::kParent), folder);
+      tree.SetImages(child, 4, 5);
+    }
+    tree.SetImages(folder, 4, 5);
+    if (i % 3 == 0) QCoreApplication::processEvents();
+  }
+  // The logic sees every folder, in order, the walked ones open; the view
+  // holds only those down to its bottom.
+  EXPECT_EQ(ChildTexts(tree, drive), names);
+  EXPECT_EQ(tree.GetNextItem(folders[29], Relation::kParent), drive);
+  EXPECT_TRUE(tree.IsExpanded(folders[19]));
+  EXPECT_TRUE(tree.IsExpanded(by_hand));
+  EXPECT_LT(shown_drive->childCount(), 10);
+  QCoreApplication::processEvents();
+  const std::vector<QTreeWidgetItem*> during = rows_shown();
+
+  tree.SetWalking(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rows_shown(), during);
+  ASSERT_EQ(shown_drive->childCount(), 30);
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(names[i]);
+    QTreeWidgetItem* item = TreePane::Item(folders[i]);
+    EXPECT_EQ(shown_drive->child(i), item);
+    const bool walked = i < 20;
+    EXPECT_EQ(tree.IsExpanded(folders[i]), walked || i == 24);
+    EXPECT_EQ(item->isExpanded(), walked || i == 24);
+    EXPECT_EQ(tree.GetImage(folders[i]), walked ? 4 : 0);
+    if (walked || i == 24) {
+      const TreeItem first = tree.GetNextItem(folders[i], Relation::kChild);
+      EXPECT_EQ(tree.GetText(first), i == 24 ? "opened by hand" : "a");
+      EXPECT_EQ(tree.RowRect(first).top(),
+                tree.RowRect(folders[i]).bottom() + 1);
+    }
+  }
+  EXPECT_EQ(TreePane::Item(inside)->parent(), TreePane::Item(by_hand));
+}
+
 TEST(TreePaneTest, CollapsingAboveTheSelectionMovesItAndReportsIt) {
   TreePane tree;
   std::vector<TreeItem> reported;
