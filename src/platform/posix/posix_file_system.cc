@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/native_file_system.h"
 #include "platform/posix/atomic_file.h"
@@ -66,12 +67,11 @@ bool StatFolder(const std::string& path, struct stat& info) {
 }
 
 // Links count by what they point to, so a link to a folder is a folder.
-bool IsDirectoryEntry(DIR* dir, const dirent& found) {
+bool IsDirectoryEntry(int dir, const dirent64& found) {
   if (found.d_type == DT_DIR) return true;
   if (found.d_type != DT_UNKNOWN && found.d_type != DT_LNK) return false;
   struct stat info;
-  return fstatat(dirfd(dir), found.d_name, &info, 0) == 0 &&
-         S_ISDIR(info.st_mode);
+  return fstatat(dir, found.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -141,15 +141,24 @@ bool PosixFileSystem::SetCurrentDirectory(const std::string& path) {
 
 namespace {
 
-// Reads and closes `dir`.
-std::unique_ptr<DirectorySearch> Search(DIR* dir, std::string_view pattern) {
+// Reads and closes `dir`, straight into a buffer kept from folder to
+// folder: a DIR stream asks the folder's status and allocates its buffer
+// each time, for every folder a walk reads.
+std::unique_ptr<DirectorySearch> Search(int dir, std::string_view pattern) {
   const WildcardPattern wanted(pattern);
   SortedSearch::Entries entries;
-  while (dirent* found = readdir(dir)) {
-    if (!wanted.Matches(found->d_name)) continue;
-    entries.Add(found->d_name, IsDirectoryEntry(dir, *found));
+  thread_local std::vector<char> buffer(32768);
+  for (;;) {
+    const ssize_t got = getdents64(dir, buffer.data(), buffer.size());
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* found = reinterpret_cast<const dirent64*>(buffer.data() + at);
+      at += found->d_reclen;
+      if (!wanted.Matches(found->d_name)) continue;
+      entries.Add(found->d_name, IsDirectoryEntry(dir, *found));
+    }
   }
-  closedir(dir);
+  close(dir);
   // The disk's order is a hash's; users expect names in order.
   return SortedSearch::Of(std::move(entries));
 }
@@ -158,8 +167,8 @@ std::unique_ptr<DirectorySearch> Search(DIR* dir, std::string_view pattern) {
 
 std::unique_ptr<DirectorySearch> PosixFileSystem::FindFirst(
     std::string_view pattern) {
-  DIR* dir = opendir(".");
-  if (!dir) return nullptr;
+  const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return nullptr;
   return Search(dir, pattern);
 }
 
@@ -189,12 +198,7 @@ class PosixFolder : public FolderHandle {
     // read, and each search starts at the first entry.
     int fd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-      close(fd);
-      return nullptr;
-    }
-    return Search(dir, pattern);
+    return Search(fd, pattern);
   }
 
   std::optional<FileStatus> GetFileStatus(
