@@ -290,11 +290,16 @@ TEST_F(PosixFileSystemTest, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 4;
   auto old_handler = signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
-  bool written = file->Write("longer than four bytes");
+  // Small writes are gathered, so the failure may show only at the commit;
+  // a write after it fails at once.
+  file->Write("longer than four bytes");
+  const bool committed = file->Commit();
+  const bool written_after = file->Write("more");
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, old_handler);
 
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(committed);
+  EXPECT_FALSE(written_after);
   EXPECT_FALSE(file->Commit());
   EXPECT_FALSE(file->Error().empty());
   std::string content;

@@ -137,25 +137,54 @@ AtomicFile::~AtomicFile() {
   if (!committed_) unlink(temp_.c_str());
 }
 
+namespace {
+constexpr std::size_t kGatherSize = 1 << 20;
+}  // namespace
+
 bool AtomicFile::Write(std::string_view data) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || write_failed_) return false;
+  if (pending_.size() + data.size() <= kGatherSize) {
+    if (pending_.capacity() < kGatherSize) pending_.reserve(kGatherSize);
+    pending_.append(data);
+    return true;
+  }
+  if (!Flush()) return false;
+  if (data.size() >= kGatherSize) {
+    pending_.assign(data);
+    return Flush();
+  }
+  pending_.append(data);
+  return true;
+}
+
+bool AtomicFile::Flush() {
+  std::string_view data = pending_;
   while (!data.empty()) {
     ssize_t written = ::write(fd_, data.data(), data.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       error_ = Describe(errno);
       write_failed_ = true;
+      pending_.clear();
       return false;
     }
     data.remove_prefix(static_cast<std::size_t>(written));
   }
+#ifdef SYNC_FILE_RANGE_WRITE
+  // The disk starts on this part while the next is gathered, so the sync
+  // at the commit waits for less.
+  sync_file_range(fd_, static_cast<off_t>(flushed_),
+                  static_cast<off_t>(pending_.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+  flushed_ += pending_.size();
+  pending_.clear();
   return true;
 }
 
 bool AtomicFile::Commit() {
   if (fd_ < 0 || committed_) return committed_;
   // Part of the content is missing: the target keeps what it had.
-  if (write_failed_) return false;
+  if (write_failed_ || !Flush()) return false;
   bool ok = fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && fsync(fd_) == 0;
   if (!ok) error_ = Describe(errno);
   if (close(fd_) != 0 && ok) {

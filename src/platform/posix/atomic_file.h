@@ -29,6 +29,8 @@ class AtomicFile : public OutputFile {
 
  private:
   AtomicFile(std::string target, std::string temp, int fd, int mode);
+  // Writes out what Write gathered; false, with the error kept, on failure.
+  bool Flush();
 
   std::string target_;
   std::string temp_;
@@ -37,6 +39,10 @@ class AtomicFile : public OutputFile {
   bool committed_ = false;
   bool write_failed_ = false;
   std::string error_;
+  // Small writes gathered into large ones: a save hands over its bytes a
+  // few kilobytes at a time.
+  std::string pending_;
+  std::size_t flushed_ = 0;
 };
 
 // Reads a whole file; false when it cannot be read.
