@@ -20,7 +20,7 @@ struct FileRecord {
   // when there is none.
   std::string extension;
   // Everything that can be read of the file, whatever the listing shows.
-  FileDetails details;
+  FileDetails details = {};
 };
 
 struct FolderRecord {

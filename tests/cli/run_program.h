@@ -20,7 +20,7 @@ struct RunRequest {
   std::string cwd;          // empty: the test's own
   std::string stdout_file;  // empty: captured into `out`
   std::vector<std::string> unset_env;
-  std::vector<std::pair<std::string, std::string>> set_env;
+  std::vector<std::pair<std::string, std::string>> set_env = {};
 };
 
 // `input` is written to the program's standard input, which is then closed.

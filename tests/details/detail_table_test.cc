@@ -189,7 +189,9 @@ TEST(DetailsWantedTest, TheColumnsDecideWhatIsRead) {
                  << c.columns.size() << " columns, totals " << c.totals);
     EXPECT_EQ(wanted.status, c.status);
     EXPECT_EQ(wanted.audio, c.audio);
-    if (wanted.audio) EXPECT_EQ(wanted.timing, c.timing);
+    if (wanted.audio) {
+      EXPECT_EQ(wanted.timing, c.timing);
+    }
   }
 }
 
