@@ -189,9 +189,9 @@ class DetailsReader::Pool : Crew {
 // goes on, one chunk at a time; the owner reads the rest when it waits.
 class DetailsReader::Background : Crew {
  public:
-  Background(const FileSystem& fs, AudioTagReader* audio_reader, bool audio,
+  Background(const FileSystem& fs, AudioTagReader* audio_reader,
              DetailsWanted wanted, unsigned threads)
-      : fs_(fs), audio_reader_(audio_reader), audio_(audio), wanted_(wanted) {
+      : fs_(fs), audio_reader_(audio_reader), wanted_(wanted) {
     Start(threads, [this] { Serve(); });
   }
   ~Background() { Stop(); }
@@ -250,9 +250,7 @@ class DetailsReader::Background : Crew {
   };
 
   void ReadOne(const std::string& path, FileDetails& details) {
-    if (ReadStatus(fs_, audio_, path, wanted_, details)) {
-      details.audio = audio_reader_->Read(path, wanted_.timing);
-    }
+    details = ReadFileDetails(fs_, audio_reader_, path, wanted_);
   }
 
   void Seal() {
@@ -300,7 +298,6 @@ class DetailsReader::Background : Crew {
 
   const FileSystem& fs_;
   AudioTagReader* audio_reader_;
-  const bool audio_;
   const DetailsWanted wanted_;
   // Only the owner adds chunks; a list keeps them in place meanwhile.
   std::list<Chunk> chunks_;
@@ -363,8 +360,8 @@ void DetailsReader::Submit(const std::string& folder,
   if (names.empty()) return;
   if (concurrent_ && !background_) {
     try {
-      background_ = std::make_unique<Background>(fs_, audio_reader_, audio_,
-                                                 wanted_, ThreadCount() - 1);
+      background_ = std::make_unique<Background>(fs_, audio_reader_, wanted_,
+                                                 ThreadCount() - 1);
     } catch (const std::system_error&) {
       concurrent_ = false;
     }

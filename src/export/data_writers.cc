@@ -1,12 +1,10 @@
 #include "export/data_writers.h"
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "export/on_threads.h"
 #include "text/utf8.h"
@@ -261,9 +259,7 @@ void AppendParts(const std::vector<FolderRecord>& folders, unsigned threads,
                  std::string& out, const Part& part) {
   std::size_t files = 0;
   for (const FolderRecord& folder : folders) files += folder.files.size();
-  if (threads == 0) {
-    threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  }
+  if (threads == 0) threads = ExportThreads();
   if (threads < 2 || files < kFilesForThreads) {
     part(0, folders.size(), out);
     return;

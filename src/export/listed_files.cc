@@ -1,8 +1,6 @@
 #include "export/listed_files.h"
 
-#include <algorithm>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,17 +62,10 @@ Outcome ReadByPath(FileSystem& fs, AudioTagReader* audio,
   return Outcome::kListed;
 }
 
-// Folders are read this many at once at most, the calling thread one of
-// them: the time goes to the kernel's lookups and directory reads, which
-// gain from more cores than a batch of statuses does; beyond eight little.
-unsigned FolderThreads() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-}
-
 // Reads every job's folder by its full path on a few threads at once, the
 // calling one of them; each job is a place of its own, so the order stays.
 void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
-  OnThreads(jobs.size(), FolderThreads(), [&](std::size_t i) {
+  OnThreads(jobs.size(), ExportThreads(), [&](std::size_t i) {
     jobs[i].outcome =
         ReadByPath(app.fs, app.audio_tags, app.options, jobs[i].record);
   });
@@ -84,7 +75,7 @@ void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
 bool ConcurrentFolders(const App& app) {
   return app.fs.ConcurrentFolders() && app.fs.ConcurrentFileStatus() &&
          (app.audio_tags == nullptr || app.audio_tags->ConcurrentReads()) &&
-         FolderThreads() > 1;
+         ExportThreads() > 1;
 }
 
 }  // namespace
