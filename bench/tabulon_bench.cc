@@ -375,11 +375,13 @@ class Session {
     return Fresh(std::move(edit));
   }
 
-  // The drive's first folder, and the first folder in that.
+  // The drive's first folder (depth 0: an artist, or the huge folder), and
+  // the first folder in that (1: an album). The drive is the library's top.
   TreeItem FirstFolder(int depth) {
     App& app = Marked().app();
-    TreeItem node =
+    const TreeItem drive =
         app.tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+    TreeItem node = app.tree.GetNextItem(drive, Relation::kChild);
     for (int i = 0; i < depth && node != kNullItem; ++i) {
       node = app.tree.GetNextItem(node, Relation::kChild);
     }
@@ -478,6 +480,30 @@ void AddMeasure(Session& s, int repetitions, const char* key, Body body) {
       ->Unit(benchmark::kMillisecond);
 }
 
+// "&List Folder" on a listed folder, unlisted first (untimed): the command,
+// the rebuild and the paint.
+void MeasureListFolder(benchmark::State& state, ui::MainWindow& window,
+                       TreeItem folder) {
+  App& app = window.app();
+  QTextDocument& shown = *window.listing_pane()->document();
+  const int listed_lines = shown.blockCount();
+  Measure(
+      state,
+      [&] {
+        app.tree_state.CurrentNode = folder;
+        DispatchCommand(app, kCmdUnListFolder);
+        SettleText(*window.listing_pane());
+        // Else the measure would time a rebuild of what is shown.
+        if (shown.blockCount() >= listed_lines) {
+          state.SkipWithError("unlisting the folder took no line away");
+        }
+      },
+      [&] {
+        DispatchCommand(app, kCmdListFolder);
+        SettleText(*window.listing_pane());
+      });
+}
+
 // Reference C: the session's formatted lines into a fresh QPlainTextEdit.
 void MeasurePlainEdit(benchmark::State& state, Session& s) {
   const std::vector<FormattedLine>& lines = s.Lines();
@@ -573,20 +599,7 @@ void RegisterMeasures(Session& s, int repetitions) {
   // One album more while every other folder is listed: the command, the
   // rebuild and the paint.
   add("list_one_more", [&s](benchmark::State& state) {
-    ui::MainWindow& window = s.Listed();
-    App& app = window.app();
-    const TreeItem album = s.FirstFolder(1);
-    Measure(
-        state,
-        [&] {
-          app.tree_state.CurrentNode = album;
-          DispatchCommand(app, kCmdUnListFolder);
-          SettleText(*window.listing_pane());
-        },
-        [&] {
-          DispatchCommand(app, kCmdListFolder);
-          SettleText(*window.listing_pane());
-        });
+    MeasureListFolder(state, s.Listed(), s.FirstFolder(1));
   });
 
   // A save ends in a sync of its file, which on most file systems also
@@ -717,39 +730,30 @@ void RegisterStoreMeasures(Session& s, int repetitions) {
 
 // One folder of many files: listed in the window (the command, the rebuild
 // and the paint), printed from the window, and printed by tabulon-list.
-void RegisterFlatMeasures(Session& s, int repetitions,
+void RegisterFlatMeasures(Session& s, int repetitions, int print_repetitions,
                           const std::string& list_program) {
   const auto add = [&](const char* key, auto body) {
     AddMeasure(s, repetitions, key, body);
   };
+  const auto add_print = [&](const char* key, auto body) {
+    AddMeasure(s, print_repetitions, key, body);
+  };
   add("flat_list", [&s](benchmark::State& state) {
     ui::MainWindow& window = s.Listed();
-    App& app = window.app();
-    const TreeItem tracks = s.FirstFolder(0);
-    Measure(
-        state,
-        [&] {
-          app.tree_state.CurrentNode = tracks;
-          DispatchCommand(app, kCmdUnListFolder);
-          SettleText(*window.listing_pane());
-        },
-        [&] {
-          DispatchCommand(app, kCmdListFolder);
-          SettleText(*window.listing_pane());
-        });
+    MeasureListFolder(state, window, s.FirstFolder(0));
   });
   // Qt's own plain text edit with the same lines, for what its document
   // alone does with ten times the lines.
   add("flat_plain_edit",
       [&s](benchmark::State& state) { MeasurePlainEdit(state, s); });
-  add("flat_print", [&s](benchmark::State& state) {
+  add_print("flat_print", [&s](benchmark::State& state) {
     App& app = s.OutputApp();
     Measure(
         state, [] {}, [&] { PrintListing(app); });
     s.pages["flat_print"] = CountPdfPages(s.work() / "listing.pdf");
   });
   if (list_program.empty()) return;
-  add("flat_list_pdf", [&s, list_program](benchmark::State& state) {
+  add_print("flat_list_pdf", [&s, list_program](benchmark::State& state) {
     const fs::path pdf = s.work() / "tabulon-list.pdf";
     const std::string tracks = (s.library() / "tracks").string();
     Measure(
@@ -1130,9 +1134,12 @@ int main(int argc, char** argv) {
         RegisterMeasures(*s, repetitions);
         RegisterStoreMeasures(*s, repetitions);
       }
-      // The huge folder takes long: three repetitions give a median.
+      // A print of the huge folder takes half a minute: three repetitions
+      // give its median. Its listing takes seconds, and its growth swings
+      // with the minute it was taken in: it gets them all.
       for (auto& s : flat) {
-        RegisterFlatMeasures(*s, std::min(repetitions, 3), list_program);
+        RegisterFlatMeasures(*s, repetitions, std::min(repetitions, 3),
+                             list_program);
       }
       benchmark::Initialize(&argc, argv);
       Collector collector;
