@@ -421,18 +421,6 @@ class Session {
     return *output_app_;
   }
 
-  // Lets go of the windows and the text made from them (made again when
-  // asked for), so that the next session's measures run in a process that
-  // holds only its own.
-  void Release() {
-    output_app_.reset();
-    recording_.reset();
-    plain_text_ = QString();
-    lines_ = {};
-    marked_.reset();
-    listed_ = false;
-  }
-
   // Tree nodes below the root, and lines of the listing.
   static int CountNodes(const TreeView& tree, TreeItem item) {
     int count = 0;
@@ -481,24 +469,11 @@ void Measure(benchmark::State& state, const std::function<void()>& setup,
   }
 }
 
-// The session whose measure ran last.
-Session* g_last_session = nullptr;
-
-// Registers a measure of the session under "key@label", timed by hand. The
-// first measure of a session lets go of the one before: else the larger
-// library would be timed beside everything the smaller one left, a weight
-// the smaller one never carried.
+// Registers a measure of the session under "key@label", timed by hand.
 template <typename Body>
 void AddMeasure(Session& s, int repetitions, const char* key, Body body) {
   const std::string name = std::string(key) + "@" + s.label();
-  const auto run = [&s, body](benchmark::State& state) {
-    if (g_last_session != &s) {
-      if (g_last_session) g_last_session->Release();
-      g_last_session = &s;
-    }
-    body(state);
-  };
-  benchmark::RegisterBenchmark(name.c_str(), run)
+  benchmark::RegisterBenchmark(name.c_str(), body)
       ->Iterations(1)
       ->Repetitions(repetitions)
       ->UseManualTime()
