@@ -277,6 +277,29 @@ TEST_F(PosixFileSystemTest, OutputFilesReplaceTheTargetOnlyWhenCommitted) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST_F(PosixFileSystemTest, SmallAndLargeWritesKeepTheirOrder) {
+  const std::string target = t.Path("listing.rtf").string();
+  std::string error;
+  auto file = fs.CreateOutputFile(target, error);
+  ASSERT_NE(file, nullptr);
+  // Pieces below, across and above the size writes are gathered to.
+  std::string expected;
+  for (const std::size_t size :
+       {std::size_t{10}, std::size_t{1} << 20, std::size_t{5},
+        std::size_t{3} << 20, std::size_t{4096}, std::size_t{700000},
+        std::size_t{700000}, std::size_t{1}}) {
+    const std::string piece(size,
+                            static_cast<char>('a' + expected.size() % 26));
+    ASSERT_TRUE(file->Write(piece));
+    expected += piece;
+  }
+  ASSERT_TRUE(file->Commit());
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(target, content));
+  EXPECT_TRUE(content == expected)
+      << content.size() << " bytes, not " << expected.size();
+}
+
 TEST_F(PosixFileSystemTest, AFailedWriteKeepsTheOldFile) {
   const std::string target = t.Path("listing.rtf").string();
   t.MakeFile("listing.rtf", "old");

@@ -149,23 +149,27 @@ bool AtomicFile::Write(std::string_view data) {
     return true;
   }
   if (!Flush()) return false;
-  if (data.size() >= kGatherSize) {
-    pending_.assign(data);
-    return Flush();
-  }
+  // A large piece goes out as it is, not copied first.
+  if (data.size() >= kGatherSize) return WriteOut(data);
   pending_.append(data);
   return true;
 }
 
 bool AtomicFile::Flush() {
-  std::string_view data = pending_;
+  const bool ok = WriteOut(pending_);
+  pending_.clear();
+  return ok;
+}
+
+bool AtomicFile::WriteOut(std::string_view data) {
+  if (data.empty()) return true;
+  const std::size_t size = data.size();
   while (!data.empty()) {
     ssize_t written = ::write(fd_, data.data(), data.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       error_ = Describe(errno);
       write_failed_ = true;
-      pending_.clear();
       return false;
     }
     data.remove_prefix(static_cast<std::size_t>(written));
@@ -173,11 +177,10 @@ bool AtomicFile::Flush() {
 #ifdef SYNC_FILE_RANGE_WRITE
   // The disk starts on this part while the next is gathered, so the sync
   // at the commit waits for less.
-  sync_file_range(fd_, static_cast<off_t>(flushed_),
-                  static_cast<off_t>(pending_.size()), SYNC_FILE_RANGE_WRITE);
+  sync_file_range(fd_, static_cast<off_t>(flushed_), static_cast<off_t>(size),
+                  SYNC_FILE_RANGE_WRITE);
 #endif
-  flushed_ += pending_.size();
-  pending_.clear();
+  flushed_ += size;
   return true;
 }
 

@@ -31,6 +31,8 @@ class AtomicFile : public OutputFile {
   AtomicFile(std::string target, std::string temp, int fd, int mode);
   // Writes out what Write gathered; false, with the error kept, on failure.
   bool Flush();
+  // Writes `data` to the file and starts it on its way to the disk.
+  bool WriteOut(std::string_view data);
 
   std::string target_;
   std::string temp_;
