@@ -13,10 +13,6 @@
 namespace tabulon::ui {
 namespace {
 
-// Events are let in this often while work runs: often enough to draw and
-// to answer a close within a second, rare enough to cost the work nothing.
-constexpr int kEventsEvery = 100;
-
 bool IsInput(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -73,7 +69,7 @@ void ProgressWindow::Begin(Work work) {
 bool ProgressWindow::Step(std::string_view folder_path) {
   ++folders_;
   if (ShouldStop()) return false;
-  if (since_events_.elapsed() < kEventsEvery) return true;
+  if (since_events_.elapsed() < events_every_) return true;
   current_.assign(folder_path);
   if (!Window() && started_.elapsed() >= show_after_) Show();
   if (Window()) Refresh();

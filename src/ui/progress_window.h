@@ -43,6 +43,8 @@ class ProgressWindow : public QObject, public Progress {
 
   // How long work runs before the window shows, in milliseconds.
   void SetShowAfter(int milliseconds) { show_after_ = milliseconds; }
+  // How often events are let in while work runs, in milliseconds.
+  void SetEventsEvery(int milliseconds) { events_every_ = milliseconds; }
 
   // Told true when a walk begins and false when it ends, for the pane it
   // fills.
@@ -67,6 +69,9 @@ class ProgressWindow : public QObject, public Progress {
   QElapsedTimer started_;
   QElapsedTimer since_events_;
   int show_after_ = 500;
+  // Often enough to draw and to answer a close within a second, rare enough
+  // to cost the work nothing.
+  int events_every_ = 100;
   Work work_ = Work::kWalk;
   int depth_ = 0;
   long folders_ = 0;

@@ -35,7 +35,8 @@ class LongWalkTest : public ::testing::TestWithParam<Stop> {
  protected:
   void SetUp() override {
     // Enough folders that the walk runs on after its window shows, which
-    // here it does at once rather than after half a second.
+    // here it does at once rather than after half a second, letting events
+    // in at every folder.
     for (int i = 0; i < 40; ++i) {
       for (int j = 0; j < 100; ++j) {
         std::filesystem::create_directories(
@@ -47,6 +48,7 @@ class LongWalkTest : public ::testing::TestWithParam<Stop> {
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     window_->progress().SetShowAfter(0);
+    window_->progress().SetEventsEvery(0);
     App& app = window_->app();
     TreePane& tree = *window_->tree_pane();
     drive_ = tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
@@ -60,14 +62,16 @@ class LongWalkTest : public ::testing::TestWithParam<Stop> {
     app.options.IncludeEmptyFolders = 1;
   }
 
-  // Runs List Sub-Folders, calling `act` once from inside the walk when
-  // the progress window shows.
+  // Runs List Sub-Folders, calling `act` once from inside the walk, some
+  // folders after the progress window shows. The count, not a clock,
+  // decides when, since a fast machine reads the whole tree in a blink.
   void Walk(const std::function<void(QDialog&)>& act) {
     QTimer poll;
-    poll.setInterval(10);
+    poll.setInterval(0);
+    int turns_shown = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       QDialog* shown = window_->progress().Window();
-      if (!shown || acted_) return;
+      if (!shown || acted_ || ++turns_shown < 20) return;
       acted_ = true;
       seen_text_.clear();
       for (QLabel* label : shown->findChildren<QLabel*>()) {
