@@ -469,15 +469,54 @@ void Measure(benchmark::State& state, const std::function<void()>& setup,
   }
 }
 
-// Registers a measure of the session under "key@label", timed by hand.
+struct PendingMeasure {
+  std::string name;
+  int repetitions = 1;
+  std::function<void(benchmark::State&)> body;
+};
+
+// Each session's measures, in their order, until they are registered.
+std::map<std::string, std::vector<PendingMeasure>>& Pending() {
+  static std::map<std::string, std::vector<PendingMeasure>> pending;
+  return pending;
+}
+
+// Adds a measure of the session under "key@label", timed by hand.
 template <typename Body>
 void AddMeasure(Session& s, int repetitions, const char* key, Body body) {
-  const std::string name = std::string(key) + "@" + s.label();
-  benchmark::RegisterBenchmark(name.c_str(), body)
-      ->Iterations(1)
-      ->Repetitions(repetitions)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  Pending()[s.label()].push_back(
+      {std::string(key) + "@" + s.label(), repetitions, std::move(body)});
+}
+
+// Registers the sessions' measures: each session's in its order, and with
+// `alternate` each measure of one session next to the same measure of the
+// others, so that a growth compares figures taken in the same minute and
+// beside the same windows, not a later minute of a busier process.
+void RegisterPending(const std::vector<Session*>& sessions, bool alternate) {
+  const auto add = [](const PendingMeasure& measure) {
+    benchmark::RegisterBenchmark(measure.name.c_str(), measure.body)
+        ->Iterations(1)
+        ->Repetitions(measure.repetitions)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  };
+  std::size_t longest = 0;
+  for (Session* s : sessions) {
+    longest = std::max(longest, Pending()[s->label()].size());
+  }
+  if (alternate) {
+    for (std::size_t i = 0; i < longest; ++i) {
+      for (Session* s : sessions) {
+        const std::vector<PendingMeasure>& own = Pending()[s->label()];
+        if (i < own.size()) add(own[i]);
+      }
+    }
+  } else {
+    for (Session* s : sessions) {
+      for (const PendingMeasure& measure : Pending()[s->label()]) add(measure);
+    }
+  }
+  for (Session* s : sessions) Pending().erase(s->label());
 }
 
 // "&List Folder" on a listed folder, unlisted first (untimed): the command,
@@ -567,20 +606,6 @@ void RegisterMeasures(Session& s, int repetitions) {
   });
   add("formatted_plain_edit",
       [&s](benchmark::State& state) { MeasurePlainEdit(state, s); });
-  add("plain_text_edit", [&s](benchmark::State& state) {
-    const QString& text = s.PlainText();
-    std::unique_ptr<QTextEdit> edit;
-    Measure(
-        state,
-        [&] {
-          edit.reset();
-          edit = s.FreshTextEdit();
-        },
-        [&] {
-          edit->setPlainText(text);
-          SettleText(*edit);
-        });
-  });
   add("listing_pane_part", [&s](benchmark::State& state) {
     const RecordingRichText& recording = s.Recording();
     std::unique_ptr<ui::ListingPane> pane;
@@ -593,6 +618,23 @@ void RegisterMeasures(Session& s, int repetitions) {
         [&] {
           recording.ReplayInto(*pane);
           SettleText(*pane);
+        });
+  });
+
+  // B after the pane part, so that the pane part, like C, does not follow
+  // the freeing of B's laid-out document.
+  add("plain_text_edit", [&s](benchmark::State& state) {
+    const QString& text = s.PlainText();
+    std::unique_ptr<QTextEdit> edit;
+    Measure(
+        state,
+        [&] {
+          edit.reset();
+          edit = s.FreshTextEdit();
+        },
+        [&] {
+          edit->setPlainText(text);
+          SettleText(*edit);
         });
   });
 
@@ -1130,17 +1172,23 @@ int main(int argc, char** argv) {
           }
         }
       }
+      std::vector<Session*> libraries;
       for (auto& s : sessions) {
         RegisterMeasures(*s, repetitions);
         RegisterStoreMeasures(*s, repetitions);
+        libraries.push_back(s.get());
       }
+      RegisterPending(libraries, true);
       // A print of the huge folder takes half a minute: three repetitions
       // give its median. Its listing takes seconds, and its growth swings
       // with the minute it was taken in: it gets them all.
+      std::vector<Session*> folders;
       for (auto& s : flat) {
         RegisterFlatMeasures(*s, repetitions, std::min(repetitions, 3),
                              list_program);
+        folders.push_back(s.get());
       }
+      RegisterPending(folders, false);
       benchmark::Initialize(&argc, argv);
       Collector collector;
       benchmark::RunSpecifiedBenchmarks(&collector);
