@@ -266,6 +266,12 @@ constexpr std::pair<const char*, const char*> kExportMeasures[] = {
     {"save_odt", "*.odt"},   {"save_csv", "*.csv"},  {"save_json", "*.json"},
 };
 
+struct PendingMeasure {
+  std::string name;
+  int repetitions = 1;
+  std::function<void(benchmark::State&)> body;
+};
+
 class Session {
  public:
   Session(std::string label, fs::path library, fs::path work)
@@ -286,6 +292,8 @@ class Session {
   const std::string& label() const { return label_; }
   // Pages of the last PDF each print measure wrote.
   std::map<std::string, int> pages;
+  // The session's measures, in their order, until they are registered.
+  std::vector<PendingMeasure> pending;
   // The filter the next Save As chooses, by its pattern.
   std::string save_pattern = "*.rtf";
   const fs::path& library() const { return library_; }
@@ -469,54 +477,32 @@ void Measure(benchmark::State& state, const std::function<void()>& setup,
   }
 }
 
-struct PendingMeasure {
-  std::string name;
-  int repetitions = 1;
-  std::function<void(benchmark::State&)> body;
-};
-
-// Each session's measures, in their order, until they are registered.
-std::map<std::string, std::vector<PendingMeasure>>& Pending() {
-  static std::map<std::string, std::vector<PendingMeasure>> pending;
-  return pending;
-}
-
 // Adds a measure of the session under "key@label", timed by hand.
 template <typename Body>
 void AddMeasure(Session& s, int repetitions, const char* key, Body body) {
-  Pending()[s.label()].push_back(
+  s.pending.push_back(
       {std::string(key) + "@" + s.label(), repetitions, std::move(body)});
 }
 
-// Registers the sessions' measures: each session's in its order, and with
-// `alternate` each measure of one session next to the same measure of the
-// others, so that a growth compares figures taken in the same minute and
-// beside the same windows, not a later minute of a busier process.
-void RegisterPending(const std::vector<Session*>& sessions, bool alternate) {
-  const auto add = [](const PendingMeasure& measure) {
-    benchmark::RegisterBenchmark(measure.name.c_str(), measure.body)
-        ->Iterations(1)
-        ->Repetitions(measure.repetitions)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-  };
+// Registers the sessions' measures, each session's in its order and each
+// measure of one session next to the same measure of the others, so that a
+// growth compares figures taken in the same minute and beside the same
+// windows, not a later minute of a busier process.
+void RegisterPending(const std::vector<Session*>& sessions) {
   std::size_t longest = 0;
-  for (Session* s : sessions) {
-    longest = std::max(longest, Pending()[s->label()].size());
-  }
-  if (alternate) {
-    for (std::size_t i = 0; i < longest; ++i) {
-      for (Session* s : sessions) {
-        const std::vector<PendingMeasure>& own = Pending()[s->label()];
-        if (i < own.size()) add(own[i]);
-      }
-    }
-  } else {
+  for (Session* s : sessions) longest = std::max(longest, s->pending.size());
+  for (std::size_t i = 0; i < longest; ++i) {
     for (Session* s : sessions) {
-      for (const PendingMeasure& measure : Pending()[s->label()]) add(measure);
+      if (i >= s->pending.size()) continue;
+      const PendingMeasure& measure = s->pending[i];
+      benchmark::RegisterBenchmark(measure.name.c_str(), measure.body)
+          ->Iterations(1)
+          ->Repetitions(measure.repetitions)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
     }
   }
-  for (Session* s : sessions) Pending().erase(s->label());
+  for (Session* s : sessions) s->pending.clear();
 }
 
 // "&List Folder" on a listed folder, unlisted first (untimed): the command,
@@ -1178,17 +1164,16 @@ int main(int argc, char** argv) {
         RegisterStoreMeasures(*s, repetitions);
         libraries.push_back(s.get());
       }
-      RegisterPending(libraries, true);
+      RegisterPending(libraries);
       // A print of the huge folder takes half a minute: three repetitions
       // give its median. Its listing takes seconds, and its growth swings
       // with the minute it was taken in: it gets them all.
-      std::vector<Session*> folders;
+      // The single folders one after the other.
       for (auto& s : flat) {
         RegisterFlatMeasures(*s, repetitions, std::min(repetitions, 3),
                              list_program);
-        folders.push_back(s.get());
+        RegisterPending({s.get()});
       }
-      RegisterPending(folders, false);
       benchmark::Initialize(&argc, argv);
       Collector collector;
       benchmark::RunSpecifiedBenchmarks(&collector);
