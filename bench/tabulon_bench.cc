@@ -510,8 +510,11 @@ void RegisterPending(const std::vector<Session*>& sessions) {
 void MeasureListFolder(benchmark::State& state, ui::MainWindow& window,
                        TreeItem folder) {
   App& app = window.app();
-  QTextDocument& shown = *window.listing_pane()->document();
-  const int listed_lines = shown.blockCount();
+  // Each rebuild fills a document of its own.
+  const auto lines_shown = [&] {
+    return window.listing_pane()->document()->blockCount();
+  };
+  const int listed_lines = lines_shown();
   Measure(
       state,
       [&] {
@@ -519,7 +522,7 @@ void MeasureListFolder(benchmark::State& state, ui::MainWindow& window,
         DispatchCommand(app, kCmdUnListFolder);
         SettleText(*window.listing_pane());
         // Else the measure would time a rebuild of what is shown.
-        if (shown.blockCount() >= listed_lines) {
+        if (lines_shown() >= listed_lines) {
           state.SkipWithError("unlisting the folder took no line away");
         }
       },

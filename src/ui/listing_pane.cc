@@ -1,8 +1,12 @@
 #include "ui/listing_pane.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -57,6 +61,9 @@ void AppendUtf8(std::string& out, const QString& text) {
 }  // namespace
 
 ListingPane::ListingPane(QWidget* parent) : QPlainTextEdit(parent) {
+  // The control deletes a document of its own when another replaces it:
+  // every document the pane shows is the pane's, so that it can keep one.
+  setDocument(NewDocument(*document()));
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -71,6 +78,142 @@ ListingPane::ListingPane(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 ListingPane::~ListingPane() = default;
+
+QTextDocument* ListingPane::NewDocument(const QTextDocument& like) {
+  auto* document = new QTextDocument(this);
+  document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+  document->setDefaultFont(like.defaultFont());
+  document->setDefaultTextOption(like.defaultTextOption());
+  document->setDocumentMargin(like.documentMargin());
+  document->setUseDesignMetrics(like.useDesignMetrics());
+  document->setIndentWidth(like.indentWidth());
+  document->setDefaultCursorMoveStyle(like.defaultCursorMoveStyle());
+  // An edit after an undo of the rebuild drops its redo, as within a
+  // document.
+  connect(document, &QTextDocument::undoCommandAdded, this, [this, document] {
+    if (other_ && other_->newer && QPlainTextEdit::document() == document) {
+      DropOther();
+    }
+  });
+  return document;
+}
+
+void ListingPane::DropOther() {
+  if (!other_) return;
+  QTextDocument* document = other_->document;
+  other_.reset();
+  delete document;
+}
+
+void ListingPane::StartDocument() {
+  QTextDocument* shown = document();
+  // Nothing was changed in it: no undo step.
+  rebuild_cursor_->endEditBlock();
+  // The listing before the one shown goes.
+  DropOther();
+  // Only the step back to it is kept. Qt forgets with its steps that a
+  // document was edited.
+  const bool modified = shown->isModified();
+  shown->clearUndoRedoStacks();
+  shown->setModified(modified);
+  other_ = Other{shown,
+                 VisibleOrHiddenCursor(),
+                 tab_stops_,
+                 horizontalScrollBar()->value(),
+                 verticalScrollBar()->value(),
+                 false};
+  tab_stops_.clear();
+  QTextDocument* fresh = NewDocument(*shown);
+  // The rebuild's own undo step is the document it replaced.
+  fresh->setUndoRedoEnabled(false);
+  FreeRenderCache();
+  setDocument(fresh);
+  ShowTabStops();
+  QTextCursor cursor(fresh);
+  if (hidden_selection_) hidden_selection_ = cursor;
+  setTextCursor(cursor);
+  rebuild_cursor_ = cursor;
+  rebuild_cursor_->beginEditBlock();
+  rebuild_cursor_->setBlockCharFormat(insertion_format_);
+  block_formatted_ = true;
+}
+
+void ListingPane::ShowOther() {
+  Other next = *std::move(other_);
+  other_ = Other{document(),
+                 VisibleOrHiddenCursor(),
+                 tab_stops_,
+                 horizontalScrollBar()->value(),
+                 verticalScrollBar()->value(),
+                 !next.newer};
+  // Taking the document into the view leaves its unsaved state alone only
+  // by chance.
+  const bool modified = next.document->isModified();
+  FreeRenderCache();
+  setDocument(next.document);
+  next.document->setModified(modified);
+  tab_stops_ = next.tab_stops;
+  SetCursor(next.cursor);
+  horizontalScrollBar()->setValue(next.scroll_x);
+  verticalScrollBar()->setValue(next.scroll_y);
+}
+
+bool ListingPane::CanUndo() const {
+  return !isReadOnly() && !rebuild_cursor_ &&
+         (document()->isUndoAvailable() || (other_ && !other_->newer));
+}
+
+bool ListingPane::CanRedo() const {
+  return !isReadOnly() && !rebuild_cursor_ &&
+         (document()->isRedoAvailable() || (other_ && other_->newer));
+}
+
+void ListingPane::Undo() {
+  if (!CanUndo()) return;
+  if (document()->isUndoAvailable()) {
+    undo();
+  } else {
+    ShowOther();
+  }
+}
+
+void ListingPane::Redo() {
+  if (!CanRedo()) return;
+  if (document()->isRedoAvailable()) {
+    redo();
+  } else {
+    ShowOther();
+  }
+}
+
+void ListingPane::keyPressEvent(QKeyEvent* event) {
+  if (!isReadOnly() && (event->matches(QKeySequence::Undo) ||
+                        event->matches(QKeySequence::Redo))) {
+    if (event->matches(QKeySequence::Undo)) {
+      Undo();
+    } else {
+      Redo();
+    }
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void ListingPane::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu(event->pos());
+  for (QAction* action : menu->actions()) {
+    const bool undo = action->objectName() == QLatin1String("edit-undo");
+    if (!undo && action->objectName() != QLatin1String("edit-redo")) continue;
+    // The control's own would stop at the document's steps.
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this,
+            undo ? &ListingPane::Undo : &ListingPane::Redo);
+    action->setEnabled(undo ? CanUndo() : CanRedo());
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
 
 template <typename Edit>
 void ListingPane::Modify(Edit edit) {
@@ -98,10 +241,7 @@ void ListingPane::BeginRebuild() {
   if (rebuild_depth_++ > 0) return;
   rebuild_cursor_ = VisibleOrHiddenCursor();
   block_formatted_ = false;
-  // Undo keeps only the step back to what the pane held before this
-  // rebuild: every older listing would otherwise stay in memory.
-  document()->clearUndoRedoStacks();
-  // One undo step, and one update of the view at the end.
+  // One update of the view at the end.
   rebuild_cursor_->beginEditBlock();
 }
 
@@ -121,6 +261,8 @@ void ListingPane::EndRebuild() {
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
   cursor.endEditBlock();
+  // Hand edits are undone within the new document.
+  document()->setUndoRedoEnabled(true);
   // A rebuilt listing holds no hand edits.
   document()->setModified(false);
   if (bar_policy_) {
@@ -157,6 +299,10 @@ void ListingPane::ShowTabStops() {
 void ListingPane::Clear() {
   // All of it would go again at once.
   pending_.clear();
+  if (rebuild_cursor_) {
+    StartDocument();
+    return;
+  }
   tab_stops_.clear();
   ShowTabStops();
   Modify([this](QTextCursor& cursor) {

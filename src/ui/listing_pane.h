@@ -1,5 +1,7 @@
 // The listing pane: the listing document in an editable text view without
-// line wrap that lays out only the paragraphs it shows.
+// line wrap that lays out only the paragraphs it shows. Each rebuild fills a
+// document of its own; the one it replaced is kept as the rebuild's undo
+// step.
 #ifndef TABULON_UI_LISTING_PANE_H_
 #define TABULON_UI_LISTING_PANE_H_
 
@@ -56,7 +58,40 @@ class ListingPane : public QPlainTextEdit, public RichText {
                                     const QTextCharFormat& base);
   CHARFORMAT FromQtFormat(const QTextCharFormat& format) const;
 
+  // Those of the keys and the context menu: the document's own steps, then
+  // the step across the last rebuild.
+  void Undo();
+  void Redo();
+  bool CanUndo() const;
+  bool CanRedo() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
+  // The listing on the other side of the last rebuild, with how it was
+  // shown: the one the rebuild replaced, or after an undo the rebuilt one.
+  struct Other {
+    QTextDocument* document = nullptr;
+    QTextCursor cursor;
+    QList<QTextOption::Tab> tab_stops;
+    int scroll_x = 0;
+    int scroll_y = 0;
+    bool newer = false;
+  };
+
+  // An empty document of the pane's, set up as `like` is.
+  QTextDocument* NewDocument(const QTextDocument& like);
+  // A rebuild's Clear: the listing goes into a new document. Taking the old
+  // one out of Qt's would cost more than the fill, and Qt keeps every
+  // character removed with undo on in its buffer for good, so each rebuild
+  // would leave the listing before it in memory.
+  void StartDocument();
+  // Shows `other_` and keeps what was shown in its place.
+  void ShowOther();
+  void DropOther();
+
   // The cursor an edit works with: the rebuild's own while one runs (so the
   // view is not updated per insertion), else a copy of the caret.
   template <typename Edit>
@@ -103,6 +138,7 @@ class ListingPane : public QPlainTextEdit, public RichText {
   std::optional<Qt::ScrollBarPolicy> bar_policy_;
   // The selection while its highlight is hidden; the caret shows none.
   std::optional<QTextCursor> hidden_selection_;
+  std::optional<Other> other_;
   // Kept by the printing code between renders.
   std::shared_ptr<void> render_cache_;
 };

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -212,11 +216,12 @@ TEST(ListingPaneTest, ARebuildIsOneUndoStepAndOneLayout) {
   QTest::keyClicks(&pane, "typed");
   const std::vector<std::string> before = Lines(pane.Content());
 
-  int changes = 0;
-  QObject::connect(pane.document(), &QTextDocument::contentsChange,
-                   [&changes] { ++changes; });
+  // The view's layout hears of the new lines once, not line by line.
+  int layouts = 0;
+  QObject::connect(&pane, &QPlainTextEdit::blockCountChanged,
+                   [&layouts] { ++layouts; });
   Rebuild(pane, format, 2000);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(layouts, 1);
   EXPECT_EQ(Lines(pane.Content()).size(), 2001u);
   // Shown from its top, the caret at the start.
   EXPECT_EQ(pane.GetSelection(), (CHARRANGE{0, 0}));
@@ -224,11 +229,130 @@ TEST(ListingPaneTest, ARebuildIsOneUndoStepAndOneLayout) {
 
   QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Lines(pane.Content()), before);
+  EXPECT_TRUE(pane.HasUnsavedEdits());
   // Only the step back to the listing before the rebuild is kept, so older
   // listings don't pile up in memory.
-  EXPECT_FALSE(pane.document()->isUndoAvailable());
+  EXPECT_FALSE(pane.CanUndo());
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Lines(pane.Content()), before);
   QTest::keyClick(&pane, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Lines(pane.Content()).size(), 2001u);
+  EXPECT_FALSE(pane.HasUnsavedEdits());
+  EXPECT_FALSE(pane.CanRedo());
+}
+
+// Undo goes back through the hand edits of the listing shown, then to the
+// listing before the rebuild as it was left, edits, unsaved state and view
+// included; redo comes back the same way, and an edit ends it.
+TEST(ListingPaneTest, UndoAndRedoCrossTheRebuildFromTheKeysAndTheMenu) {
+  ListingPane pane;
+  pane.resize(300, 200);
+  pane.show();
+  const CHARFORMAT format = Format("DejaVu Sans", 200, 0, 0);
+  Rebuild(pane, format, 400);
+  pane.setFocus();
+  QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&pane, " old");
+  const int scrolled = pane.verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  const RichDocument first = pane.Content();
+
+  Rebuild(pane, format, 5);
+  EXPECT_FALSE(pane.HasUnsavedEdits());
+  QTest::keyClicks(&pane, "new");
+  const RichDocument second = pane.Content();
+  ASSERT_EQ(Lines(second)[0], "new");
+
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Lines(pane.Content())[0], "");
+  EXPECT_EQ(Lines(pane.Content()).size(), 6u);
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(pane.Content().paragraphs, first.paragraphs);
+  EXPECT_TRUE(pane.HasUnsavedEdits());
+  EXPECT_EQ(pane.verticalScrollBar()->value(), scrolled);
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(pane.Content().paragraphs, first.paragraphs);
+
+  const auto context_menu = [&pane]() -> QMenu* {
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                            pane.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(pane.viewport(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  };
+  const auto enabled = [](QMenu* menu, const char* name) {
+    for (const QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String(name)) {
+        return action->isEnabled();
+      }
+    }
+    ADD_FAILURE() << "no " << name << " in the menu";
+    return false;
+  };
+  QMenu* menu = context_menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(enabled(menu, "edit-undo"));
+  EXPECT_TRUE(enabled(menu, "edit-redo"));
+  QTest::keyClick(menu, Qt::Key_R);
+  EXPECT_EQ(Lines(pane.Content()).size(), 6u);
+  EXPECT_FALSE(pane.HasUnsavedEdits());
+  QTest::keyClick(&pane, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(pane.Content().paragraphs, second.paragraphs);
+
+  for (int i = 0; i < 2; ++i) {
+    menu = context_menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(enabled(menu, "edit-undo"));
+    QTest::keyClick(menu, Qt::Key_U);
+  }
+  EXPECT_EQ(pane.Content().paragraphs, first.paragraphs);
+  QTest::keyClicks(&pane, "x");
+  EXPECT_FALSE(pane.CanRedo());
+  QTest::keyClick(&pane, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Lines(pane.Content()).back(), Lines(first).back() + "x");
+}
+
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+// Qt keeps what is taken out of a document for the undo step, and kept it
+// after the step was gone: each rebuild left the listing before it in
+// memory for good.
+TEST(ListingPaneTest, RebuildsDoNotPileUpTheListingsBeforeThem) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds on to freed memory";
+#endif
+  ListingPane pane;
+  pane.show();
+  const CHARFORMAT format = Format("DejaVu Sans", 200, 0, 0);
+  // 2,000 lines of 400 characters: 1.6 MB of text for each rebuild.
+  const std::string filler(380, 'x');
+  const auto rebuild = [&](int round) {
+    pane.BeginRebuild();
+    pane.Clear();
+    pane.SetInsertionFormat(format);
+    const std::string tail = " of round " + std::to_string(round);
+    for (int i = 0; i < 2000; ++i) {
+      pane.Insert("\r");
+      pane.Insert(filler + " line " + std::to_string(i) + tail);
+    }
+    pane.EndRebuild();
+  };
+  rebuild(0);
+  rebuild(1);
+  const long before = ResidentKilobytes();
+  for (int round = 2; round < 82; ++round) rebuild(round);
+  // They left about 130 MB behind.
+  EXPECT_LT(ResidentKilobytes() - before, 16 * 1024);
+  EXPECT_EQ(Lines(pane.Content())[1], filler + " line 0 of round 81");
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Lines(pane.Content())[1], filler + " line 0 of round 80");
 }
 
 TEST(ListingPaneTest, TheScrollBarShowsOnlyWhileTheListingIsTallerThanThePane) {

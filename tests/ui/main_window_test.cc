@@ -313,8 +313,7 @@ TEST_F(MainWindowTest, RightClickSelectsLoadsOffersTheMenuAndListsTheFolder) {
   const TreeItem music = Child(drive_, "Music");
   // The gate as each rebuild of the listing finds it.
   std::vector<int> gates;
-  QObject::connect(window_->listing_pane()->document(),
-                   &QTextDocument::contentsChange,
+  QObject::connect(window_->listing_pane(), &QPlainTextEdit::blockCountChanged,
                    [&] { gates.push_back(app().SelectionGate); });
   MenuAnswer answer(Qt::Key_L);
   Click(music, Qt::RightButton);
