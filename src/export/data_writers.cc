@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "export/on_threads.h"
 #include "text/utf8.h"
@@ -28,20 +29,6 @@ void AppendCsvField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-bool IsUtf8(std::string_view text) {
-  std::size_t pos = 0;
-  // Most names are ASCII: no decoding for them.
-  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) {
-    ++pos;
-  }
-  while (pos < text.size()) {
-    const TextUnit unit = DecodeUnitAt(text, pos);
-    if (!unit.valid) return false;
-    pos += unit.length;
-  }
-  return true;
-}
-
 template <typename Number>
 void AppendNumber(std::string& out, Number value) {
   char buffer[32];
@@ -50,16 +37,28 @@ void AppendNumber(std::string& out, Number value) {
   out.append(buffer, static_cast<std::size_t>(end.ptr - buffer));
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
+// Whether the byte goes into a JSON string as it is.
+constexpr bool Plain(unsigned char c) {
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+// Appends the text as a JSON string; returns whether it was UTF-8.
+bool AppendJsonString(std::string& out, std::string_view text) {
   static const char kHex[] = "0123456789abcdef";
+  bool utf8 = true;
   out += '"';
   for (std::size_t pos = 0; pos < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-      ++pos;
+    // Most of a name needs no escape: it goes in at once.
+    std::size_t end = pos;
+    while (end < text.size() && Plain(static_cast<unsigned char>(text[end]))) {
+      ++end;
+    }
+    if (end > pos) {
+      out.append(text, pos, end - pos);
+      pos = end;
       continue;
     }
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
@@ -75,6 +74,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     const TextUnit unit = DecodeUnitAt(text, pos);
     if (!unit.valid) {
+      utf8 = false;
       AppendUtf8(out, 0xFFFD);
     } else if (unit.code_point == 0x2028 || unit.code_point == 0x2029) {
       // Line ends to JavaScript, though not to JSON.
@@ -85,6 +85,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
     pos += unit.length;
   }
   out += '"';
+  return utf8;
 }
 
 // The text as "key": "..." and, when it is not UTF-8, "key_bytes": [...].
@@ -92,8 +93,7 @@ void AppendText(std::string& out, std::string_view key, std::string_view text) {
   out += '"';
   out += key;
   out += "\": ";
-  AppendJsonString(out, text);
-  if (IsUtf8(text)) return;
+  if (AppendJsonString(out, text)) return;
   out += ", \"";
   out += key;
   out += "_bytes\": [";
@@ -163,7 +163,7 @@ std::optional<std::string_view> Tag(const std::string& text) {
 // field and a JSON null. A value made for the record is written into the
 // scratch text, which the next field may reuse.
 struct FileField {
-  const char* key;
+  std::string_view key;
   bool number;  // a JSON number rather than a string
   std::optional<std::string_view> (*value)(const FileRecord&,
                                            std::string& scratch);
@@ -252,16 +252,19 @@ std::size_t EstimatedSize(const std::vector<FolderRecord>& folders,
 constexpr std::size_t kFilesForThreads = 4096;
 
 // Calls `part(begin, end, text)` for runs of the folders that together
-// cover them all, and appends the texts to `out` in order: on a few
-// threads at once for a large output, else once, straight into `out`.
+// cover them all, the texts in order after those `parts` holds: on a few
+// threads at once for a large output, each run a part of its own, else
+// once, straight into the last part, with room for `size` bytes more.
 template <typename Part>
 void AppendParts(const std::vector<FolderRecord>& folders, unsigned threads,
-                 std::string& out, const Part& part) {
+                 std::size_t size, TextParts& parts, const Part& part) {
   std::size_t files = 0;
   for (const FolderRecord& folder : folders) files += folder.files.size();
   if (threads == 0) threads = ExportThreads();
   if (threads < 2 || files < kFilesForThreads) {
-    part(0, folders.size(), out);
+    std::string& text = parts.back();
+    text.reserve(text.size() + size);
+    part(0, folders.size(), text);
     return;
   }
   // A few runs a thread, of about the same number of files, so that no
@@ -276,37 +279,48 @@ void AppendParts(const std::vector<FolderRecord>& folders, unsigned threads,
     }
   }
   bounds.push_back(folders.size());
-  std::vector<std::string> texts(bounds.size() - 1);
-  // Each its share of the room `out` was given for the whole.
-  const std::size_t room = out.capacity() / files + 1;
-  OnThreads(texts.size(), threads, [&](std::size_t i) {
+  const std::size_t first = parts.size();
+  parts.resize(first + bounds.size() - 1);
+  // Each its share of the room for the whole.
+  const std::size_t room = size / files + 1;
+  OnThreads(bounds.size() - 1, threads, [&](std::size_t i) {
     std::size_t run_files = 0;
     for (std::size_t f = bounds[i]; f < bounds[i + 1]; ++f) {
       run_files += folders[f].files.size();
     }
-    texts[i].reserve(room * run_files + 256);
-    part(bounds[i], bounds[i + 1], texts[i]);
+    std::string& text = parts[first + i];
+    text.reserve(room * run_files + 256);
+    part(bounds[i], bounds[i + 1], text);
   });
-  for (const std::string& text : texts) out += text;
 }
 
 }  // namespace
 
-std::string WriteCsv(const std::vector<FolderRecord>& folders,
-                     unsigned threads) {
-  std::string out;
+std::string Joined(TextParts parts) {
+  if (parts.empty()) return {};
+  std::size_t size = 0;
+  for (const std::string& part : parts) size += part.size();
+  std::string out = std::move(parts.front());
+  out.reserve(size);
+  for (std::size_t i = 1; i < parts.size(); ++i) out += parts[i];
+  return out;
+}
+
+TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
+                        unsigned threads) {
+  TextParts parts(1);
+  std::string& out = parts.back();
   std::size_t paths = 0;
   for (const FolderRecord& folder : folders) {
     paths += folder.path.size() * folder.files.size();
   }
-  out.reserve(EstimatedSize(folders, 48) + paths);
   out += "folder";
   for (const FileField& field : kFileFields) {
     out += ',';
     out += field.key;
   }
   out += "\r\n";
-  AppendParts(folders, threads, out,
+  AppendParts(folders, threads, EstimatedSize(folders, 48) + paths, parts,
               [&](std::size_t begin, std::size_t end, std::string& text) {
                 std::string path;
                 std::string scratch;
@@ -327,18 +341,23 @@ std::string WriteCsv(const std::vector<FolderRecord>& folders,
                   }
                 }
               });
-  return out;
+  return parts;
 }
 
-std::string WriteJson(const std::string& pattern,
-                      const std::vector<FolderRecord>& folders,
-                      unsigned threads) {
-  std::string out;
-  out.reserve(EstimatedSize(folders, 220));
+std::string WriteCsv(const std::vector<FolderRecord>& folders,
+                     unsigned threads) {
+  return Joined(WriteCsvParts(folders, threads));
+}
+
+TextParts WriteJsonParts(const std::string& pattern,
+                         const std::vector<FolderRecord>& folders,
+                         unsigned threads) {
+  TextParts parts(1);
+  std::string& out = parts.back();
   out += "{\n  ";
   AppendText(out, "pattern", pattern);
   out += ",\n  \"folders\": [";
-  AppendParts(folders, threads, out,
+  AppendParts(folders, threads, EstimatedSize(folders, 220), parts,
               [&](std::size_t begin, std::size_t end, std::string& text) {
                 std::string scratch;
                 for (std::size_t f = begin; f < end; ++f) {
@@ -372,8 +391,14 @@ std::string WriteJson(const std::string& pattern,
                   text += folder.files.empty() ? "]}" : "\n    ]}";
                 }
               });
-  out += folders.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return out;
+  parts.back() += folders.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return parts;
+}
+
+std::string WriteJson(const std::string& pattern,
+                      const std::vector<FolderRecord>& folders,
+                      unsigned threads) {
+  return Joined(WriteJsonParts(pattern, folders, threads));
 }
 
 }  // namespace tabulon

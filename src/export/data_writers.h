@@ -10,8 +10,14 @@
 
 namespace tabulon {
 
+// An output in parts, to be written one after the other: joined, a large
+// one costs a copy of the whole, in memory fresh for it.
+using TextParts = std::vector<std::string>;
+std::string Joined(TextParts parts);
+
 // A large output is made in parts on up to `threads` threads (0: as many
-// as the machine has, up to eight), the same bytes as from one.
+// as the machine has, up to eight), the same bytes as from one; the Parts
+// forms give them as they were made.
 //
 // The fields of each file after its folder: name, extension, size (bytes),
 // modified (UTC, ISO 8601 to the second), duration (seconds), bitrate
@@ -25,6 +31,8 @@ namespace tabulon {
 // reader that keeps undecodable bytes.
 std::string WriteCsv(const std::vector<FolderRecord>& folders,
                      unsigned threads = 0);
+TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
+                        unsigned threads = 0);
 
 // One JSON document:
 //   {"pattern": P, "folders": [{"path": F, "files": [{"name": N,
@@ -36,6 +44,9 @@ std::string WriteCsv(const std::vector<FolderRecord>& folders,
 std::string WriteJson(const std::string& pattern,
                       const std::vector<FolderRecord>& folders,
                       unsigned threads = 0);
+TextParts WriteJsonParts(const std::string& pattern,
+                         const std::vector<FolderRecord>& folders,
+                         unsigned threads = 0);
 
 }  // namespace tabulon
 

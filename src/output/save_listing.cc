@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "app/app.h"
 #include "export/data_writers.h"
@@ -20,6 +21,13 @@ void ReportFailure(App& app, const std::string& path, const std::string& why) {
   std::string text = "\"" + path + "\" could not be saved";
   text += why.empty() ? "." : ": " + why + ".";
   app.dialogs.ShowError(kSaveCaption, text);
+}
+
+// A list of one made with `{text}` would copy the text.
+TextParts Whole(std::string text) {
+  TextParts parts;
+  parts.push_back(std::move(text));
+  return parts;
 }
 
 }  // namespace
@@ -75,24 +83,29 @@ std::string WithExtension(const std::string& path, const std::string& pattern,
   return extension.empty() ? path : path + "." + extension;
 }
 
-std::string ListingBytes(App& app, ExportFormat format) {
+TextParts ListingParts(App& app, ExportFormat format) {
   switch (format) {
     case ExportFormat::kRtf:
-      return WriteRtf(app.listing.Content());
+      return Whole(WriteRtf(app.listing.Content()));
     case ExportFormat::kHtml:
-      return WriteHtml(app.listing.Content());
+      return Whole(WriteHtml(app.listing.Content()));
     case ExportFormat::kText:
-      return WritePlainText(app.listing.Content());
+      return Whole(WritePlainText(app.listing.Content()));
     case ExportFormat::kMarkdown:
-      return WriteMarkdown(app.listing.Content(), app.FolderStyle);
+      return Whole(WriteMarkdown(app.listing.Content(), app.FolderStyle));
     case ExportFormat::kOdt:
-      return WriteOdt(app.listing.Content());
+      return Whole(WriteOdt(app.listing.Content()));
     case ExportFormat::kCsv:
-      return WriteCsv(CollectListedFiles(app));
+      return WriteCsvParts(CollectListedFiles(app));
     case ExportFormat::kJson:
-      return WriteJson(app.options.CurrentPattern, CollectListedFiles(app));
+      return WriteJsonParts(app.options.CurrentPattern,
+                            CollectListedFiles(app));
   }
-  return std::string();
+  return {};
+}
+
+std::string ListingBytes(App& app, ExportFormat format) {
+  return Joined(ListingParts(app, format));
 }
 
 void SaveListingAs(App& app) {
@@ -117,7 +130,7 @@ void SaveListingAs(App& app) {
 
   // Made before the file: the data formats read the listed folders, where
   // the file being written would show.
-  const std::string bytes = ListingBytes(app, filter.format);
+  const TextParts parts = ListingParts(app, filter.format);
   std::string error;
   std::unique_ptr<OutputFile> file = app.fs.CreateOutputFile(path, error);
   if (!file) {
@@ -126,15 +139,15 @@ void SaveListingAs(App& app) {
   }
 
   bool written = true;
-  for (std::size_t offset = 0; offset < bytes.size();
-       offset += kStreamBlockSize) {
-    std::size_t count = std::min(kStreamBlockSize, bytes.size() - offset);
-    std::int32_t taken = 0;
-    if (StreamOutToFile(file.get(), bytes.data() + offset,
-                        static_cast<std::int32_t>(count), taken) != 0) {
-      written = false;
-      break;
+  for (const std::string& bytes : parts) {
+    for (std::size_t offset = 0; written && offset < bytes.size();
+         offset += kStreamBlockSize) {
+      std::size_t count = std::min(kStreamBlockSize, bytes.size() - offset);
+      std::int32_t taken = 0;
+      written = StreamOutToFile(file.get(), bytes.data() + offset,
+                                static_cast<std::int32_t>(count), taken) == 0;
     }
+    if (!written) break;
   }
   // Only a complete document replaces the file; otherwise the old one stays.
   bool saved = written && file->Commit();

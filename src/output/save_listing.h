@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "export/data_writers.h"
 #include "export/export_format.h"
 
 namespace tabulon {
@@ -40,6 +41,8 @@ void SaveListingAs(App& app);
 // The listing in a format: the documents from the listing pane as it
 // stands, the data from the listed folders on disk.
 std::string ListingBytes(App& app, ExportFormat format);
+// The same bytes, in the parts they were made in.
+TextParts ListingParts(App& app, ExportFormat format);
 
 // `path` with the extension of `pattern` ("*.ext") appended when its last
 // element has none; `fallback` for a pattern of every name.

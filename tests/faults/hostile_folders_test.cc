@@ -179,6 +179,52 @@ TEST(HostileFolders, AHundredThousandFilesAreListedSavedAndReadBack) {
   }
 }
 
+// A large save of the data formats is written in the parts that several
+// threads made: the file holds every one of them, in order.
+TEST(HostileFolders, ManyListedFoldersAreSavedAsDataWhole) {
+  FaultApp o;
+  constexpr int kFolders = 12;
+  constexpr int kFiles = 500;
+  for (int f = 0; f < kFolders; ++f) {
+    const std::string folder = "Many/f" + std::to_string(10 + f) + "/";
+    o.disk.Make({folder});
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string path =
+          o.disk.Root() + folder + "song " + std::to_string(i) + ".mp3";
+      int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+      ASSERT_GE(fd, 0) << path;
+      close(fd);
+    }
+  }
+  o.Command(o.Open({"Many"}), kCmdListSubFolders);
+  ASSERT_EQ(o.Lines().size(), 1u + kFolders * (1u + kFiles));
+
+  TempTree out;
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    const ExportFormat format = filters[i].format;
+    if (format != ExportFormat::kCsv && format != ExportFormat::kJson) continue;
+    const std::string path = out.Root() + "many" + std::to_string(i);
+    o.SaveAs(path, static_cast<int>(i) + 1);
+    ASSERT_TRUE(o.dialogs.errors.empty()) << o.dialogs.errors[0].text;
+    const std::string saved =
+        ReadFile(path + (format == ExportFormat::kCsv ? ".csv" : ".json"));
+    EXPECT_EQ(saved, ListingBytes(o.app, format));
+    // A record for every file, the last folder's last one at the end.
+    const std::string record =
+        format == ExportFormat::kCsv ? ".mp3,mp3," : "\"extension\": \"mp3\"";
+    std::size_t records = 0;
+    for (std::size_t at = saved.find(record); at != std::string::npos;
+         at = saved.find(record, at + 1)) {
+      ++records;
+    }
+    EXPECT_EQ(records, std::size_t{kFolders} * kFiles);
+    EXPECT_NE(saved.rfind("f21/"), std::string::npos);
+    EXPECT_TRUE(saved.ends_with(format == ExportFormat::kCsv ? "\r\n"
+                                                             : "]}\n  ]\n}\n"));
+  }
+}
+
 // Removes a tree too deep for whole paths, one folder at a time.
 void RemoveDeep(int parent, const char* name) {
   int fd =
