@@ -505,6 +505,16 @@ void RegisterPending(const std::vector<Session*>& sessions) {
   for (Session* s : sessions) s->pending.clear();
 }
 
+// An untimed List Sub-Folders of the library, before any measure: the
+// run's first measure otherwise pays for the process's first window and
+// walk (it once took 1.54 times find's time where other runs took 1.1 to
+// 1.3).
+void WalkOnce(Session& s) {
+  std::unique_ptr<ui::MainWindow> window = s.NewWindow();
+  MarkSubFolders(window->app(), true);
+  Settle(*window->tree_pane());
+}
+
 // "&List Folder" on a listed folder, unlisted first (untimed): the command,
 // the rebuild and the paint.
 void MeasureListFolder(benchmark::State& state, ui::MainWindow& window,
@@ -1177,6 +1187,7 @@ int main(int argc, char** argv) {
                              list_program);
         RegisterPending({s.get()});
       }
+      for (auto& s : sessions) WalkOnce(*s);
       benchmark::Initialize(&argc, argv);
       Collector collector;
       benchmark::RunSpecifiedBenchmarks(&collector);
