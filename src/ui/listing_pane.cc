@@ -136,6 +136,7 @@ void ListingPane::StartDocument() {
   rebuild_cursor_->beginEditBlock();
   rebuild_cursor_->setBlockCharFormat(insertion_format_);
   block_formatted_ = true;
+  filling_ = true;
 }
 
 void ListingPane::ShowOther() {
@@ -261,8 +262,11 @@ void ListingPane::EndRebuild() {
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
   cursor.endEditBlock();
-  // Hand edits are undone within the new document.
-  document()->setUndoRedoEnabled(true);
+  if (filling_) {
+    // Hand edits are undone within the new document.
+    document()->setUndoRedoEnabled(true);
+    filling_ = false;
+  }
   // A rebuilt listing holds no hand edits.
   document()->setModified(false);
   if (bar_policy_) {
@@ -299,7 +303,9 @@ void ListingPane::ShowTabStops() {
 void ListingPane::Clear() {
   // All of it would go again at once.
   pending_.clear();
-  if (rebuild_cursor_) {
+  // Once in a rebuild: a second Clear empties the new document, and the
+  // listing to go back to stays the one from before the rebuild.
+  if (rebuild_cursor_ && !filling_) {
     StartDocument();
     return;
   }

@@ -127,6 +127,8 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // memory document, so both save an untouched listing alike.
   bool insertion_format_set_ = false;
   int rebuild_depth_ = 0;
+  // Within a rebuild that has put a new document in.
+  bool filling_ = false;
   // Within a rebuild: the cursor's paragraph is not empty or already has
   // the insertion format.
   mutable bool block_formatted_ = false;

@@ -312,6 +312,24 @@ TEST(ListingPaneTest, UndoAndRedoCrossTheRebuildFromTheKeysAndTheMenu) {
   EXPECT_EQ(Lines(pane.Content()).back(), Lines(first).back() + "x");
 }
 
+TEST(ListingPaneTest, ASecondClearInARebuildKeepsTheListingBeforeItToUndo) {
+  ListingPane pane;
+  pane.show();
+  const CHARFORMAT format = Format("DejaVu Sans", 200, 0, 0);
+  Rebuild(pane, format, 3);
+  const RichDocument before = pane.Content();
+  pane.BeginRebuild();
+  pane.Clear();
+  pane.Insert("\rgone");
+  pane.Clear();
+  pane.SetInsertionFormat(format);
+  pane.Insert("\rkept");
+  pane.EndRebuild();
+  EXPECT_EQ(Lines(pane.Content()), (std::vector<std::string>{"", "kept"}));
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(pane.Content().paragraphs, before.paragraphs);
+}
+
 long ResidentKilobytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
