@@ -487,19 +487,31 @@ void AddMeasure(Session& s, int repetitions, const char* key, Body body) {
 // Registers the sessions' measures, each session's in its order and each
 // measure of one session next to the same measure of the others, so that a
 // growth compares figures taken in the same minute and beside the same
-// windows, not a later minute of a busier process.
+// windows, not a later minute of a busier process. The repetitions go
+// round too, the whole list once for each, so that a ratio's two medians,
+// and a growth's, are taken over the same minutes of the run: a slow
+// minute slows both sides, not the one measure that ran in it.
 void RegisterPending(const std::vector<Session*>& sessions) {
   std::size_t longest = 0;
-  for (Session* s : sessions) longest = std::max(longest, s->pending.size());
-  for (std::size_t i = 0; i < longest; ++i) {
-    for (Session* s : sessions) {
-      if (i >= s->pending.size()) continue;
-      const PendingMeasure& measure = s->pending[i];
-      benchmark::RegisterBenchmark(measure.name.c_str(), measure.body)
-          ->Iterations(1)
-          ->Repetitions(measure.repetitions)
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond);
+  int rounds = 0;
+  for (Session* s : sessions) {
+    longest = std::max(longest, s->pending.size());
+    for (const PendingMeasure& measure : s->pending) {
+      rounds = std::max(rounds, measure.repetitions);
+    }
+  }
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < longest; ++i) {
+      for (Session* s : sessions) {
+        if (i >= s->pending.size()) continue;
+        const PendingMeasure& measure = s->pending[i];
+        if (round >= measure.repetitions) continue;
+        // The collector gathers the runs of one name for their median.
+        benchmark::RegisterBenchmark(measure.name.c_str(), measure.body)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   for (Session* s : sessions) s->pending.clear();
