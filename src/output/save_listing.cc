@@ -147,7 +147,6 @@ void SaveListingAs(App& app) {
       written = StreamOutToFile(file.get(), bytes.data() + offset,
                                 static_cast<std::int32_t>(count), taken) == 0;
     }
-    if (!written) break;
   }
   // Only a complete document replaces the file; otherwise the old one stays.
   bool saved = written && file->Commit();

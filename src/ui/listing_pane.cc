@@ -116,12 +116,7 @@ void ListingPane::StartDocument() {
   const bool modified = shown->isModified();
   shown->clearUndoRedoStacks();
   shown->setModified(modified);
-  other_ = Other{shown,
-                 VisibleOrHiddenCursor(),
-                 tab_stops_,
-                 horizontalScrollBar()->value(),
-                 verticalScrollBar()->value(),
-                 false};
+  other_ = AsShown(false);
   tab_stops_.clear();
   QTextDocument* fresh = NewDocument(*shown);
   // The rebuild's own undo step is the document it replaced.
@@ -130,8 +125,7 @@ void ListingPane::StartDocument() {
   setDocument(fresh);
   ShowTabStops();
   QTextCursor cursor(fresh);
-  if (hidden_selection_) hidden_selection_ = cursor;
-  setTextCursor(cursor);
+  SetCursor(cursor);
   rebuild_cursor_ = cursor;
   rebuild_cursor_->beginEditBlock();
   rebuild_cursor_->setBlockCharFormat(insertion_format_);
@@ -139,16 +133,20 @@ void ListingPane::StartDocument() {
   filling_ = true;
 }
 
+ListingPane::Other ListingPane::AsShown(bool newer) const {
+  return Other{document(),
+               VisibleOrHiddenCursor(),
+               tab_stops_,
+               horizontalScrollBar()->value(),
+               verticalScrollBar()->value(),
+               newer};
+}
+
 void ListingPane::ShowOther() {
   Other next = *std::move(other_);
-  other_ = Other{document(),
-                 VisibleOrHiddenCursor(),
-                 tab_stops_,
-                 horizontalScrollBar()->value(),
-                 verticalScrollBar()->value(),
-                 !next.newer};
-  // Taking the document into the view leaves its unsaved state alone only
-  // by chance.
+  other_ = AsShown(!next.newer);
+  // Qt does not promise to leave a document's unsaved state as it was
+  // when the view takes it in.
   const bool modified = next.document->isModified();
   FreeRenderCache();
   setDocument(next.document);
@@ -171,34 +169,22 @@ bool ListingPane::CanRedo() const {
 
 void ListingPane::Undo() {
   if (!CanUndo()) return;
-  if (document()->isUndoAvailable()) {
-    undo();
-  } else {
-    ShowOther();
-  }
+  document()->isUndoAvailable() ? undo() : ShowOther();
 }
 
 void ListingPane::Redo() {
   if (!CanRedo()) return;
-  if (document()->isRedoAvailable()) {
-    redo();
-  } else {
-    ShowOther();
-  }
+  document()->isRedoAvailable() ? redo() : ShowOther();
 }
 
 void ListingPane::keyPressEvent(QKeyEvent* event) {
-  if (!isReadOnly() && (event->matches(QKeySequence::Undo) ||
-                        event->matches(QKeySequence::Redo))) {
-    if (event->matches(QKeySequence::Undo)) {
-      Undo();
-    } else {
-      Redo();
-    }
-    event->accept();
+  const bool undo = event->matches(QKeySequence::Undo);
+  if (isReadOnly() || !(undo || event->matches(QKeySequence::Redo))) {
+    QPlainTextEdit::keyPressEvent(event);
     return;
   }
-  QPlainTextEdit::keyPressEvent(event);
+  undo ? Undo() : Redo();
+  event->accept();
 }
 
 void ListingPane::contextMenuEvent(QContextMenuEvent* event) {

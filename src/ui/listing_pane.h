@@ -88,6 +88,8 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // character removed with undo on in its buffer for good, so each rebuild
   // would leave the listing before it in memory.
   void StartDocument();
+  // The shown document as `other_` keeps it.
+  Other AsShown(bool newer) const;
   // Shows `other_` and keeps what was shown in its place.
   void ShowOther();
   void DropOther();
