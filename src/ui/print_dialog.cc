@@ -27,7 +27,9 @@ void WidenOutputFileBox(QPrintDialog& dialog) {
     const int wanted = box->fontMetrics().horizontalAdvance(box->text()) +
                        box->fontMetrics().averageCharWidth() * 2 + 12;
     box->setMinimumWidth(std::min(wanted, limit));
-    box->setCursorPosition(0);
+    // A path the dialog puts in shows from its start; one being typed keeps
+    // the cursor where the typing is.
+    if (!box->isModified()) box->setCursorPosition(0);
   };
   QObject::connect(box, &QLineEdit::textChanged, box, fit);
   fit();

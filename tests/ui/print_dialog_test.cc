@@ -71,6 +71,23 @@ TEST(PrintDialog, TheOutputFileBoxShowsTheWholePath) {
   EXPECT_GT(shown_width, text_width);
 }
 
+TEST(PrintDialog, AFileNameTypedInTheOutputBoxKeepsItsOrder) {
+  std::string typed;
+  ModalDriver driver([&](QWidget* modal) {
+    auto* file = modal->findChild<QLineEdit*>("filename");
+    ASSERT_NE(file, nullptr);
+    file->setFocus();
+    file->selectAll();
+    QTest::keyClick(file, Qt::Key_Backspace);
+    QTest::keyClicks(file, "/tmp/abc.pdf");
+    typed = file->text().toStdString();
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  ui::RunPrintDialog(nullptr);
+  ASSERT_TRUE(driver.Ran());
+  EXPECT_EQ(typed, "/tmp/abc.pdf");
+}
+
 TEST(PrintDialog, CancelGivesNoPrinter) {
   ModalDriver driver(
       [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
