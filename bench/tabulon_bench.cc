@@ -41,7 +41,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "app/commands.h"
 #include "listing/listing_generator.h"
 #include "options/options_dialog.h"
@@ -50,6 +49,7 @@
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_key_store.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
 #include "ui/listing_pane.h"

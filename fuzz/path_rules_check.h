@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.h"
 #include "check.h"
 #include "fuzz_document.h"
 #include "listing/listing_generator.h"
@@ -23,6 +22,7 @@
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/mount_table.h"
+#include "state/app.h"
 #include "text/letter_case.h"
 #include "text/utf8.h"
 #include "tree/folder_tree.h"

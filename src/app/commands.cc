@@ -1,12 +1,12 @@
 #include "app/commands.h"
 
-#include "app/app.h"
 #include "listing/listing_generator.h"
 #include "options/details_dialog.h"
 #include "options/options_dialog.h"
 #include "output/print_listing.h"
 #include "output/save_listing.h"
 #include "output/text_styles.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
 

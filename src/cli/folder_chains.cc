@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
 

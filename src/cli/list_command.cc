@@ -17,7 +17,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/app.h"
 #include "cli/folder_chains.h"
 #include "cli/output_sink.h"
 #include "cli/terminal_progress.h"
@@ -31,6 +30,7 @@
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
+#include "state/app.h"
 #include "tree/open_folders.h"
 #include "ui/listing_pane.h"
 #include "ui/qt_print_surface.h"

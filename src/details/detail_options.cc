@@ -38,22 +38,19 @@ bool AlignsRight(DetailColumn column) {
          column == DetailColumn::kBitrate || column == DetailColumn::kTrack;
 }
 
-bool DetailOptions::Shows(DetailColumn column) const {
-  return std::find(columns.begin(), columns.end(), column) != columns.end();
-}
-
-DetailsWanted DetailOptions::Wanted() const {
+DetailsWanted Wanted(const DetailOptions& options) {
   DetailsWanted wanted;
-  wanted.status =
-      totals || Shows(DetailColumn::kSize) || Shows(DetailColumn::kDate);
+  wanted.status = options.totals || options.Shows(DetailColumn::kSize) ||
+                  options.Shows(DetailColumn::kDate);
   wanted.audio =
-      totals || title_from_tags ||
-      std::any_of(columns.begin(), columns.end(), [](DetailColumn c) {
-        return c != DetailColumn::kSize && c != DetailColumn::kDate;
-      });
+      options.totals || options.title_from_tags ||
+      std::any_of(options.columns.begin(), options.columns.end(),
+                  [](DetailColumn c) {
+                    return c != DetailColumn::kSize && c != DetailColumn::kDate;
+                  });
   // Totals sum the playing times.
-  wanted.timing =
-      totals || Shows(DetailColumn::kDuration) || Shows(DetailColumn::kBitrate);
+  wanted.timing = options.totals || options.Shows(DetailColumn::kDuration) ||
+                  options.Shows(DetailColumn::kBitrate);
   return wanted;
 }
 

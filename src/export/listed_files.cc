@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
 #include "export/on_threads.h"
 #include "listing/listed_file_search.h"
 #include "listing/listing_generator.h"
 #include "platform/file_system.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {

@@ -6,11 +6,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/app.h"
 #include "details/detail_table.h"
 #include "details/file_details.h"
 #include "listing/listed_file_search.h"
 #include "platform/file_system.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {
@@ -183,7 +183,7 @@ void GenerateListing(App& app) {
   std::optional<DetailsReader> reader;
   if (app.details.Any()) {
     details.emplace(app.details);
-    reader.emplace(app.fs, app.audio_tags, app.details.Wanted());
+    reader.emplace(app.fs, app.audio_tags, Wanted(app.details));
   }
   // Once stopped, the rest of the tree is passed over without reading.
   ForEachListedNode(app, [&app, &going, &details, &reader](TreeItem node) {

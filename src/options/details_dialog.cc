@@ -1,7 +1,7 @@
 #include "options/details_dialog.h"
 
-#include "app/app.h"
 #include "listing/listing_generator.h"
+#include "state/app.h"
 
 namespace tabulon {
 

@@ -4,7 +4,7 @@
 #define TABULON_OPTIONS_DETAILS_DIALOG_H_
 
 #include "details/detail_options.h"
-#include "platform/dialog.h"
+#include "platform/dialog_procedure.h"
 
 namespace tabulon {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog.h"
+#include "platform/dialog_procedure.h"
 #include "platform/key_store.h"
 
 namespace tabulon {

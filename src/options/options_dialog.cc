@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/app.h"
 #include "listing/listing_generator.h"
 #include "listing/pattern_list.h"
 #include "options/extension_store.h"
+#include "state/app.h"
 #include "text/utf8.h"
 
 namespace tabulon {

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog.h"
+#include "platform/dialog_procedure.h"
+#include "state/options_dialog_state.h"
 
 namespace tabulon {
 
@@ -50,10 +51,6 @@ std::string RemoveQuestionText(std::string_view pattern);
 inline constexpr std::size_t kEditTextLimit = 999;
 // The longest pattern that CurrentPattern holds, in bytes.
 inline constexpr std::size_t kPatternLimit = 260;
-
-struct OptionsDialogState {
-  std::int32_t TypedEntryPending = 0;
-};
 
 class OptionsDialog : public DialogProcedure {
  public:

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/app.h"
 #include "output/page_layout.h"
 #include "platform/dialogs.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {

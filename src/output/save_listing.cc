@@ -5,12 +5,12 @@
 #include <string_view>
 #include <utility>
 
-#include "app/app.h"
 #include "export/data_writers.h"
 #include "export/document_writers.h"
 #include "export/listed_files.h"
 #include "output/rtf_writer.h"
 #include "platform/file_system.h"
+#include "state/app.h"
 
 namespace tabulon {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "export/data_writers.h"
 #include "export/export_format.h"
+#include "state/save_state.h"
 
 namespace tabulon {
 
@@ -17,13 +18,6 @@ class OutputFile;
 
 // Blocks of RTF handed to StreamOutToFile, as the listing pane streams them.
 inline constexpr std::size_t kStreamBlockSize = 4096;
-
-struct SaveState {
-  // The folder the save dialog opens in: the folder of the last file a save
-  // created. Empty at first, and the dialog then opens in the user's
-  // documents folder.
-  std::string LastSaveFolder;
-};
 
 // A filter of the save dialog and the format it writes.
 struct SaveFilter {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "platform/file_system.h"
+#include "state/app.h"
 
 namespace tabulon {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/tree_view.h"
+#include "state/tree_state.h"
 
 namespace tabulon {
 
@@ -40,12 +41,6 @@ inline bool IsShownDrive(std::uint32_t type) { return type % 2 == 1; }
 int DriveImage(std::uint32_t type);
 
 inline constexpr char kRootText[] = "My Computer";
-
-struct TreeState {
-  TreeItem RootNode = kNullItem;
-  TreeItem CurrentNode = kNullItem;
-  std::string FolderPath;  // ends in exactly one separator
-};
 
 // Makes the root "My Computer" of an empty tree, the RootNode.
 void InsertRootNode(App& app);

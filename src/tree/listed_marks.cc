@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/app.h"
 #include "listing/listing_generator.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/app.h"
 #include "listing/listing_generator.h"
 #include "platform/file_system.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
 

@@ -1,6 +1,6 @@
 #include "tree/tree_interaction.h"
 
-#include "app/app.h"
+#include "state/app.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "options/details_dialog.h"
-#include "platform/dialog.h"
+#include "platform/dialog_procedure.h"
 #include "ui/platform_dialogs.h"
 
 namespace tabulon::ui {

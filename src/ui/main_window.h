@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "app/window_layout.h"
+#include "state/app.h"
 #include "ui/listing_pane.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"

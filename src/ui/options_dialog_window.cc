@@ -22,7 +22,7 @@
 #include "options/details_dialog.h"
 #include "options/extension_store.h"
 #include "options/options_dialog.h"
-#include "platform/dialog.h"
+#include "platform/dialog_procedure.h"
 #include "ui/platform_dialogs.h"
 #include "ui/qt_conversions.h"
 

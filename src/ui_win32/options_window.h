@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "platform/dialog_procedure.h"
 #include "ui_win32/windows_api.h"
 
 namespace tabulon::win32 {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/posix_key_store.h"
+#include "state/app.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
 #include "tree/tree_interaction.h"

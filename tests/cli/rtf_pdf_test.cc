@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "app/commands.h"
 #include "cli/run_program.h"
 #include "listing/listing_generator.h"
@@ -19,6 +18,7 @@
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
+#include "state/app.h"
 #include "support/temp_tree.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"

@@ -184,7 +184,7 @@ TEST(DetailsWantedTest, TheColumnsDecideWhatIsRead) {
     options.columns = c.columns;
     options.totals = c.totals;
     options.title_from_tags = c.title_from_tags;
-    const DetailsWanted wanted = options.Wanted();
+    const DetailsWanted wanted = Wanted(options);
     SCOPED_TRACE(::testing::Message()
                  << c.columns.size() << " columns, totals " << c.totals);
     EXPECT_EQ(wanted.status, c.status);

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/dialog_procedure.h"
 
 namespace tabulon::testing {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "options/extension_store.h"
 #include "options/memory_dialog_controls.h"
 #include "platform/memory/memory_rich_text.h"
@@ -18,6 +17,7 @@
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
 #include "platform/posix/posix_key_store.h"
+#include "state/app.h"
 #include "support/listed_folder.h"
 #include "support/temp_tree.h"
 

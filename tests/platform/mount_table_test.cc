@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "platform/file_system.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/posix_file_system.h"
+#include "state/app.h"
 #include "support/temp_tree.h"
 #include "tree/core_harness.h"
 #include "tree/folder_tree.h"

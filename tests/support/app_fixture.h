@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
+#include "state/app.h"
 
 namespace tabulon::testing {
 

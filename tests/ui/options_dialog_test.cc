@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/native_file_system.h"
 #include "platform/posix/posix_key_store.h"
+#include "state/app.h"
 #include "support/listed_folder.h"
 #include "support/temp_tree.h"
 #include "ui/qt_dialogs.h"

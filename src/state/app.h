@@ -1,15 +1,10 @@
 // The application's state and the ports it works through. One instance per
 // run; every test makes its own.
-#ifndef TABULON_APP_APP_H_
-#define TABULON_APP_APP_H_
+#ifndef TABULON_STATE_APP_H_
+#define TABULON_STATE_APP_H_
 
 #include <cstdint>
 
-#include "details/detail_options.h"
-#include "listing/listing_generator.h"
-#include "options/options_dialog.h"
-#include "output/save_listing.h"
-#include "output/text_styles.h"
 #include "platform/audio_tags.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
@@ -17,7 +12,12 @@
 #include "platform/progress.h"
 #include "platform/rich_text.h"
 #include "platform/tree_view.h"
-#include "tree/folder_tree.h"
+#include "state/detail_options.h"
+#include "state/font_state.h"
+#include "state/listing_options.h"
+#include "state/options_dialog_state.h"
+#include "state/save_state.h"
+#include "state/tree_state.h"
 
 namespace tabulon {
 
@@ -56,4 +56,4 @@ struct App {
 
 }  // namespace tabulon
 
-#endif  // TABULON_APP_APP_H_
+#endif  // TABULON_STATE_APP_H_

@@ -1,7 +1,7 @@
 // The controls of a dialog as its procedure sees them, addressed by control
 // identifier, and the procedure that a dialog feeds its events to.
-#ifndef TABULON_PLATFORM_DIALOG_H_
-#define TABULON_PLATFORM_DIALOG_H_
+#ifndef TABULON_PLATFORM_DIALOG_PROCEDURE_H_
+#define TABULON_PLATFORM_DIALOG_PROCEDURE_H_
 
 #include <cstdint>
 #include <optional>
@@ -81,4 +81,4 @@ class DialogProcedure {
 
 }  // namespace tabulon
 
-#endif  // TABULON_PLATFORM_DIALOG_H_
+#endif  // TABULON_PLATFORM_DIALOG_PROCEDURE_H_

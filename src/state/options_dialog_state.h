@@ -1,0 +1,15 @@
+// What the Options dialog keeps between openings.
+#ifndef TABULON_STATE_OPTIONS_DIALOG_STATE_H_
+#define TABULON_STATE_OPTIONS_DIALOG_STATE_H_
+
+#include <cstdint>
+
+namespace tabulon {
+
+struct OptionsDialogState {
+  std::int32_t TypedEntryPending = 0;
+};
+
+}  // namespace tabulon
+
+#endif  // TABULON_STATE_OPTIONS_DIALOG_STATE_H_

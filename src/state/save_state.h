@@ -1,0 +1,18 @@
+// What Save As keeps between saves.
+#ifndef TABULON_STATE_SAVE_STATE_H_
+#define TABULON_STATE_SAVE_STATE_H_
+
+#include <string>
+
+namespace tabulon {
+
+struct SaveState {
+  // The folder the save dialog opens in: the folder of the last file a save
+  // created. Empty at first, and the dialog then opens in the user's
+  // documents folder.
+  std::string LastSaveFolder;
+};
+
+}  // namespace tabulon
+
+#endif  // TABULON_STATE_SAVE_STATE_H_

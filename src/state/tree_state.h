@@ -1,0 +1,20 @@
+// Where the tree stands: its root, the node the node commands act on, and
+// the folder entered last.
+#ifndef TABULON_STATE_TREE_STATE_H_
+#define TABULON_STATE_TREE_STATE_H_
+
+#include <string>
+
+#include "platform/tree_view.h"
+
+namespace tabulon {
+
+struct TreeState {
+  TreeItem RootNode = kNullItem;
+  TreeItem CurrentNode = kNullItem;
+  std::string FolderPath;  // ends in exactly one separator
+};
+
+}  // namespace tabulon
+
+#endif  // TABULON_STATE_TREE_STATE_H_
