@@ -6,13 +6,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QTest>
@@ -39,7 +43,8 @@ namespace {
 using testing::TempDrive;
 
 // Answers the modal windows that open, one action each, in order; what
-// opens beyond them is closed, so a fault fails a test instead of hanging.
+// opens beyond them is closed, and one an action left open is closed after
+// a while, so a fault fails a test instead of hanging.
 class Modals {
  public:
   using Action = std::function<void(QWidget*)>;
@@ -52,11 +57,24 @@ class Modals {
   const std::vector<std::string>& seen() const { return seen_; }
 
  private:
+  static constexpr int kLeftOpenMs = 10000;
+
   void Poll() {
     QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
     // Marked, since a box made later may take the address of one gone.
-    if (modal == nullptr || modal->property("answered").toBool()) return;
+    if (modal->property("answered").toBool()) {
+      if (modal == answered_ && since_answered_.elapsed() > kLeftOpenMs) {
+        ADD_FAILURE() << "left open: " << modal->metaObject()->className();
+        answered_ = nullptr;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        if (modal->isVisible()) modal->hide();
+      }
+      return;
+    }
     modal->setProperty("answered", true);
+    answered_ = modal;
+    since_answered_.start();
     seen_.push_back(modal->metaObject()->className());
     if (actions_.empty()) {
       modal->close();
@@ -70,6 +88,8 @@ class Modals {
   QTimer timer_;
   std::deque<Action> actions_;
   std::vector<std::string> seen_;
+  QPointer<QWidget> answered_;
+  QElapsedTimer since_answered_;
 };
 
 void Press(QWidget* box, QMessageBox::StandardButton which) {
@@ -231,7 +251,14 @@ TEST_F(WindowHabitsTest, ClosingAsksOnlyWhenHandEditsWereNotSaved) {
                    [&](QWidget* dialog) {
                      auto* files = qobject_cast<QFileDialog*>(dialog);
                      ASSERT_NE(files, nullptr);
-                     files->selectFile(QString::fromStdString(saved));
+                     // Typed as a user would, once the dialog is up:
+                     // selectFile leaves the name out when the name field
+                     // has the focus, and the dialog then only opens the
+                     // folder.
+                     ASSERT_TRUE(QTest::qWaitForWindowActive(files));
+                     auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+                     ASSERT_NE(name, nullptr);
+                     name->setText(QString::fromStdString(saved));
                      static_cast<QDialog*>(files)->accept();
                    }});
     EXPECT_TRUE(window_->close());
