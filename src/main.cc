@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +23,54 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+void TellUsageError(const std::string& error) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+               tabulon::kWindowProgramName, error.c_str(),
+               tabulon::kWindowProgramName);
+}
+
+// Qt's messages while it starts: kept back, and shown once it has started.
+// Without a display it ends the program with a fatal message that tells to
+// reinstall; the user is told plainly instead.
+std::vector<QString>& StartMessages() {
+  static std::vector<QString> messages;
+  return messages;
+}
+
+void OnStartMessage(QtMsgType type, const QMessageLogContext& context,
+                    const QString& message) {
+  if (type != QtFatalMsg) {
+    StartMessages().push_back(qFormatLogMessage(type, context, message));
+    return;
+  }
+  // Qt's first word on it says why: a display that does not answer, a
+  // platform not found.
+  const QString why = StartMessages().empty() ? QStringLiteral("no display")
+                                              : StartMessages().front();
+  if (why.contains(QStringLiteral("connect to display")) &&
+      qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr,
+                 "%s: no display to open the window on (DISPLAY is not "
+                 "set)\n",
+                 tabulon::kWindowProgramName);
+  } else {
+    std::fprintf(stderr, "%s: cannot open the window: %s\n",
+                 tabulon::kWindowProgramName, why.toLocal8Bit().constData());
+  }
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using tabulon::kWindowProgramName;
-  // Help and version need no display, so they come before Qt starts.
+  // The command line is read before Qt starts, so help, version and usage
+  // errors need no display.
   {
-    const tabulon::ProgramArguments early =
-        tabulon::ParseProgramArguments(ArgumentsOf(argc, argv));
+    const tabulon::ProgramArguments early = tabulon::ParseProgramArguments(
+        tabulon::WithoutQtOptions(ArgumentsOf(argc, argv)));
     if (early.help || early.version) {
       if (early.help) {
         std::fputs(tabulon::ProgramHelpText().c_str(), stdout);
@@ -38,9 +79,19 @@ int main(int argc, char** argv) {
       }
       return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (!early.error.empty()) {
+      TellUsageError(early.error);
+      return 64;
+    }
   }
 
+  const QtMessageHandler before = qInstallMessageHandler(OnStartMessage);
   QApplication application(argc, argv);
+  qInstallMessageHandler(before);
+  for (const QString& message : StartMessages()) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  }
+  StartMessages().clear();
   QApplication::setApplicationName(QStringLiteral("Tabulon"));
   QApplication::setApplicationVersion(QStringLiteral(TABULON_VERSION));
 
@@ -48,9 +99,7 @@ int main(int argc, char** argv) {
   const tabulon::ProgramArguments arguments =
       tabulon::ParseProgramArguments(ArgumentsOf(argc, argv));
   if (!arguments.error.empty()) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 kWindowProgramName, arguments.error.c_str(),
-                 kWindowProgramName);
+    TellUsageError(arguments.error);
     return 64;
   }
   // Made absolute before the tree enters any folder.
@@ -87,8 +136,13 @@ int main(int argc, char** argv) {
   // Once the window shows, so the selection scrolls into view and a message
   // about a folder stands over the window.
   if (!folders.empty()) {
-    QTimer::singleShot(0, &window,
-                       [&window, folders] { window.OpenFolders(folders); });
+    QTimer::singleShot(0, &window, [&window, folders] {
+      window.OpenFolders(folders, [](const std::string& line) {
+        std::fprintf(stderr, "%s: %s\n", tabulon::kWindowProgramName,
+                     line.c_str());
+        std::fflush(stderr);
+      });
+    });
   }
   return application.exec();
 }

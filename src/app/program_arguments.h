@@ -21,6 +21,11 @@ struct ProgramArguments {
 // Reads the arguments after the program name; "--" ends the options.
 ProgramArguments ParseProgramArguments(const std::vector<std::string>& args);
 
+// The arguments without Qt's own options (-platform NAME, -style=NAME,
+// --reverse, ...) and their values, as Qt would leave them: so the command
+// line can be read before Qt starts, which needs a display.
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args);
+
 std::string ProgramHelpText();
 
 }  // namespace tabulon

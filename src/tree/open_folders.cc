@@ -93,11 +93,26 @@ std::string UnopenedMessage(const std::vector<std::string>& failed) {
   std::string text = failed.size() == 1
                          ? "This folder could not be opened:\n"
                          : "These folders could not be opened:\n";
-  for (const std::string& path : failed) text += "\n" + path;
+  for (const std::string& path : failed) {
+    text += "\n" + path + " " + UnopenedReason(path);
+  }
   return text;
 }
 
 }  // namespace
+
+std::string UnopenedReason(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(fs::path(path), error);
+  if (status.type() == fs::file_type::not_found) return "does not exist";
+  if (!error && status.type() != fs::file_type::directory) {
+    return "is not a folder";
+  }
+  if (!error) fs::directory_iterator(fs::path(path), error);
+  if (!error) return "cannot be read";
+  return "cannot be read: " + error.message();
+}
 
 std::string ResolveFolder(const std::string& folder) {
   namespace fs = std::filesystem;
@@ -158,7 +173,8 @@ TreeItem OpenFolderPath(App& app, const std::string& path) {
 }
 
 std::vector<std::string> OpenFolders(App& app,
-                                     const std::vector<std::string>& paths) {
+                                     const std::vector<std::string>& paths,
+                                     const UnopenedLines& also_tell) {
   std::vector<std::string> failed;
   TreeItem last = kNullItem;
   bool marked = false;
@@ -178,6 +194,11 @@ std::vector<std::string> OpenFolders(App& app,
   if (marked) GenerateListing(app);
   // The selection handler makes it the current node, as a click would.
   if (last != kNullItem) app.tree.SelectItem(last);
+  if (also_tell) {
+    for (const std::string& path : failed) {
+      also_tell("'" + path + "' " + UnopenedReason(path));
+    }
+  }
   if (!failed.empty()) {
     app.dialogs.ShowError("Tabulon", UnopenedMessage(failed));
   }

@@ -4,6 +4,7 @@
 #ifndef TABULON_TREE_OPEN_FOLDERS_H_
 #define TABULON_TREE_OPEN_FOLDERS_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,19 @@ std::string ResolveFolder(const std::string& folder);
 // belongs, and a drive the tree leaves out, after the others.
 TreeItem OpenFolderPath(App& app, const std::string& path);
 
+// Why the folder at `path` cannot be opened, to follow its name: "does not
+// exist", "is not a folder", "cannot be read: Permission denied".
+std::string UnopenedReason(const std::string& path);
+
 // Opens each absolute folder path, lists it as "&List Folder" does with one
 // rebuild of the listing, and selects the last one opened. Those that could
-// not be opened are named in one message box; they are returned.
+// not be opened are named with their reasons in one message box, and first
+// one a line to `also_tell` when given ("'/a' does not exist"); they are
+// returned.
+using UnopenedLines = std::function<void(const std::string& line)>;
 std::vector<std::string> OpenFolders(App& app,
-                                     const std::vector<std::string>& paths);
+                                     const std::vector<std::string>& paths,
+                                     const UnopenedLines& also_tell = {});
 
 }  // namespace tabulon
 

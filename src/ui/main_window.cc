@@ -309,8 +309,8 @@ void MainWindow::Dispatch(std::uint32_t command) {
 }
 
 std::vector<std::string> MainWindow::OpenFolders(
-    const std::vector<std::string>& paths) {
-  return tabulon::OpenFolders(*app_, paths);
+    const std::vector<std::string>& paths, const UnopenedLines& also_tell) {
+  return tabulon::OpenFolders(*app_, paths, also_tell);
 }
 
 void MainWindow::ApplyPaneRects(const PaneRects& rects) {

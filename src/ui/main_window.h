@@ -11,6 +11,8 @@
 
 #include "app/window_layout.h"
 #include "state/app.h"
+#include "tree/open_folders.h"
+#include "tree/open_folders.h"
 #include "ui/listing_pane.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
@@ -39,8 +41,10 @@ class MainWindow : public QMainWindow {
   void Dispatch(std::uint32_t command);
 
   // Opens, lists and selects these absolute folder paths; a message box
-  // names those that could not be opened, which are returned.
-  std::vector<std::string> OpenFolders(const std::vector<std::string>& paths);
+  // names those that could not be opened (and `also_tell` when given),
+  // which are returned.
+  std::vector<std::string> OpenFolders(const std::vector<std::string>& paths,
+                                       const UnopenedLines& also_tell = {});
 
   // Follows long walks and rebuilds.
   ProgressWindow& progress() { return *progress_; }

@@ -69,5 +69,17 @@ TEST(ProgramHelpTextTest, NamesTheUsageAndEveryOption) {
   }
 }
 
+TEST(WithoutQtOptions, LeavesWhatQtLeaves) {
+  EXPECT_EQ(WithoutQtOptions({"-platform", "offscreen", "--bogus", "/a",
+                              "-style=fusion", "--reverse", "-stylesheet",
+                              "x.qss", "-h", "--", "-platform"}),
+            (Texts{"--bogus", "/a", "-h", "--", "-platform"}));
+  // A value-taking option at the end has no value to take: it stays, to be
+  // refused.
+  EXPECT_EQ(WithoutQtOptions({"/a", "--style"}), (Texts{"/a", "--style"}));
+  EXPECT_EQ(WithoutQtOptions({"-platformx", "-reverse=1"}),
+            (Texts{"-platformx", "-reverse=1"}));
+}
+
 }  // namespace
 }  // namespace tabulon

@@ -179,8 +179,11 @@ TEST_F(OpenFoldersTest, ThoseThatCannotBeOpenedAreNamedInOneMessage) {
 
   ASSERT_EQ(h_.dialogs.errors.size(), 1u);
   EXPECT_EQ(h_.dialogs.errors[0].caption, "Tabulon");
-  for (const std::string& path : expected) {
-    EXPECT_NE(h_.dialogs.errors[0].text.find("\n" + path), std::string::npos)
+  const std::string denied = " cannot be read: Permission denied";
+  const Texts reasons = {" does not exist", " is not a folder", denied, denied};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NE(h_.dialogs.errors[0].text.find("\n" + expected[i] + reasons[i]),
+              std::string::npos)
         << h_.dialogs.errors[0].text;
   }
   // The others open, and the last of them is selected.
@@ -192,8 +195,9 @@ TEST_F(OpenFoldersTest, ThoseThatCannotBeOpenedAreNamedInOneMessage) {
   h_.dialogs.errors.clear();
   EXPECT_EQ(OpenFolders(h_.app, {PathOf("Nowhere")}), Texts{PathOf("Nowhere")});
   ASSERT_EQ(h_.dialogs.errors.size(), 1u);
-  EXPECT_EQ(h_.dialogs.errors[0].text,
-            "This folder could not be opened:\n\n" + PathOf("Nowhere"));
+  EXPECT_EQ(h_.dialogs.errors[0].text, "This folder could not be opened:\n\n" +
+                                           PathOf("Nowhere") +
+                                           " does not exist");
 
   chmod(h_.disk.Path("Locked").c_str(), 0755);
   chmod(h_.disk.Path("Closed").c_str(), 0755);

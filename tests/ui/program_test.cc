@@ -40,6 +40,14 @@ QString ProgramPath() {
       (self.parent_path().parent_path() / "src" / "tabulon").string());
 }
 
+QProcessEnvironment WithoutADisplay() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    environment.remove(name);
+  }
+  return environment;
+}
+
 TEST(ProgramTest, EndsWithExitCodeZeroWhenTheWindowCloses) {
   const QString program = ProgramPath();
   tabulon::testing::TempTree home;
@@ -70,10 +78,7 @@ TEST(ProgramTest, EndsWithExitCodeZeroWhenTheWindowCloses) {
 
 // Help, version and a bad option need no display.
 TEST(ProgramTest, AnswersHelpAndVersionWithoutADisplay) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    environment.remove(name);
-  }
+  QProcessEnvironment environment = WithoutADisplay();
   struct Case {
     QStringList args;
     int exit_code;
@@ -113,6 +118,78 @@ TEST(ProgramTest, RefusesAnUnknownOptionWith64) {
   EXPECT_NE(err.find("tabulon: unknown option '--sort'"), std::string::npos)
       << err;
   EXPECT_EQ(err.find("'-platform'"), std::string::npos) << err;
+}
+
+// Without a display the command line is still read, and the lack of one
+// said plainly.
+TEST(ProgramTest, WithoutADisplaySaysSoOrRefusesTheCommandLine) {
+  QProcessEnvironment environment = WithoutADisplay();
+  struct Case {
+    QStringList args;
+    int exit_code;
+    std::string err_start;
+  };
+  for (const Case& c :
+       {Case{{"--bogus"}, 64, "tabulon: unknown option '--bogus'\n"},
+        Case{{"-style", "fusion", "-x"}, 64, "tabulon: unknown option '-x'"},
+        Case{{"/"}, 1, "tabulon: no display to open the window on"}}) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(ProgramPath(), c.args);
+    ASSERT_TRUE(process.waitForFinished(20000))
+        << c.args.join(' ').toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), c.exit_code)
+        << c.args.join(' ').toStdString();
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(err.rfind(c.err_start, 0), 0u) << err;
+    EXPECT_EQ(err.find("einstall"), std::string::npos) << err;
+  }
+  // A display named that does not answer.
+  environment.insert("DISPLAY", ":97");
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(ProgramPath(), {});
+  ASSERT_TRUE(process.waitForFinished(20000));
+  EXPECT_EQ(process.exitCode(), 1);
+  const std::string err = process.readAllStandardError().toStdString();
+  EXPECT_EQ(err.rfind("tabulon: cannot open the window: ", 0), 0u) << err;
+  EXPECT_EQ(err.find("einstall"), std::string::npos) << err;
+}
+
+// Each folder that cannot be opened is named with its reason on standard
+// error, before the message box that says the same.
+TEST(ProgramTest, NamesTheFoldersNotOpenedWithTheirReasonsOnStandardError) {
+  tabulon::testing::TempTree home;
+  home.Make({"Jazz/a.mp3", "FILE.mp3"});
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("HOME", QString::fromStdString(home.Root()));
+  environment.insert("XDG_CONFIG_HOME",
+                     QString::fromStdString(home.Root() + "config"));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(QString::fromStdString(home.Root()));
+  process.start(ProgramPath(), {"/nonexistent", "FILE.mp3", "Jazz"});
+  ASSERT_TRUE(process.waitForStarted(10000));
+  const std::string file = home.Root() + "FILE.mp3";
+  const std::string expected =
+      "tabulon: '/nonexistent' does not exist\n"
+      "tabulon: '" +
+      file + "' is not a folder\n";
+  std::string err;
+  (void)QTest::qWaitFor(
+      [&] {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError().toStdString();
+        return err.find(expected) != std::string::npos ||
+               process.state() != QProcess::Running;
+      },
+      20000);
+  EXPECT_NE(err.find(expected), std::string::npos) << err;
+  ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+  ASSERT_TRUE(process.waitForFinished(20000));
+  EXPECT_EQ(process.exitCode(), 0);
 }
 
 }  // namespace
