@@ -9,7 +9,7 @@
 #include "check.h"
 #include "fuzz_document.h"
 #include "mini_rtf_reader.h"
-#include "output/rtf_writer.h"
+#include "formats/rtf_writer.h"
 
 namespace tabulon::fuzz {
 

@@ -27,6 +27,33 @@ constexpr Flag kFlags[] = {
     {"--folders-upper-case", &ListingOptions::FoldersUpperCase, 1},
 };
 
+// The default format first, then the table's order.
+std::vector<const Format*> HelpOrder() {
+  std::vector<const Format*> formats = {FormatNamed(kDefaultFormat)};
+  for (const Format& format : Formats()) {
+    if (&format != formats.front()) formats.push_back(&format);
+  }
+  return formats;
+}
+
+// "Formats (--format):" and a line or more for each, the name in a column
+// of its own.
+std::string FormatsHelp() {
+  std::string text = "Formats (--format):\n";
+  for (const Format* format : HelpOrder()) {
+    std::string name(format->name);
+    name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
+    std::string_view help = format->help;
+    text += "  " + name;
+    for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;
+         help.remove_prefix(end + 1)) {
+      text += std::string(help.substr(0, end)) + "\n            ";
+    }
+    text += std::string(help) + "\n";
+  }
+  return text;
+}
+
 std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
@@ -103,14 +130,18 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
     }
     (name == "--pattern" ? lists.patterns : lists.skips).push_back(value);
   } else if (name == "--format") {
-    std::optional<ExportFormat> format = ExportFormatNamed(value);
-    invocation.pdf = value == "pdf";
-    if (format) {
-      invocation.format = *format;
-    } else if (!invocation.pdf) {
-      return "unknown format " + Quoted(value) +
-             " (choose text, rtf, pdf, html, markdown, odt, csv or json)";
+    const Format* format = FormatNamed(value);
+    if (format == nullptr) {
+      std::string known;
+      const std::vector<const Format*> formats = HelpOrder();
+      for (std::size_t i = 0; i < formats.size(); ++i) {
+        known += i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ";
+        known += formats[i]->name;
+      }
+      return "unknown format " + Quoted(value) + " (choose " + known + ")";
     }
+    invocation.format = format;
+    invocation.pdf = format->kind == FormatKind::kPages;
   } else if (name == "--from") {
     if (value.empty()) return "the --from file name is empty";
     invocation.folder_lists.push_back(value);
@@ -292,18 +323,8 @@ Details (--details, separated by commas):
   album     the album tag
   track     the track number
 
-Formats (--format):
-  text      one line per paragraph of the listing, details after tabs; a
-            newline or return inside a name is written as U+2424 or U+240D
-  rtf       the file Tabulon's Save As writes
-  pdf       the pages Tabulon prints
-  html      a web page of the listing
-  markdown  the listing in Markdown: headings and lists
-  odt       the listing as OpenDocument Text
-  csv       the listed files as data, one record each: folder, name and
-            extension, whatever the listing shows
-  json      the listed files as one JSON document of folders and files
-
+)" + FormatsHelp() +
+         R"(
 Exit status:
   0   the listing was written
   1   a FOLDER, or a folder below it, could not be read (each is named on

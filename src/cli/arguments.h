@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "details/detail_options.h"
-#include "export/export_format.h"
+#include "formats/format_table.h"
 #include "listing/listing_generator.h"
 #include "platform/dialogs.h"
 
 namespace tabulon::cli {
 
 inline constexpr char kProgramName[] = "tabulon-list";
+// The --format without one; --help lists it first.
+inline constexpr char kDefaultFormat[] = "text";
 
 // Exit statuses; usage errors take the sysexits value so that they never
 // read as a failed output.
@@ -26,7 +28,7 @@ struct Invocation {
   ListingOptions options;
   DetailOptions details;
   bool recursive = false;
-  ExportFormat format = ExportFormat::kText;
+  const Format* format = FormatNamed(kDefaultFormat);
   bool pdf = false;  // the printed pages instead
   // Empty for standard output.
   std::string output_path;

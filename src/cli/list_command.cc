@@ -190,7 +190,7 @@ int RunList(const Invocation& invocation) {
   App app(tree, listing, *fs, store, dialogs);
   app.audio_tags = audio_tags.get();
   int status = BuildListing(app, invocation, resolved);
-  return Deliver(*fs, ListingBytes(app, invocation.format), output, status);
+  return Deliver(*fs, ListingBytes(app, *invocation.format), output, status);
 }
 
 }  // namespace tabulon::cli

@@ -1,6 +1,7 @@
 // tabulon-list: Tabulon's listing of folders, without the window.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -69,10 +70,10 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? kExitOk : kExitOutputFailed;
   }
   // The bytes of a PDF or a zipped document would only garble a terminal.
-  const bool binary =
-      invocation.pdf || invocation.format == tabulon::ExportFormat::kOdt;
-  if (binary && invocation.output_path.empty() && StandardOutputIsTerminal()) {
-    Complain(std::string(invocation.pdf ? "a PDF" : "an OpenDocument file") +
+  const std::string_view binary = invocation.format->binary_name;
+  if (!binary.empty() && invocation.output_path.empty() &&
+      StandardOutputIsTerminal()) {
+    Complain(std::string(binary) +
              " is not written to a terminal: give -o FILE, or send standard "
              "output to a file or a pipe");
     return kExitOutputFailed;

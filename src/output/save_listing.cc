@@ -5,10 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "export/data_writers.h"
-#include "export/document_writers.h"
-#include "export/listed_files.h"
-#include "output/rtf_writer.h"
+#include "formats/listed_files.h"
 #include "platform/file_system.h"
 #include "state/app.h"
 
@@ -21,13 +18,6 @@ void ReportFailure(App& app, const std::string& path, const std::string& why) {
   std::string text = "\"" + path + "\" could not be saved";
   text += why.empty() ? "." : ": " + why + ".";
   app.dialogs.ShowError(kSaveCaption, text);
-}
-
-// A list of one made with `{text}` would copy the text.
-TextParts Whole(std::string text) {
-  TextParts parts;
-  parts.push_back(std::move(text));
-  return parts;
 }
 
 }  // namespace
@@ -52,19 +42,19 @@ std::uint32_t StreamOutToFile(OutputFile* cookie, const char* buffer,
 }
 
 const std::vector<SaveFilter>& SaveFilters() {
-  static const std::vector<SaveFilter> filters = {
-      {"Rich Text (*.rtf)", "*.rtf", ExportFormat::kRtf},
-      {"Word Doc (*.doc)", "*.doc", ExportFormat::kRtf},
-      {"All Files (*.*)", "*.*", ExportFormat::kRtf},
-      {"Web Page (*.html)", "*.html", ExportFormat::kHtml},
-      {"Plain Text (*.txt)", "*.txt", ExportFormat::kText},
-      {"Markdown (*.md)", "*.md", ExportFormat::kMarkdown},
-      {"OpenDocument Text (*.odt)", "*.odt", ExportFormat::kOdt},
-      {"CSV of the listed folders, not the pane (*.csv)", "*.csv",
-       ExportFormat::kCsv},
-      {"JSON of the listed folders, not the pane (*.json)", "*.json",
-       ExportFormat::kJson},
-  };
+  static const std::vector<SaveFilter> filters = [] {
+    std::vector<SaveFilter> made;
+    for (const Format& format : Formats()) {
+      if (format.filter_text.empty()) continue;
+      made.push_back({std::string(format.filter_text),
+                      "*." + std::string(format.extension), &format});
+      for (const ExtraFilter& extra : format.extra_filters) {
+        made.push_back(
+            {std::string(extra.text), std::string(extra.pattern), &format});
+      }
+    }
+    return made;
+  }();
   return filters;
 }
 
@@ -83,28 +73,22 @@ std::string WithExtension(const std::string& path, const std::string& pattern,
   return extension.empty() ? path : path + "." + extension;
 }
 
-TextParts ListingParts(App& app, ExportFormat format) {
-  switch (format) {
-    case ExportFormat::kRtf:
-      return Whole(WriteRtf(app.listing.Content()));
-    case ExportFormat::kHtml:
-      return Whole(WriteHtml(app.listing.Content()));
-    case ExportFormat::kText:
-      return Whole(WritePlainText(app.listing.Content()));
-    case ExportFormat::kMarkdown:
-      return Whole(WriteMarkdown(app.listing.Content(), app.FolderStyle));
-    case ExportFormat::kOdt:
-      return Whole(WriteOdt(app.listing.Content()));
-    case ExportFormat::kCsv:
-      return WriteCsvParts(CollectListedFiles(app));
-    case ExportFormat::kJson:
-      return WriteJsonParts(app.options.CurrentPattern,
-                            CollectListedFiles(app));
+TextParts ListingParts(App& app, const Format& format) {
+  if (format.writer == nullptr) return {};
+  WriterInput input;
+  if (format.kind == FormatKind::kData) {
+    const std::vector<FolderRecord> folders = CollectListedFiles(app);
+    input.pattern = &app.options.CurrentPattern;
+    input.folders = &folders;
+    return format.writer(input);
   }
-  return {};
+  const RichDocument document = app.listing.Content();
+  input.document = &document;
+  input.folder_style = &app.FolderStyle;
+  return format.writer(input);
 }
 
-std::string ListingBytes(App& app, ExportFormat format) {
+std::string ListingBytes(App& app, const Format& format) {
   return Joined(ListingParts(app, format));
 }
 
@@ -130,7 +114,7 @@ void SaveListingAs(App& app) {
 
   // Made before the file: the data formats read the listed folders, where
   // the file being written would show.
-  const TextParts parts = ListingParts(app, filter.format);
+  const TextParts parts = ListingParts(app, *filter.format);
   std::string error;
   std::unique_ptr<OutputFile> file = app.fs.CreateOutputFile(path, error);
   if (!file) {
@@ -156,7 +140,7 @@ void SaveListingAs(App& app) {
   app.save.LastSaveFolder = PathRemoveFileSpec(path, app.fs.Separator());
   if (!saved) {
     ReportFailure(app, path, why);
-  } else if (!IsDataFormat(filter.format)) {
+  } else if (filter.format->kind != FormatKind::kData) {
     // The data formats leave hand edits of the listing unsaved.
     app.listing.ClearModified();
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "export/data_writers.h"
-#include "export/export_format.h"
+#include "formats/data_writers.h"
+#include "formats/format_table.h"
 #include "state/save_state.h"
 
 namespace tabulon {
@@ -21,22 +21,23 @@ inline constexpr std::size_t kStreamBlockSize = 4096;
 
 // A filter of the save dialog and the format it writes.
 struct SaveFilter {
-  const char* text;
-  const char* pattern;
-  ExportFormat format;
+  std::string text;
+  std::string pattern;
+  const Format* format;
 };
 
-// The three filters of the rich-text save, which all write RTF, then one
-// for each further format.
+// Those of the table of formats, each row's own filter then its extra ones:
+// the three filters of the rich-text save first, which all write RTF.
 const std::vector<SaveFilter>& SaveFilters();
 
 void SaveListingAs(App& app);
 
 // The listing in a format: the documents from the listing pane as it
 // stands, the data from the listed folders on disk.
-std::string ListingBytes(App& app, ExportFormat format);
+// The format is a document or data one.
+std::string ListingBytes(App& app, const Format& format);
 // The same bytes, in the parts they were made in.
-TextParts ListingParts(App& app, ExportFormat format);
+TextParts ListingParts(App& app, const Format& format);
 
 // `path` with the extension of `pattern` ("*.ext") appended when its last
 // element has none; `fallback` for a pattern of every name.

@@ -168,14 +168,14 @@ TEST_F(DetailsReaderTest, ListingAndDataAreTheSameBytesAsFromOneThread) {
   const auto bytes = [](App& app) {
     GenerateListing(app);
     std::vector<std::string> out;
-    for (ExportFormat format : {ExportFormat::kRtf, ExportFormat::kText}) {
-      out.push_back(ListingBytes(app, format));
+    for (const char* format : {"rtf", "text"}) {
+      out.push_back(ListingBytes(app, *FormatNamed(format)));
     }
     // A save leaves the program where the listing left it.
     const std::string folder = app.tree_state.FolderPath;
     const std::filesystem::path current = std::filesystem::current_path();
-    for (ExportFormat format : {ExportFormat::kCsv, ExportFormat::kJson}) {
-      out.push_back(ListingBytes(app, format));
+    for (const char* format : {"csv", "json"}) {
+      out.push_back(ListingBytes(app, *FormatNamed(format)));
       EXPECT_EQ(app.tree_state.FolderPath, folder);
       EXPECT_EQ(std::filesystem::current_path(), current);
     }

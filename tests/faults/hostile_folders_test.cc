@@ -202,17 +202,16 @@ TEST(HostileFolders, ManyListedFoldersAreSavedAsDataWhole) {
   TempTree out;
   const std::vector<SaveFilter>& filters = SaveFilters();
   for (std::size_t i = 0; i < filters.size(); ++i) {
-    const ExportFormat format = filters[i].format;
-    if (format != ExportFormat::kCsv && format != ExportFormat::kJson) continue;
+    const Format& format = *filters[i].format;
+    if (format.kind != FormatKind::kData) continue;
+    const bool csv = format.name == "csv";
     const std::string path = out.Root() + "many" + std::to_string(i);
     o.SaveAs(path, static_cast<int>(i) + 1);
     ASSERT_TRUE(o.dialogs.errors.empty()) << o.dialogs.errors[0].text;
-    const std::string saved =
-        ReadFile(path + (format == ExportFormat::kCsv ? ".csv" : ".json"));
+    const std::string saved = ReadFile(path + (csv ? ".csv" : ".json"));
     EXPECT_EQ(saved, ListingBytes(o.app, format));
     // A record for every file, the last folder's last one at the end.
-    const std::string record =
-        format == ExportFormat::kCsv ? ".mp3,mp3," : "\"extension\": \"mp3\"";
+    const std::string record = csv ? ".mp3,mp3," : "\"extension\": \"mp3\"";
     std::size_t records = 0;
     for (std::size_t at = saved.find(record); at != std::string::npos;
          at = saved.find(record, at + 1)) {
@@ -220,8 +219,7 @@ TEST(HostileFolders, ManyListedFoldersAreSavedAsDataWhole) {
     }
     EXPECT_EQ(records, std::size_t{kFolders} * kFiles);
     EXPECT_NE(saved.rfind("f21/"), std::string::npos);
-    EXPECT_TRUE(saved.ends_with(format == ExportFormat::kCsv ? "\r\n"
-                                                             : "]}\n  ]\n}\n"));
+    EXPECT_TRUE(saved.ends_with(csv ? "\r\n" : "]}\n  ]\n}\n"));
   }
 }
 
@@ -335,7 +333,7 @@ TEST(HostileFolders, ATreeDeeperThanTheLongestPathIsListedToTheBottom) {
 
   // The data formats read every file's size and date, also where the
   // whole path is too long for the system.
-  const std::string csv = ListingBytes(o.app, ExportFormat::kCsv);
+  const std::string csv = ListingBytes(o.app, *FormatNamed("csv"));
   std::size_t rows = 0, dated = 0;
   for (std::size_t at = csv.find("\r\n"); at != std::string::npos;
        at = csv.find("\r\n", at + 2)) {

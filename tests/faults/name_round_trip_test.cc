@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../fuzz/mini_rtf_reader.h"
-#include "output/rtf_writer.h"
+#include "formats/rtf_writer.h"
 #include "output/text_styles.h"
 #include "platform/memory/memory_rich_text.h"
 #include "ui/listing_pane.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "output/rtf_writer.h"
+#include "formats/rtf_writer.h"
 #include "output/text_styles.h"
 #include "platform/posix/atomic_file.h"
 #include "support/app_fixture.h"
@@ -221,8 +221,8 @@ TEST(SaveListingAs, EachFilterWritesItsFormatUnderItsExtension) {
     std::string extension = std::string(filters[i].pattern).substr(2);
     if (extension == "*") extension = "rtf";
     const std::string path = tree.Root() + name + "." + extension;
-    EXPECT_EQ(ReadFile(path), ListingBytes(o.app, filters[i].format));
-    EXPECT_EQ(filters[i].format == ExportFormat::kRtf,
+    EXPECT_EQ(ReadFile(path), ListingBytes(o.app, *filters[i].format));
+    EXPECT_EQ(filters[i].format->name == "rtf",
               ReadFile(path).starts_with("{\\rtf1"));
   }
   EXPECT_TRUE(o.dialogs.errors.empty());

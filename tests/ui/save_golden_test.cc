@@ -78,7 +78,7 @@ TEST(SaveGolden, EachFilterSavesTheKeptBytes) {
       testing::ExpectGolden(
           std::string("window-") + (details ? "details" : "plain") + "." +
               extension,
-          testing::WithoutRoot(ListingBytes(app, filter.format), disk.Root()));
+          testing::WithoutRoot(ListingBytes(app, *filter.format), disk.Root()));
     }
   }
 }

@@ -1,8 +1,8 @@
 // What the document writers share about character formats: the table of
 // the distinct formats a document uses, and their sizes and colours in the
 // units of style sheets.
-#ifndef TABULON_EXPORT_RUN_FORMATS_H_
-#define TABULON_EXPORT_RUN_FORMATS_H_
+#ifndef TABULON_FORMATS_RUN_FORMATS_H_
+#define TABULON_FORMATS_RUN_FORMATS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -42,4 +42,4 @@ FontFamily FamilyOf(std::uint8_t pitch_and_family);
 
 }  // namespace tabulon
 
-#endif  // TABULON_EXPORT_RUN_FORMATS_H_
+#endif  // TABULON_FORMATS_RUN_FORMATS_H_

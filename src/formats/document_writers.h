@@ -1,7 +1,7 @@
 // Writers of the listing as it stands in the pane, hand edits included,
 // each carrying the runs' formats as far as its format can.
-#ifndef TABULON_EXPORT_DOCUMENT_WRITERS_H_
-#define TABULON_EXPORT_DOCUMENT_WRITERS_H_
+#ifndef TABULON_FORMATS_DOCUMENT_WRITERS_H_
+#define TABULON_FORMATS_DOCUMENT_WRITERS_H_
 
 #include <string>
 
@@ -32,4 +32,4 @@ std::string WriteOdt(const RichDocument& document);
 
 }  // namespace tabulon
 
-#endif  // TABULON_EXPORT_DOCUMENT_WRITERS_H_
+#endif  // TABULON_FORMATS_DOCUMENT_WRITERS_H_

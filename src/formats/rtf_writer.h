@@ -1,8 +1,8 @@
 // Our own RTF writer for the listing: a font table, a colour table and one
 // RTF paragraph per paragraph of the document, every run with its face,
 // size, effects and colour.
-#ifndef TABULON_OUTPUT_RTF_WRITER_H_
-#define TABULON_OUTPUT_RTF_WRITER_H_
+#ifndef TABULON_FORMATS_RTF_WRITER_H_
+#define TABULON_FORMATS_RTF_WRITER_H_
 
 #include <string>
 #include <string_view>
@@ -22,4 +22,4 @@ std::string EscapeRtfText(std::string_view text, bool ansi_fallback);
 
 }  // namespace tabulon
 
-#endif  // TABULON_OUTPUT_RTF_WRITER_H_
+#endif  // TABULON_FORMATS_RTF_WRITER_H_

@@ -1,6 +1,6 @@
 // Inline part of display_text.h.
-#ifndef TABULON_EXPORT_DISPLAY_TEXT_INL_H_
-#define TABULON_EXPORT_DISPLAY_TEXT_INL_H_
+#ifndef TABULON_FORMATS_DISPLAY_TEXT_INL_H_
+#define TABULON_FORMATS_DISPLAY_TEXT_INL_H_
 
 #include "text/utf8.h"
 
@@ -34,4 +34,4 @@ void ForEachDisplayCharacter(std::string_view text, Emit&& emit) {
 
 }  // namespace tabulon
 
-#endif  // TABULON_EXPORT_DISPLAY_TEXT_INL_H_
+#endif  // TABULON_FORMATS_DISPLAY_TEXT_INL_H_

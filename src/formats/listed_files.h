@@ -1,7 +1,7 @@
 // The files of the listed folders as records, read from disk, for the data
 // formats.
-#ifndef TABULON_EXPORT_LISTED_FILES_H_
-#define TABULON_EXPORT_LISTED_FILES_H_
+#ifndef TABULON_FORMATS_LISTED_FILES_H_
+#define TABULON_FORMATS_LISTED_FILES_H_
 
 #include <string>
 #include <vector>
@@ -35,4 +35,4 @@ std::vector<FolderRecord> CollectListedFiles(App& app);
 
 }  // namespace tabulon
 
-#endif  // TABULON_EXPORT_LISTED_FILES_H_
+#endif  // TABULON_FORMATS_LISTED_FILES_H_

@@ -1,4 +1,4 @@
-#include "export/document_writers.h"
+#include "formats/document_writers.h"
 
 namespace tabulon {
 

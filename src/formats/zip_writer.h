@@ -1,7 +1,7 @@
 // A zip archive of stored (uncompressed) entries, as OpenDocument files
 // are packed.
-#ifndef TABULON_EXPORT_ZIP_WRITER_H_
-#define TABULON_EXPORT_ZIP_WRITER_H_
+#ifndef TABULON_FORMATS_ZIP_WRITER_H_
+#define TABULON_FORMATS_ZIP_WRITER_H_
 
 #include <cstdint>
 #include <string>
@@ -27,4 +27,4 @@ class ZipWriter {
 
 }  // namespace tabulon
 
-#endif  // TABULON_EXPORT_ZIP_WRITER_H_
+#endif  // TABULON_FORMATS_ZIP_WRITER_H_

@@ -1,4 +1,4 @@
-#include "export/run_formats.h"
+#include "formats/run_formats.h"
 
 #include <cstdio>
 

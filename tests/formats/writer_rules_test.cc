@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "export/data_writers.h"
-#include "export/export_format.h"
-#include "export/zip_writer.h"
+#include "formats/data_writers.h"
+#include "formats/format_table.h"
+#include "formats/zip_writer.h"
 
 namespace tabulon {
 namespace {
@@ -132,11 +132,28 @@ TEST(DataWriters, LargeOutputsAreTheSameBytesFromAnyNumberOfThreads) {
             "{\n  \"pattern\": \"*\",\n  \"folders\": []\n}\n");
 }
 
-TEST(ExportFormatNamed, KnowsTheCommandLineNames) {
-  EXPECT_EQ(ExportFormatNamed("markdown"), ExportFormat::kMarkdown);
-  EXPECT_EQ(ExportFormatNamed("json"), ExportFormat::kJson);
-  EXPECT_EQ(ExportFormatNamed("pdf"), std::nullopt) << "printed, not written";
-  EXPECT_EQ(ExportFormatNamed("HTML"), std::nullopt);
+TEST(FormatTable, NamesEachFormatOnceWithAWriterUnlessPrinted) {
+  EXPECT_EQ(FormatNamed("markdown")->extension, "md");
+  EXPECT_EQ(FormatNamed("json")->kind, FormatKind::kData);
+  EXPECT_EQ(FormatNamed("pdf")->kind, FormatKind::kPages);
+  EXPECT_EQ(FormatNamed("HTML"), nullptr);
+  EXPECT_EQ(FormatNamed(""), nullptr);
+  std::vector<std::string_view> names, extensions;
+  for (const Format& format : Formats()) {
+    SCOPED_TRACE(format.name);
+    names.push_back(format.name);
+    extensions.push_back(format.extension);
+    EXPECT_EQ(format.writer == nullptr, format.kind == FormatKind::kPages);
+    // Save As cannot offer what only printing makes.
+    EXPECT_TRUE(format.kind != FormatKind::kPages ||
+                format.filter_text.empty());
+    EXPECT_FALSE(format.help.empty());
+  }
+  std::sort(names.begin(), names.end());
+  std::sort(extensions.begin(), extensions.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  EXPECT_EQ(std::adjacent_find(extensions.begin(), extensions.end()),
+            extensions.end());
 }
 
 }  // namespace

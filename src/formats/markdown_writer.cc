@@ -1,7 +1,7 @@
 #include <string_view>
 
-#include "export/display_text.h"
-#include "export/document_writers.h"
+#include "formats/display_text.h"
+#include "formats/document_writers.h"
 #include "listing/listing_generator.h"
 #include "text/utf8.h"
 

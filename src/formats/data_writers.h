@@ -1,12 +1,12 @@
 // Writers of the listed folders' files as data, for spreadsheets and
 // scripts.
-#ifndef TABULON_EXPORT_DATA_WRITERS_H_
-#define TABULON_EXPORT_DATA_WRITERS_H_
+#ifndef TABULON_FORMATS_DATA_WRITERS_H_
+#define TABULON_FORMATS_DATA_WRITERS_H_
 
 #include <string>
 #include <vector>
 
-#include "export/listed_files.h"
+#include "formats/listed_files.h"
 
 namespace tabulon {
 
@@ -50,4 +50,4 @@ TextParts WriteJsonParts(const std::string& pattern,
 
 }  // namespace tabulon
 
-#endif  // TABULON_EXPORT_DATA_WRITERS_H_
+#endif  // TABULON_FORMATS_DATA_WRITERS_H_

@@ -1,10 +1,10 @@
-#include "export/listed_files.h"
+#include "formats/listed_files.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "export/on_threads.h"
+#include "formats/on_threads.h"
 #include "listing/listed_file_search.h"
 #include "listing/listing_generator.h"
 #include "platform/file_system.h"

@@ -1,6 +1,6 @@
 // Independent jobs shared out to a few threads that live for one call.
-#ifndef TABULON_EXPORT_ON_THREADS_H_
-#define TABULON_EXPORT_ON_THREADS_H_
+#ifndef TABULON_FORMATS_ON_THREADS_H_
+#define TABULON_FORMATS_ON_THREADS_H_
 
 #include <algorithm>
 #include <atomic>
@@ -40,4 +40,4 @@ void OnThreads(std::size_t count, unsigned threads, const Job& job) {
 
 }  // namespace tabulon
 
-#endif  // TABULON_EXPORT_ON_THREADS_H_
+#endif  // TABULON_FORMATS_ON_THREADS_H_

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "export/document_writers.h"
+#include "formats/document_writers.h"
 #include "support/app_fixture.h"
 #include "support/char_format.h"
 #include "support/format_readers.h"

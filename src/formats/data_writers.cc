@@ -1,4 +1,4 @@
-#include "export/data_writers.h"
+#include "formats/data_writers.h"
 
 #include <charconv>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "export/on_threads.h"
+#include "formats/on_threads.h"
 #include "text/utf8.h"
 
 namespace tabulon {

@@ -1,4 +1,4 @@
-#include "output/rtf_writer.h"
+#include "formats/rtf_writer.h"
 
 #include <cstdint>
 #include <utility>

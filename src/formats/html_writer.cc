@@ -1,8 +1,8 @@
 #include <string_view>
 
-#include "export/display_text.h"
-#include "export/document_writers.h"
-#include "export/run_formats.h"
+#include "formats/display_text.h"
+#include "formats/document_writers.h"
+#include "formats/run_formats.h"
 #include "text/utf8.h"
 
 namespace tabulon {

@@ -1,4 +1,4 @@
-#include "export/zip_writer.h"
+#include "formats/zip_writer.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // Text of the listing as a format that holds only well-formed Unicode shows
 // it: what the window cannot show as a character gets a visible stand-in.
-#ifndef TABULON_EXPORT_DISPLAY_TEXT_H_
-#define TABULON_EXPORT_DISPLAY_TEXT_H_
+#ifndef TABULON_FORMATS_DISPLAY_TEXT_H_
+#define TABULON_FORMATS_DISPLAY_TEXT_H_
 
 #include <string_view>
 
@@ -19,6 +19,6 @@ void ForEachDisplayCharacter(std::string_view text, Emit&& emit);
 
 }  // namespace tabulon
 
-#include "export/display_text_inl.h"
+#include "formats/display_text_inl.h"
 
-#endif  // TABULON_EXPORT_DISPLAY_TEXT_H_
+#endif  // TABULON_FORMATS_DISPLAY_TEXT_H_

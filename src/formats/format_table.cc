@@ -1,0 +1,76 @@
+#include "formats/format_table.h"
+
+#include <utility>
+
+#include "formats/document_writers.h"
+#include "formats/rtf_writer.h"
+
+namespace tabulon {
+namespace {
+
+// A list of one made with `{text}` would copy the text.
+TextParts Whole(std::string text) {
+  TextParts parts;
+  parts.push_back(std::move(text));
+  return parts;
+}
+
+constexpr ExtraFilter kRtfFilters[] = {
+    {"Word Doc (*.doc)", "*.doc"},
+    {"All Files (*.*)", "*.*"},
+};
+
+constexpr Format kFormats[] = {
+    {"rtf",
+     "the file Tabulon's Save As writes",
+     "Rich Text (*.rtf)",
+     "rtf",
+     FormatKind::kDocument,
+     [](const WriterInput& in) { return Whole(WriteRtf(*in.document)); },
+     {},
+     kRtfFilters},
+    {"pdf", "the pages Tabulon prints", "", "pdf", FormatKind::kPages, nullptr,
+     "a PDF"},
+    {"html", "a web page of the listing", "Web Page (*.html)", "html",
+     FormatKind::kDocument,
+     [](const WriterInput& in) { return Whole(WriteHtml(*in.document)); }},
+    {"text",
+     "one line per paragraph of the listing, details after tabs; a\n"
+     "newline or return inside a name is written as U+2424 or U+240D",
+     "Plain Text (*.txt)", "txt", FormatKind::kDocument,
+     [](const WriterInput& in) { return Whole(WritePlainText(*in.document)); }},
+    {"markdown", "the listing in Markdown: headings and lists",
+     "Markdown (*.md)", "md", FormatKind::kDocument,
+     [](const WriterInput& in) {
+       return Whole(WriteMarkdown(*in.document, *in.folder_style));
+     }},
+    {"odt", "the listing as OpenDocument Text", "OpenDocument Text (*.odt)",
+     "odt", FormatKind::kDocument,
+     [](const WriterInput& in) { return Whole(WriteOdt(*in.document)); },
+     "an OpenDocument file"},
+    {"csv",
+     "the listed files as data, one record each: folder, name and\n"
+     "extension, whatever the listing shows",
+     "CSV of the listed folders, not the pane (*.csv)", "csv",
+     FormatKind::kData,
+     [](const WriterInput& in) { return WriteCsvParts(*in.folders); }},
+    {"json", "the listed files as one JSON document of folders and files",
+     "JSON of the listed folders, not the pane (*.json)", "json",
+     FormatKind::kData,
+     [](const WriterInput& in) {
+       return WriteJsonParts(*in.pattern, *in.folders);
+     }},
+};
+
+}  // namespace
+
+std::span<const Format> Formats() { return kFormats; }
+
+const Format* FormatNamed(std::string_view name) {
+  for (const Format& format : kFormats) {
+    if (format.name == name) return &format;
+  }
+  return nullptr;
+}
+
+}  // namespace tabulon

@@ -1,0 +1,72 @@
+// The one table of the formats a listing can be written in. Save As offers
+// its filters, tabulon-list takes its names after --format and lists them in
+// --help, and the shell completions and manual page are made from that help:
+// a new format is a row here and its writer.
+#ifndef TABULON_FORMATS_FORMAT_TABLE_H_
+#define TABULON_FORMATS_FORMAT_TABLE_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/data_writers.h"
+#include "formats/listed_files.h"
+#include "platform/rich_text.h"
+
+namespace tabulon {
+
+enum class FormatKind {
+  // From the listing as it stands in the pane, hand edits included.
+  kDocument,
+  // From the listed folders on disk.
+  kData,
+  // The printed pages, made by printing, not by a writer of this table.
+  kPages,
+};
+
+// What a writer reads: a document format the listing and its folder
+// style, a data format the pattern and the listed files.
+struct WriterInput {
+  const RichDocument* document = nullptr;
+  const CHARFORMAT* folder_style = nullptr;
+  const std::string* pattern = nullptr;
+  const std::vector<FolderRecord>* folders = nullptr;
+};
+
+using FormatWriter = TextParts (*)(const WriterInput& input);
+
+// A further filter of Save As that writes a row's format.
+struct ExtraFilter {
+  std::string_view text;
+  std::string_view pattern;
+};
+
+struct Format {
+  // The value of --format.
+  std::string_view name;
+  // Its lines under "Formats" in tabulon-list --help, '\n' between them.
+  std::string_view help;
+  // The text of its Save As filter, whose pattern is "*." and the
+  // extension; empty for a format Save As does not offer.
+  std::string_view filter_text;
+  std::string_view extension;
+  FormatKind kind;
+  // Null for kPages.
+  FormatWriter writer;
+  // For bytes that would only garble a terminal, what they are called when
+  // tabulon-list declines to write them to one; empty for text.
+  std::string_view binary_name = {};
+  // Filters after its own that write the same format.
+  std::span<const ExtraFilter> extra_filters = {};
+};
+
+// In the order Save As offers them.
+std::span<const Format> Formats();
+
+// The row of a --format name, exactly as spelt; null for none.
+const Format* FormatNamed(std::string_view name);
+
+}  // namespace tabulon
+
+#endif  // TABULON_FORMATS_FORMAT_TABLE_H_
