@@ -13,6 +13,7 @@
 #include "platform/native_file_system.h"
 #include "platform/native_key_store.h"
 #include "platform/termination_requests.h"
+#include "text/terminal_text.h"
 #include "tree/open_folders.h"
 #include "ui/main_window.h"
 #include "ui/pictures.h"
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &window, [&window, folders] {
       window.OpenFolders(folders, [](const std::string& line) {
         std::fprintf(stderr, "%s: %s\n", tabulon::kWindowProgramName,
-                     line.c_str());
+                     tabulon::EscapeControls(line).c_str());
         std::fflush(stderr);
       });
     });

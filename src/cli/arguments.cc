@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "listing/pattern_list.h"
+#include "text/terminal_text.h"
 
 namespace tabulon::cli {
 namespace {
@@ -87,10 +89,65 @@ bool IsLayoutOption(std::string_view name) {
   return name == "--columns" || name == "--heading";
 }
 
-bool TakesValue(std::string_view name) {
-  return IsLayoutOption(name) || name == "--pattern" || name == "--skip" ||
-         name == "--format" || name == "--output" || name == "-o" ||
-         name == "--from" || name == "--details";
+// Every option, with its short letter where it has one.
+struct OptionName {
+  std::string_view long_name;  // without the dashes
+  char letter;                 // 0: none
+  bool takes_value;
+};
+
+constexpr OptionName kOptions[] = {
+    {"from", 0, true},
+    {"null", '0', false},
+    {"recursive", 'r', false},
+    {"pattern", 'P', true},
+    {"skip", 'I', true},
+    {"no-item-names", 0, false},
+    {"no-folder-names", 0, false},
+    {"include-extensions", 0, false},
+    {"include-empty-folders", 0, false},
+    {"full-path", 0, false},
+    {"items-lower-case", 0, false},
+    {"items-upper-case", 0, false},
+    {"folders-lower-case", 0, false},
+    {"folders-upper-case", 0, false},
+    {"details", 0, true},
+    {"title-from-tags", 0, false},
+    {"totals", 0, false},
+    {"format", 0, true},
+    {"columns", 0, true},
+    {"heading", 0, true},
+    {"page-numbers", 0, false},
+    {"output", 'o', true},
+    {"help", 'h', false},
+    {"version", 0, false},
+};
+
+// The long option `typed` names, as getopt_long reads it: the whole name,
+// or the start of only one; the message when it names none or several.
+std::optional<std::string> FindLongOption(std::string_view typed,
+                                          const OptionName*& found) {
+  std::vector<const OptionName*> starting;
+  for (const OptionName& option : kOptions) {
+    if (option.long_name == typed) {
+      found = &option;
+      return std::nullopt;
+    }
+    if (option.long_name.starts_with(typed)) starting.push_back(&option);
+  }
+  const std::string dashed = "--" + std::string(typed);
+  if (starting.size() == 1 && !typed.empty()) {
+    found = starting.front();
+    return std::nullopt;
+  }
+  if (starting.empty() || typed.empty()) {
+    return "unknown option " + Quoted(dashed);
+  }
+  std::string names;
+  for (const OptionName* option : starting) {
+    names += (names.empty() ? "--" : ", --") + std::string(option->long_name);
+  }
+  return "option " + Quoted(dashed) + " is ambiguous (could be " + names + ")";
 }
 
 // --columns N and --heading TEXT, the page layout of a PDF.
@@ -156,11 +213,11 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
 // An option without a value; false when there is no such option.
 bool ApplySwitch(std::string_view name, Invocation& invocation,
                  bool& layout_given) {
-  if (name == "--help" || name == "-h") {
+  if (name == "--help") {
     invocation.help = true;
   } else if (name == "--version") {
     invocation.version = true;
-  } else if (name == "-0" || name == "--null") {
+  } else if (name == "--null") {
     invocation.null_separated = true;
   } else if (name == "--recursive") {
     invocation.recursive = true;
@@ -200,6 +257,30 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
   return std::nullopt;
 }
 
+// One option read from the command line, by its long name with dashes.
+std::optional<std::string> ApplyOption(std::string_view name,
+                                       const std::optional<std::string>& value,
+                                       Invocation& invocation,
+                                       GivenLists& lists, bool& layout_given) {
+  if (IsLayoutOption(name)) {
+    layout_given = true;
+    return ApplyLayoutOption(name, *value, invocation);
+  }
+  if (value) return ApplyValueOption(name, *value, invocation, lists);
+  ApplySwitch(name, invocation, layout_given);
+  return std::nullopt;
+}
+
+// The value of an option that takes one: the rest of its word, else the
+// next argument, which may begin with '-'.
+std::optional<std::string> TakeValue(std::optional<std::string> rest,
+                                     const std::vector<std::string>& args,
+                                     std::size_t& i) {
+  if (rest) return rest;
+  if (i + 1 < args.size()) return args[++i];
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
@@ -217,29 +298,55 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
       options_ended = true;
       continue;
     }
-
-    // Options that take a value: "--name VALUE" or "--name=VALUE".
-    std::string_view name = arg;
-    std::optional<std::string> value;
-    if (std::size_t equals = arg.find('=');
-        arg.starts_with("--") && equals != std::string::npos) {
-      name = std::string_view(arg).substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
-    if (TakesValue(name)) {
-      if (!value && i + 1 < args.size()) value = args[++i];
-      if (!value) return "option " + Quoted(name) + " needs a value";
-      std::optional<std::string> error =
-          IsLayoutOption(name)
-              ? ApplyLayoutOption(name, *value, invocation)
-              : ApplyValueOption(name, *value, invocation, lists);
-      if (error) return error;
-      if (IsLayoutOption(name)) layout_given = true;
+    if (arg.starts_with("--")) {
+      // "--name VALUE" or "--name=VALUE", the name as long as it is clear.
+      const std::size_t equals = arg.find('=');
+      const std::string_view typed = std::string_view(arg).substr(
+          2, equals == std::string::npos ? std::string::npos : equals - 2);
+      const OptionName* option = nullptr;
+      if (std::optional<std::string> error = FindLongOption(typed, option)) {
+        return error;
+      }
+      const std::string name = "--" + std::string(option->long_name);
+      std::optional<std::string> value;
+      if (equals != std::string::npos) value = arg.substr(equals + 1);
+      if (!option->takes_value && value) {
+        return "option " + Quoted(name) + " takes no value";
+      }
+      if (option->takes_value) {
+        value = TakeValue(value, args, i);
+        if (!value) return "option " + Quoted(name) + " needs a value";
+      }
+      if (std::optional<std::string> error =
+              ApplyOption(name, value, invocation, lists, layout_given)) {
+        return error;
+      }
       continue;
     }
-    if (value) return "option " + Quoted(name) + " takes no value";
-    if (!ApplySwitch(name, invocation, layout_given)) {
-      return "unknown option " + Quoted(name);
+    // Short options, grouped as in "-r0o FILE"; one that takes a value
+    // takes the rest of its word ("-oFILE", "-o-") or else the next.
+    for (std::size_t at = 1; at < arg.size(); ++at) {
+      const std::string typed = "-" + std::string(1, arg[at]);
+      const auto option = std::find_if(
+          std::begin(kOptions), std::end(kOptions),
+          [&](const OptionName& each) { return each.letter == arg[at]; });
+      if (option == std::end(kOptions)) {
+        return "unknown option " + Quoted(typed);
+      }
+      std::optional<std::string> value;
+      if (option->takes_value) {
+        value = TakeValue(at + 1 < arg.size()
+                              ? std::optional<std::string>(arg.substr(at + 1))
+                              : std::nullopt,
+                          args, i);
+        if (!value) return "option " + Quoted(typed) + " needs a value";
+      }
+      if (std::optional<std::string> error =
+              ApplyOption("--" + std::string(option->long_name), value,
+                          invocation, lists, layout_given)) {
+        return error;
+      }
+      if (value) break;
     }
   }
   // One wildcard given alone is the pattern as it stands.
@@ -270,13 +377,13 @@ Folders:
                                of a line end, as find -print0 writes them
 
 Listing:
-      --recursive              also list every folder below each FOLDER, in
+  -r, --recursive              also list every folder below each FOLDER, in
                                the order of the folder tree
-      --pattern PATTERN        files to list, '*' and '?' as wildcards, letter
+  -P, --pattern PATTERN        files to list, '*' and '?' as wildcards, letter
                                case ignored (default: *.mp3); several
                                wildcards joined by ';' list the files that
                                match any; may be repeated, all count
-      --skip PATTERN           leave out the files that match PATTERN (';'
+  -I, --skip PATTERN           leave out the files that match PATTERN (';'
                                lists as in --pattern), even those the pattern
                                matches; may be repeated
       --no-item-names          leave out the file names
@@ -331,7 +438,16 @@ Exit status:
       standard error); the listing of the others was written
   2   the output could not be written
   64  the command line is not valid
+  66  a --from FILE could not be read; nothing was written
+
+Options may be shortened to any start that names only one (--rec), and
+short ones grouped (-r0o FILE); a value follows its option ("-o FILE",
+"-oFILE", "--output FILE", "--output=FILE").
 )";
+}
+
+void Complain(std::string_view text) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, EscapeControls(text).c_str());
 }
 
 }  // namespace tabulon::cli

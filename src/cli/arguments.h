@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "details/detail_options.h"
@@ -23,6 +24,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitMissingFolder = 1;
 inline constexpr int kExitOutputFailed = 2;
 inline constexpr int kExitUsage = 64;
+// A --from list could not be read: nothing is listed (EX_NOINPUT).
+inline constexpr int kExitFolderListUnread = 66;
 
 struct Invocation {
   ListingOptions options;
@@ -50,6 +53,10 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
                                           Invocation& invocation);
 
 std::string HelpText();
+
+// "tabulon-list: TEXT" on standard error, control characters in names
+// escaped so they reach the terminal as text.
+void Complain(std::string_view text);
 
 }  // namespace tabulon::cli
 

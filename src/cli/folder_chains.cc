@@ -26,6 +26,12 @@ std::string CheckFolder(const std::string& resolved) {
   return "";
 }
 
+std::string UnreadableReason(const std::string& path) {
+  std::error_code error;
+  fs::directory_iterator(path, error);
+  return error ? error.message() : "";
+}
+
 FolderChains::FolderChains(App& app) : app_(app) {
   InsertRootNode(app_);
   for (const std::string& root : app_.fs.LogicalDriveStrings()) {

@@ -20,6 +20,10 @@ namespace tabulon::cli {
 // folder to find out.
 std::string CheckFolder(const std::string& resolved);
 
+// Why a folder the walk could not read cannot be read ("Permission
+// denied"), found out without entering it; empty when it now can be.
+std::string UnreadableReason(const std::string& path);
+
 class FolderChains {
  public:
   // Inserts the root of an empty tree and reads the drives the window

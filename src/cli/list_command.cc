@@ -46,10 +46,6 @@ bool StandardErrorIsATerminal() {
 #endif
 }
 
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
-}
-
 // Standard error is for this command's own messages: Qt's notes about its
 // environment (no runtime folder, no display) are not the user's concern.
 void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {

@@ -27,20 +27,19 @@ bool StandardOutputIsTerminal() {
 #endif
 }
 
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
-}
-
-// Appends the folders of every --from list; kExitMissingFolder when a list
-// could not be read, so its folders could not be listed.
-int AddListedFolders(Invocation& invocation) {
-  int status = kExitOk;
+// Appends the folders of every --from list; false, having said why, when a
+// list could not be read: a listing without its folders would pass for the
+// whole one.
+bool AddListedFolders(Invocation& invocation) {
+  bool read = true;
   for (const std::string& path : invocation.folder_lists) {
     std::string content;
     std::string error;
     if (!ReadFolderList(path, content, error)) {
-      Complain("cannot read '" + path + "': " + error);
-      status = kExitMissingFolder;
+      Complain("cannot read " +
+               std::string(path == "-" ? "standard input" : "'" + path + "'") +
+               ": " + error);
+      read = false;
       continue;
     }
     for (std::string& folder :
@@ -48,7 +47,7 @@ int AddListedFolders(Invocation& invocation) {
       invocation.folders.push_back(std::move(folder));
     }
   }
-  return status;
+  return read;
 }
 
 }  // namespace
@@ -57,8 +56,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Invocation invocation;
   if (std::optional<std::string> error = ParseArguments(args, invocation)) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 kProgramName, error->c_str(), kProgramName);
+    Complain(*error);
+    std::fprintf(stderr, "Try '%s --help' for more information.\n",
+                 kProgramName);
     return kExitUsage;
   }
   if (invocation.help) {
@@ -82,7 +82,6 @@ int main(int argc, char** argv) {
   // RTF and PDF bytes go out as they are, without CR before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  const int list_status = AddListedFolders(invocation);
-  const int status = RunList(invocation);
-  return status == kExitOk ? list_status : status;
+  if (!AddListedFolders(invocation)) return kExitFolderListUnread;
+  return RunList(invocation);
 }

@@ -1,6 +1,7 @@
 #include "cli/terminal_progress.h"
 
 #include "cli/arguments.h"
+#include "cli/folder_chains.h"
 #include "text/utf8.h"
 
 namespace tabulon::cli {
@@ -52,8 +53,13 @@ void TerminalProgress::End() { ClearLine(); }
 void TerminalProgress::CannotRead(std::string_view folder_path) {
   if (!unreadable_.emplace(folder_path).second) return;
   ClearLine();
-  std::fprintf(err_, "%s: cannot read '%.*s'\n", kProgramName,
-               static_cast<int>(folder_path.size()), folder_path.data());
+  std::string path(folder_path);
+  const std::string why = UnreadableReason(path);
+  // Named as a FOLDER given is: without the separator at its end.
+  if (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) {
+    path.pop_back();
+  }
+  Complain("cannot list '" + path + "'" + (why.empty() ? "" : ": " + why));
 }
 
 void TerminalProgress::ClearLine() {

@@ -298,7 +298,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"FromWithoutValue", {"--from"}, "'--from' needs a value"},
         UsageCase{"FlagWithValue",
                   {"--full-path=yes", "."},
-                  "option '--full-path' takes no value"}),
+                  "option '--full-path' takes no value"},
+        UsageCase{"ShortenedFlagWithValue",
+                  {"--full=yes", "."},
+                  "option '--full-path' takes no value"},
+        UsageCase{"AmbiguousStart",
+                  {"--inc", "."},
+                  "option '--inc' is ambiguous (could be "
+                  "--include-extensions, --include-empty-folders)"},
+        UsageCase{
+            "UnknownLetterInAGroup", {"-r0x", "."}, "unknown option '-x'"},
+        UsageCase{
+            "ShortValueMissing", {".", "-ro"}, "option '-o' needs a value"},
+        UsageCase{"ControlInAnOption",
+                  {"--so\x1brt", "."},
+                  "unknown option '--so\\x1brt'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HelpAndVersion, GoToStandardOutput) {
@@ -368,13 +382,15 @@ TEST(ListFolders, AFolderBelowThatCannotBeReadIsNamedAndTheRestListed) {
   RunResult result = RunProgram(request);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "\n    a\nx\n    z\nz\n");
-  EXPECT_EQ(result.err, "tabulon-list: cannot read '" + locked + "/'\n");
+  EXPECT_EQ(result.err,
+            "tabulon-list: cannot list '" + locked + "': Permission denied\n");
 
   // With details beside the names too.
   request.args.insert(request.args.end() - 1, {"--details", "size"});
   result = RunProgram(request);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, "tabulon-list: cannot read '" + locked + "/'\n");
+  EXPECT_EQ(result.err,
+            "tabulon-list: cannot list '" + locked + "': Permission denied\n");
 }
 
 TEST(ListFolders, ProgressShowsOnATerminalOnly) {
@@ -568,13 +584,71 @@ TEST_F(MusicTree, FindPrint0PipesIntoFrom) {
   EXPECT_EQ(result.out, "\n    Rock\nSong.One\n");
 }
 
-TEST_F(MusicTree, AListThatCannotBeReadLeavesTheOtherFolders) {
+// Nothing is listed: a listing without the list's folders would pass for
+// the whole one.
+TEST_F(MusicTree, AListThatCannotBeReadStopsWithAStatusOfItsOwn) {
   RunResult result = List({"--from", "missing", "Music/Rock"});
+  EXPECT_EQ(result.exit_code, 66);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "tabulon-list: cannot read 'missing': No such file or directory\n");
+}
+
+// A name read with -0 may hold any byte but NUL: the message about it stays
+// one line of plain text.
+TEST_F(MusicTree, AMessageShowsTheControlsInANameAsEscapes) {
+  RunRequest list{ListProgram(), {"-0", "--from", "-"}, tree_.Root(), "", {}};
+  RunResult result = RunProgram(
+      list, std::string("Music/Gone\nAway\x1b[2J\0Music/Jazz\0", 31));
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.out, "\n    Rock\nSong.One\n");
-  EXPECT_NE(result.err.find("cannot read 'missing': No such file or directory"),
-            std::string::npos)
-      << result.err;
+  EXPECT_EQ(result.out, "\n    Jazz\nBlue In Green\n");
+  EXPECT_EQ(result.err,
+            "tabulon-list: cannot list 'Music/Gone\\nAway\\x1b[2J': No such "
+            "file or directory\n");
+}
+
+// getopt_long's habits: short letters grouped, a value in the same word or
+// the next, long names cut to any start that names one option only.
+TEST_F(MusicTree, OptionsAsGetoptLongReadsThem) {
+  tree_.Make({"Music/Rock/Live/Show.mp3", "Music/Rock/Live/show.tmp"});
+  tree_.MakeFile("list", "Music/Jazz\n");
+  tree_.MakeFile("nul-list", std::string("Music/Jazz\0", 11));
+  const std::string rock = "\n    Rock\nSong.One\n    Live\nShow\n";
+  const std::string jazz = "\n    Jazz\nBlue In Green\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;  // empty: written to the file "out"
+  } cases[] = {
+      {{"-r", "Music/Rock"}, rock},
+      {{"--rec", "Music/Rock"}, rock},
+      {{"Music/Rock", "--recursive"}, rock},
+      {{"-rP", "*.tmp", "--include-ext", "Music/Rock"},
+       "\n    Live\nshow.tmp\n"},
+      {{"-rP*.tmp", "-I", "show*", "Music/Rock"}, "\n"},
+      {{"-rI*.mp3", "--pat=*", "Music/Rock/Live"}, "\n    Live\nshow\n"},
+      {{"-o-", "Music/Jazz"}, jazz},
+      {{"-oout", "Music/Jazz"}, ""},
+      {{"-ro", "out", "Music/Jazz"}, ""},
+      {{"--out=out", "Music/Jazz"}, ""},
+      {{"-0o", "out", "--from", "nul-list"}, ""},
+      {{"--fr", "list"}, jazz},
+      {{"-0", "--from=nul-list"}, jazz},
+      {{"--", "-r"}, "\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(tree_.Root() + "out");
+    RunResult result = List(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    // "-r" after "--" is a folder that does not exist.
+    EXPECT_EQ(result.exit_code, c.args.front() == "--" ? 1 : 0)
+        << shown << result.err;
+    if (c.out.empty()) {
+      EXPECT_EQ(result.out, "") << shown;
+      EXPECT_EQ(ReadFile(tree_.Root() + "out"), jazz) << shown;
+    } else {
+      EXPECT_EQ(result.out, c.out) << shown;
+    }
+  }
 }
 
 }  // namespace
