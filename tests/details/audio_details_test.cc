@@ -1,13 +1,18 @@
 // Playing times and tags read with TagLib from real files that Debian's
 // encoders make, checked against ffprobe; damaged and hostile files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "details/audio_fixture.h"
@@ -211,6 +216,141 @@ TEST_F(AudioDetailsTest, FilesThatWouldStallAReader) {
   EXPECT_FALSE(gone.size_bytes.has_value());
   EXPECT_FALSE(gone.modified.has_value());
   EXPECT_FALSE(gone.audio.has_value());
+}
+
+// Little-endian, as APE and Vorbis comments keep their numbers.
+std::string Le32(std::uint32_t value) {
+  std::string bytes;
+  for (int shift : {0, 8, 16, 24}) {
+    bytes += static_cast<char>((value >> shift) & 0xFF);
+  }
+  return bytes;
+}
+
+// Reads every file on each of `threads` threads in a child process, with
+// its address space capped so that a fault cannot take the machine's
+// memory; the child's peak resident size in MB, and whether any file
+// showed a title.
+struct ChildRead {
+  bool exited = false;
+  bool any_title = false;
+  long peak_mb = 0;
+};
+ChildRead ReadInChild(const std::vector<std::string>& paths, int threads) {
+  ChildRead result;
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit cap{3ul << 30, 3ul << 30};
+    setrlimit(RLIMIT_AS, &cap);
+    TagLibAudioReader reader;
+    std::atomic<bool> titled{false};
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t) {
+      running.emplace_back([&] {
+        for (const std::string& path : paths) {
+          const std::optional<AudioInfo> info = reader.Read(path, true);
+          if (info && !info->title.empty()) titled = true;
+        }
+      });
+    }
+    for (std::thread& each : running) each.join();
+    _exit(titled ? 1 : 0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return result;
+  result.exited = WIFEXITED(status);
+  result.any_title = result.exited && WEXITSTATUS(status) == 1;
+  result.peak_mb = usage.ru_maxrss / 1024;
+  return result;
+}
+
+TEST_F(AudioDetailsTest, TagsOfMillionsOfTinyPiecesCostBoundedMemory) {
+  ASSERT_TRUE(MakeAudio(Path("plain.mp3"), 2.0));
+  ASSERT_TRUE(MakeAudio(Path("plain.flac"), 2.0));
+  ASSERT_TRUE(MakeAudio(Path("plain.wav"), 1.0));
+  const std::string mp3 = ReadBytes(Path("plain.mp3"));
+  const std::string flac = ReadBytes(Path("plain.flac"));
+  const std::string wav = ReadBytes(Path("plain.wav"));
+  const std::string title = Id3Frame("TIT2", std::string("\0Bomb", 5));
+
+  // About 16 MB each: ID3v2 frames of one byte, APE items of one byte,
+  // Vorbis comments "a=b" and RIFF INFO fields, behind a title. Made in a scope
+  // of their own, so that the child starts small.
+  {
+    std::string frames = title;
+    for (int i = 0; i < 1'500'000; ++i) frames += Id3Frame("TXXX", {"\0", 1});
+    WriteBytes(Path("id3.mp3"), Id3Tag(frames) + mp3);
+
+    std::string items = Le32(4) + Le32(0) + "Title" + '\0' + "Bomb";
+    const std::uint32_t item_count = 1'000'000;
+    for (std::uint32_t i = 1; i < item_count; ++i) {
+      // Keys of their own: TagLib keeps one item of a key.
+      std::string key;
+      for (std::uint32_t k = i; key.size() < 5; k /= 26) key += 'a' + k % 26;
+      items += Le32(1) + Le32(0) + key + '\0' + "z";
+    }
+    const std::string footer = "APETAGEX" + Le32(2000) +
+                               Le32(items.size() + 32) + Le32(item_count) +
+                               Le32(0) + std::string(8, '\0');
+    WriteBytes(Path("ape.mp3"), mp3 + items + footer);
+
+    const std::uint32_t comment_count = 2'000'000;
+    std::string comments =
+        Le32(4) + "test" + Le32(comment_count) + Le32(10) + "TITLE=Bomb";
+    for (std::uint32_t i = 1; i < comment_count; ++i)
+      comments += Le32(3) + "a=b";
+    // After "fLaC" and the stream's first block (4 + 34 bytes), a block of
+    // comments (type 4) that is not the last.
+    std::string block = "\x04";
+    for (int shift : {16, 8, 0}) {
+      block += static_cast<char>((comments.size() >> shift) & 0xFF);
+    }
+    WriteBytes(Path("comments.flac"),
+               flac.substr(0, 42) + block + comments + flac.substr(42));
+
+    // A RIFF INFO list of fields of one byte, each of a name of its own.
+    std::string info = "INFO";
+    info += "INAM" + Le32(4) + "Bomb";
+    for (std::uint32_t i = 0; i < 1'500'000; ++i) {
+      std::string id = "I";
+      for (std::uint32_t k = i; id.size() < 4; k /= 90) id += '!' + k % 90;
+      info += id + Le32(1) + "z" + '\0';
+    }
+    std::string riff = wav.substr(12) + "LIST" + Le32(info.size()) + info;
+    WriteBytes(Path("info.wav"),
+               "RIFF" + Le32(riff.size() + 4) + "WAVE" + riff);
+  }
+
+  // A tag of thousands of frames, as a well-kept library may hold, still
+  // reads.
+  std::string many = title;
+  for (int i = 0; i < 5000; ++i) {
+    many += Id3Frame("TXXX", std::string("\0k", 2) + std::to_string(i) +
+                                 std::string("\0v", 2));
+  }
+  WriteBytes(Path("many.mp3"), Id3Tag(many) + mp3);
+  const std::optional<AudioInfo> kept = Read("many.mp3");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->title, "Bomb");
+
+  const std::vector<std::string> bombs = {Path("id3.mp3"), Path("ape.mp3"),
+                                          Path("comments.flac"),
+                                          Path("info.wav")};
+  for (const std::string& bomb : bombs) {
+    SCOPED_TRACE(bomb);
+    EXPECT_GT(std::filesystem::file_size(bomb), 13u << 20);
+    const ChildRead alone = ReadInChild({bomb}, 1);
+    ASSERT_TRUE(alone.exited);
+    EXPECT_FALSE(alone.any_title) << "a file over the budget shows no tags";
+    // Each once took 350 MB to 1 GB.
+    EXPECT_LT(alone.peak_mb, 100);
+  }
+  // Eight threads at once stay within the budget of them all.
+  const ChildRead all = ReadInChild(bombs, 8);
+  ASSERT_TRUE(all.exited);
+  EXPECT_FALSE(all.any_title);
+  EXPECT_LT(all.peak_mb, 300);
 }
 
 }  // namespace
