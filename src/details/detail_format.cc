@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "text/local_time.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -29,11 +30,7 @@ std::string FormatDate(std::chrono::system_clock::time_point time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(
       std::chrono::floor<std::chrono::seconds>(time));
   std::tm local{};
-#ifdef _WIN32
-  if (localtime_s(&local, &seconds) != 0) return std::string();
-#else
-  if (localtime_r(&seconds, &local) == nullptr) return std::string();
-#endif
+  if (!LocalTime(seconds, local)) return std::string();
   char text[64];
   if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) {
     return std::string();

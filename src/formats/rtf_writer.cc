@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/run_formats.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -141,16 +142,16 @@ struct FontKey {
 };
 
 const char* FamilyWord(std::uint8_t pitch_and_family) {
-  switch (pitch_and_family & 0xF0) {
-    case 0x10:
+  switch (FamilyOf(pitch_and_family)) {
+    case FontFamily::kRoman:
       return "\\froman";
-    case 0x20:
+    case FontFamily::kSwiss:
       return "\\fswiss";
-    case 0x30:
+    case FontFamily::kModern:
       return "\\fmodern";
-    case 0x40:
+    case FontFamily::kScript:
       return "\\fscript";
-    case 0x50:
+    case FontFamily::kDecorative:
       return "\\fdecor";
     default:
       return "\\fnil";

@@ -37,6 +37,8 @@ std::string PointSize(std::int32_t twips);
 // "#rrggbb".
 std::string HexColor(COLORREF color);
 
+// The family of a font from the high bits of its pitch and family, read here
+// alone for every writer.
 enum class FontFamily { kAny, kRoman, kSwiss, kModern, kScript, kDecorative };
 FontFamily FamilyOf(std::uint8_t pitch_and_family);
 

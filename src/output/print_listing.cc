@@ -9,6 +9,7 @@
 #include "output/page_layout.h"
 #include "platform/dialogs.h"
 #include "state/app.h"
+#include "text/local_time.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {
@@ -161,11 +162,7 @@ std::string TodayText() {
       "July",    "August",   "September", "October", "November", "December"};
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  LocalTime(now, local);
   return std::to_string(local.tm_mday) + " " + kMonths[local.tm_mon] + " " +
          std::to_string(local.tm_year + 1900);
 }

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "formats/data_writers.h"
+#include "formats/document_writers.h"
 #include "formats/format_table.h"
+#include "formats/rtf_writer.h"
 #include "formats/zip_writer.h"
+#include "support/char_format.h"
 
 namespace tabulon {
 namespace {
@@ -130,6 +133,40 @@ TEST(DataWriters, LargeOutputsAreTheSameBytesFromAnyNumberOfThreads) {
   EXPECT_EQ(WriteJson("*", one, 8), WriteJson("*", one, 1));
   EXPECT_EQ(WriteJson("*", {}, 8),
             "{\n  \"pattern\": \"*\",\n  \"folders\": []\n}\n");
+}
+
+// The family in the high bits of the pitch and family, as each writer of
+// fonts names it; the pitch in the low bits changes nothing.
+TEST(FontFamily, EveryWriterReadsTheSameFamilyFromTheBits) {
+  struct Case {
+    std::uint8_t bits;
+    const char* rtf;
+    const char* css;
+    const char* odt;
+  };
+  const Case cases[] = {
+      {0x00, "\\fnil", "sans-serif", "system"},
+      {0x12, "\\froman", "serif", "roman"},
+      {0x22, "\\fswiss", "sans-serif", "swiss"},
+      {0x31, "\\fmodern", "monospace", "modern"},
+      {0x40, "\\fscript", "cursive", "script"},
+      {0x52, "\\fdecor", "fantasy", "decorative"},
+      {0x62, "\\fnil", "sans-serif", "system"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.bits));
+    RichDocument document;
+    document.paragraphs.resize(1);
+    document.paragraphs[0].runs.push_back(
+        {"x", testing::Format("Face", 200, 0, 0, 0, c.bits)});
+    EXPECT_NE(WriteRtf(document).find(std::string(c.rtf) + "\\fprq"),
+              std::string::npos);
+    EXPECT_NE(WriteHtml(document).find(std::string("\"Face\", ") + c.css),
+              std::string::npos);
+    EXPECT_NE(WriteOdt(document).find(
+                  std::string("style:font-family-generic=\"") + c.odt + "\""),
+              std::string::npos);
+  }
 }
 
 TEST(FormatTable, NamesEachFormatOnceWithAWriterUnlessPrinted) {
