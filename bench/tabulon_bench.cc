@@ -49,13 +49,13 @@
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_key_store.h"
+#include "qt_listing/listing_pane.h"
+#include "qt_listing/qt_print_surface.h"
 #include "state/app.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
-#include "ui/listing_pane.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
-#include "ui/qt_print_surface.h"
 
 extern char** environ;
 

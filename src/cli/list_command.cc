@@ -30,10 +30,10 @@
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
+#include "qt_listing/listing_pane.h"
+#include "qt_listing/qt_print_surface.h"
 #include "state/app.h"
 #include "tree/open_folders.h"
-#include "ui/listing_pane.h"
-#include "ui/qt_print_surface.h"
 
 namespace tabulon::cli {
 namespace {

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qt_listing/qt_conversions.h"
 #include "ui/platform_dialogs.h"
-#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 namespace {

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "app/window_layout.h"
+#include "qt_listing/listing_pane.h"
 #include "state/app.h"
 #include "tree/open_folders.h"
-#include "tree/open_folders.h"
-#include "ui/listing_pane.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/tree_pane.h"

@@ -23,8 +23,8 @@
 #include "options/extension_store.h"
 #include "options/options_dialog.h"
 #include "platform/dialog_procedure.h"
+#include "qt_listing/qt_conversions.h"
 #include "ui/platform_dialogs.h"
-#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "output/page_layout.h"
+#include "qt_listing/qt_conversions.h"
 #include "ui/platform_dialogs.h"
-#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 

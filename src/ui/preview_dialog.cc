@@ -2,8 +2,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "qt_listing/qt_print_surface.h"
 #include "ui/platform_dialogs.h"
-#include "ui/qt_print_surface.h"
 
 namespace tabulon::ui {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "qt_listing/qt_print_surface.h"
 #include "ui/platform_dialogs.h"
-#include "ui/qt_print_surface.h"
 
 namespace tabulon::ui {
 namespace {

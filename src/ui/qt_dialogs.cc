@@ -12,9 +12,9 @@
 #include <QTimer>
 
 #include "app/commands.h"
+#include "qt_listing/qt_conversions.h"
 #include "ui/pictures.h"
 #include "ui/platform_dialogs.h"
-#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 namespace {

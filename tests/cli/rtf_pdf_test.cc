@@ -18,11 +18,11 @@
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
+#include "qt_listing/listing_pane.h"
 #include "state/app.h"
 #include "support/temp_tree.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
-#include "ui/listing_pane.h"
 
 namespace tabulon::testing {
 namespace {

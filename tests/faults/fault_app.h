@@ -16,12 +16,12 @@
 #include "app/commands.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_key_store.h"
+#include "qt_listing/listing_pane.h"
+#include "qt_listing/qt_print_surface.h"
 #include "support/app_fixture.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
 #include "tree/tree_interaction.h"
-#include "ui/listing_pane.h"
-#include "ui/qt_print_surface.h"
 #include "ui/tree_pane.h"
 
 namespace tabulon::testing {

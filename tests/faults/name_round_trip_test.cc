@@ -11,7 +11,7 @@
 #include "formats/rtf_writer.h"
 #include "output/text_styles.h"
 #include "platform/memory/memory_rich_text.h"
-#include "ui/listing_pane.h"
+#include "qt_listing/listing_pane.h"
 
 namespace tabulon::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/listing_pane.h"
+#include "qt_listing/listing_pane.h"
 
 #include <gtest/gtest.h>
 

@@ -27,9 +27,9 @@
 #include "platform/memory/null_key_store.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/posix_key_store.h"
+#include "qt_listing/qt_print_surface.h"
 #include "support/temp_drive.h"
 #include "ui/main_window.h"
-#include "ui/qt_print_surface.h"
 
 namespace tabulon::ui {
 namespace {

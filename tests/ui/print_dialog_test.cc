@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "modal_driver.h"
+#include "qt_listing/qt_print_surface.h"
 #include "support/temp_tree.h"
 #include "ui/platform_dialogs.h"
-#include "ui/qt_print_surface.h"
 
 namespace tabulon {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "output/print_listing.h"
+#include "qt_listing/qt_print_surface.h"
 #include "support/qt/pane_app.h"
 #include "support/temp_tree.h"
-#include "ui/qt_print_surface.h"
 
 namespace tabulon {
 namespace {

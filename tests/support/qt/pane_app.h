@@ -4,8 +4,8 @@
 #define TABULON_TESTS_SUPPORT_QT_PANE_APP_H_
 
 #include "output/text_styles.h"
+#include "qt_listing/listing_pane.h"
 #include "support/app_fixture.h"
-#include "ui/listing_pane.h"
 
 namespace tabulon::testing {
 

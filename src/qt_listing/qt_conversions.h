@@ -1,6 +1,6 @@
 // The logic's values in Qt's terms: UTF-8 bytes and COLORREF colours.
-#ifndef TABULON_UI_QT_CONVERSIONS_H_
-#define TABULON_UI_QT_CONVERSIONS_H_
+#ifndef TABULON_QT_LISTING_QT_CONVERSIONS_H_
+#define TABULON_QT_LISTING_QT_CONVERSIONS_H_
 
 #include <QColor>
 #include <QString>
@@ -28,4 +28,4 @@ inline COLORREF ToColorRef(const QColor& color) {
 
 }  // namespace tabulon::ui
 
-#endif  // TABULON_UI_QT_CONVERSIONS_H_
+#endif  // TABULON_QT_LISTING_QT_CONVERSIONS_H_

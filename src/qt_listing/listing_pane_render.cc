@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/listing_pane.h"
-#include "ui/qt_print_surface.h"
+#include "qt_listing/listing_pane.h"
+#include "qt_listing/qt_print_surface.h"
 
 namespace tabulon::ui {
 namespace {

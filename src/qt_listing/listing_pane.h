@@ -2,8 +2,8 @@
 // line wrap that lays out only the paragraphs it shows. Each rebuild fills a
 // document of its own; the one it replaced is kept as the rebuild's undo
 // step.
-#ifndef TABULON_UI_LISTING_PANE_H_
-#define TABULON_UI_LISTING_PANE_H_
+#ifndef TABULON_QT_LISTING_LISTING_PANE_H_
+#define TABULON_QT_LISTING_LISTING_PANE_H_
 
 #include <QFontMetricsF>
 #include <QList>
@@ -149,4 +149,4 @@ class ListingPane : public QPlainTextEdit, public RichText {
 
 }  // namespace tabulon::ui
 
-#endif  // TABULON_UI_LISTING_PANE_H_
+#endif  // TABULON_QT_LISTING_LISTING_PANE_H_

@@ -1,4 +1,4 @@
-#include "ui/listing_pane.h"
+#include "qt_listing/listing_pane.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -13,8 +13,8 @@
 #include <QTextFragment>
 #include <cmath>
 
+#include "qt_listing/qt_conversions.h"
 #include "text/utf8.h"
-#include "ui/qt_conversions.h"
 
 namespace tabulon::ui {
 namespace {

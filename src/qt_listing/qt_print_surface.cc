@@ -1,4 +1,4 @@
-#include "ui/qt_print_surface.h"
+#include "qt_listing/qt_print_surface.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/qt_conversions.h"
+#include "qt_listing/qt_conversions.h"
 
 namespace tabulon::ui {
 

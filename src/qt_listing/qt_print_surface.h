@@ -1,7 +1,7 @@
 // A print job on a QPrinter: a real printer chosen in the print dialog, or a
 // PDF file, drawn through the same QPainter.
-#ifndef TABULON_UI_QT_PRINT_SURFACE_H_
-#define TABULON_UI_QT_PRINT_SURFACE_H_
+#ifndef TABULON_QT_LISTING_QT_PRINT_SURFACE_H_
+#define TABULON_QT_LISTING_QT_PRINT_SURFACE_H_
 
 #include <QPainter>
 #include <QString>
@@ -56,4 +56,4 @@ class QtPrintSurface : public PrintSurface {
 
 }  // namespace tabulon::ui
 
-#endif  // TABULON_UI_QT_PRINT_SURFACE_H_
+#endif  // TABULON_QT_LISTING_QT_PRINT_SURFACE_H_
