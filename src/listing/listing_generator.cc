@@ -179,6 +179,7 @@ void GenerateListing(App& app) {
   app.listing.BeginRebuild();
   app.listing.Clear();
   bool going = true;
+  bool cut = false;  // a listed folder was passed over
   std::optional<DetailTable> details;
   std::optional<DetailsReader> reader;
   if (app.details.Any()) {
@@ -186,8 +187,11 @@ void GenerateListing(App& app) {
     reader.emplace(app.fs, app.audio_tags, Wanted(app.details));
   }
   // Once stopped, the rest of the tree is passed over without reading.
-  ForEachListedNode(app, [&app, &going, &details, &reader](TreeItem node) {
-    if (!going) return;
+  ForEachListedNode(app, [&](TreeItem node) {
+    if (!going) {
+      cut = true;
+      return;
+    }
     std::string text = app.tree.GetText(node);
     if (details) {
       ListOneFolderWithDetails(app, node, text, *details, *reader);
@@ -202,6 +206,12 @@ void GenerateListing(App& app) {
     }
     const std::vector<TabStop> stops = details->TabStops();
     if (!stops.empty()) app.listing.SetTabStops(stops);
+  }
+  if (cut) {
+    // A listing cut short must not pass for the whole one, printed or saved.
+    app.listing.SetInsertionFormat(app.FolderStyle);
+    app.listing.Insert(kLineBreak);
+    app.listing.Insert(kIncompleteNote);
   }
   app.listing.EndRebuild();
 }

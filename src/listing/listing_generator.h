@@ -16,6 +16,11 @@ struct App;
 inline constexpr char kLineBreak[] = "\r";
 inline constexpr char kHeaderIndent[] = "    ";
 
+// The last line of a listing whose rebuild was stopped before its end.
+inline constexpr char kIncompleteNote[] = "[Incomplete listing: cancelled]";
+
+// Stopped by the progress (the user's Cancel), it lists the folders up to
+// there and ends with kIncompleteNote.
 void GenerateListing(App& app);
 // Calls `visit` for each listed node present in the tree, in pre-order,
 // the order of the listing.

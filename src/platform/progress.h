@@ -9,9 +9,9 @@ namespace tabulon {
 
 class Progress {
  public:
-  // What runs: a walk through a sub-tree, which the user may stop at any
-  // folder, or a rebuild of the listing, which stops only when the program
-  // ends (a part of it would not show what is marked).
+  // What runs: a walk through a sub-tree or a rebuild of the listing; the
+  // user may stop either at any folder (a rebuild stopped says so at the
+  // end of the listing, and leaves the marks as they are).
   enum class Work { kWalk, kRebuild };
 
   virtual ~Progress() = default;

@@ -94,9 +94,7 @@ void ProgressWindow::End() {
 
 void ProgressWindow::RequestQuit() { quit_ = true; }
 
-bool ProgressWindow::ShouldStop() const {
-  return quit_ || (cancelled_ && work_ == Work::kWalk);
-}
+bool ProgressWindow::ShouldStop() const { return quit_ || cancelled_; }
 
 void ProgressWindow::Show() {
   if (!dialog_) {
@@ -124,8 +122,6 @@ void ProgressWindow::Show() {
   const bool walk = work_ == Work::kWalk;
   what_->setText(walk ? QStringLiteral("Reading folders...")
                       : QStringLiteral("Making the listing..."));
-  // A rebuild cut short would not show what is marked.
-  cancel_->setEnabled(walk);
   Refresh();
   dialog_->adjustSize();
   if (owner_) {
@@ -156,7 +152,7 @@ bool ProgressWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return false;
   if (dialog_ && widget->window() == dialog_) return false;
-  // Esc stops a walk also before the window shows.
+  // Esc stops the work also before the window shows.
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     cancelled_ = true;

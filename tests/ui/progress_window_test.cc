@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "listing/listing_generator.h"
+#include "modal_driver.h"
 #include "platform/posix/posix_key_store.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
@@ -65,7 +67,8 @@ class LongWalkTest : public ::testing::TestWithParam<Stop> {
   // Runs List Sub-Folders, calling `act` once from inside the walk, some
   // folders after the progress window shows. The count, not a clock,
   // decides when, since a fast machine reads the whole tree in a blink.
-  void Walk(const std::function<void(QDialog&)>& act) {
+  void Walk(const std::function<void(QDialog&)>& act,
+            std::uint32_t command = kCmdListSubFolders) {
     QTimer poll;
     poll.setInterval(0);
     int turns_shown = 0;
@@ -82,7 +85,7 @@ class LongWalkTest : public ::testing::TestWithParam<Stop> {
       act(*shown);
     });
     poll.start();
-    window_->Dispatch(kCmdListSubFolders);
+    window_->Dispatch(command);
   }
 
   // The folder nodes below `big` in tree order, and which are listed.
@@ -169,6 +172,66 @@ TEST_P(LongWalkTest, StopsAtTheNextFolderWithMarksAndListingAgreeing) {
     EXPECT_EQ(tree.header()->sectionSize(0),
               static_cast<QAbstractItemView&>(tree).sizeHintForColumn(0));
   }
+}
+
+// The rebuild that follows a change of marks stops too, leaving the marks,
+// and the listing says it is not whole; the next rebuild is.
+TEST_P(LongWalkTest, StopsARebuildWithTheListingMarkedIncomplete) {
+  window_->Dispatch(kCmdListSubFolders);  // marks every folder, unwatched
+  std::vector<std::string> marked;
+  int all = 0;
+  Collect(big_, marked, all);
+  ASSERT_EQ(marked.size(), 40u * 101u);
+  ASSERT_EQ(Headers(), marked);
+
+  const Stop stop = GetParam();
+  window_->app().tree_state.CurrentNode = big_;
+  Walk(
+      [&](QDialog& shown) {
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : shown.findChildren<QPushButton*>()) {
+          if (button->text() == "Cancel") cancel = button;
+        }
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(cancel->isEnabled());
+        switch (stop) {
+          case Stop::kCancelButton:
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            break;
+          case Stop::kEscape:
+            QTest::keyClick(&shown, Qt::Key_Escape);
+            break;
+          case Stop::kCloseBox:
+            window_->close();
+            break;
+        }
+      },
+      kCmdListFolder);
+  ASSERT_TRUE(acted_) << "the rebuild ended before its window showed";
+  EXPECT_NE(seen_text_.find("Making the listing..."), std::string::npos)
+      << seen_text_;
+  EXPECT_FALSE(window_->progress().Busy());
+  if (stop == Stop::kCloseBox) return;
+
+  std::vector<std::string> after;
+  all = 0;
+  Collect(big_, after, all);
+  EXPECT_EQ(after, marked) << "the marks stay as they are";
+  EXPECT_EQ(window_->tree_pane()->GetImage(big_), kImageListedFolder);
+  marked.insert(marked.begin(), "    big");
+  std::vector<std::string> lines = Headers();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), kIncompleteNote);
+  lines.pop_back();
+  EXPECT_GT(lines.size(), 0u);
+  EXPECT_LT(lines.size(), marked.size()) << "the rebuild went on to the end";
+  EXPECT_EQ(lines, std::vector<std::string>(marked.begin(),
+                                            marked.begin() + lines.size()));
+  testing::KeepPicture(window_.get(), "cancelled_rebuild");
+
+  window_->Dispatch(kCmdUnListFolder);
+  marked.erase(marked.begin());
+  EXPECT_EQ(Headers(), marked) << "the next one is whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, LongWalkTest,
