@@ -33,18 +33,11 @@
 #include "qt_listing/listing_pane.h"
 #include "qt_listing/qt_print_surface.h"
 #include "state/app.h"
+#include "text/terminal_text.h"
 #include "tree/open_folders.h"
 
 namespace tabulon::cli {
 namespace {
-
-bool StandardErrorIsATerminal() {
-#if defined(_WIN32)
-  return _isatty(_fileno(stderr)) != 0;
-#else
-  return isatty(fileno(stderr)) != 0;
-#endif
-}
 
 // Standard error is for this command's own messages: Qt's notes about its
 // environment (no runtime folder, no display) are not the user's concern.
@@ -75,7 +68,7 @@ int BuildListing(App& app, const Invocation& invocation,
   InitTextStyles(app);
   // Progress is for a person watching; a log or a pipe gets the folders
   // that could not be read alone.
-  TerminalProgress progress(stderr, StandardErrorIsATerminal());
+  TerminalProgress progress(stderr, IsTerminal(stderr));
   app.progress = &progress;
   FolderChains chains(app);
   int status = kExitOk;
@@ -164,6 +157,14 @@ int RunPdf(const Invocation& invocation,
 
 }  // namespace
 
+bool IsTerminal(std::FILE* stream) {
+#if defined(_WIN32)
+  return _isatty(_fileno(stream)) != 0;
+#else
+  return isatty(fileno(stream)) != 0;
+#endif
+}
+
 int RunList(const Invocation& invocation) {
   std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
   std::unique_ptr<AudioTagReader> audio_tags = MakeNativeAudioTagReader();
@@ -186,7 +187,13 @@ int RunList(const Invocation& invocation) {
   App app(tree, listing, *fs, store, dialogs);
   app.audio_tags = audio_tags.get();
   int status = BuildListing(app, invocation, resolved);
-  return Deliver(*fs, ListingBytes(app, *invocation.format), output, status);
+  std::string bytes = ListingBytes(app, *invocation.format);
+  // Names and tags from outside must not drive the terminal; a file or a
+  // pipe gets their bytes as they are.
+  if (output.path.empty() && IsTerminal(stdout)) {
+    bytes = EscapeForTerminal(bytes);
+  }
+  return Deliver(*fs, bytes, output, status);
 }
 
 }  // namespace tabulon::cli

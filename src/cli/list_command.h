@@ -2,6 +2,7 @@
 #ifndef TABULON_CLI_LIST_COMMAND_H_
 #define TABULON_CLI_LIST_COMMAND_H_
 
+#include <cstdio>
 #include <string>
 
 #include "cli/arguments.h"
@@ -10,6 +11,9 @@ namespace tabulon::cli {
 
 // The exit status.
 int RunList(const Invocation& invocation);
+
+// Whether `stream` (standard output or error) is a terminal.
+bool IsTerminal(std::FILE* stream);
 
 }  // namespace tabulon::cli
 

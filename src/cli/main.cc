@@ -11,21 +11,11 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace {
 
 using namespace tabulon::cli;
-
-bool StandardOutputIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdout)) != 0;
-#else
-  return isatty(STDOUT_FILENO) == 1;
-#endif
-}
 
 // Appends the folders of every --from list; false, having said why, when a
 // list could not be read: a listing without its folders would pass for the
@@ -71,8 +61,7 @@ int main(int argc, char** argv) {
   }
   // The bytes of a PDF or a zipped document would only garble a terminal.
   const std::string_view binary = invocation.format->binary_name;
-  if (!binary.empty() && invocation.output_path.empty() &&
-      StandardOutputIsTerminal()) {
+  if (!binary.empty() && invocation.output_path.empty() && IsTerminal(stdout)) {
     Complain(std::string(binary) +
              " is not written to a terminal: give -o FILE, or send standard "
              "output to a file or a pipe");

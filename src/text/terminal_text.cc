@@ -48,4 +48,23 @@ std::string EscapeControls(std::string_view text) {
   return out;
 }
 
+std::string EscapeForTerminal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    std::size_t kept = 0;
+    if (c == '\n' || c == '\t') kept = 1;
+    if (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') kept = 2;
+    if (kept == 0) continue;
+    out += EscapeControls(text.substr(from, pos - from));
+    out.append(text.substr(pos, kept));
+    pos += kept - 1;
+    from = pos + 1;
+  }
+  out += EscapeControls(text.substr(from));
+  return out;
+}
+
 }  // namespace tabulon

@@ -16,6 +16,10 @@ namespace tabulon {
 // byte that is not UTF-8 is written "\xHH" too; other characters stay.
 std::string EscapeControls(std::string_view text);
 
+// A listing for a terminal: as EscapeControls, but its own layout stays,
+// the line ends (LF, CR LF) and tabs.
+std::string EscapeForTerminal(std::string_view text);
+
 }  // namespace tabulon
 
 #endif  // TABULON_TEXT_TERMINAL_TEXT_H_

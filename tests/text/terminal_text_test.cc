@@ -28,5 +28,10 @@ TEST(EscapeControls, WritesControlsAsEscapesAndLeavesTheRest) {
   }
 }
 
+TEST(EscapeForTerminal, KeepsTheLinesAndTabsOfAListing) {
+  EXPECT_EQ(EscapeForTerminal("\n    Odd\r\na\x1b]0;x\x07\tb\rc\n\r"),
+            "\n    Odd\r\na\\x1b]0;x\\x07\tb\\rc\n\\r");
+}
+
 }  // namespace
 }  // namespace tabulon
