@@ -13,12 +13,22 @@
 #include <vector>
 
 #include "cli/run_program.h"
+#include "formats/format_table.h"
 #include "support/temp_tree.h"
 
 namespace tabulon::testing {
 namespace {
 
 using Words = std::vector<std::string>;
+
+// Every name of the table of formats, in the shells' order: the completions
+// are made from --help, which lists the table.
+Words TableFormats() {
+  Words names;
+  for (const Format& format : Formats()) names.emplace_back(format.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 #ifdef TABULON_SHELL_DIR
 const std::string kShellDir = TABULON_SHELL_DIR;
@@ -162,10 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         BashCase{"SeveralOptions",
                  "tabulon-list --folders-",
                  {"--folders-lower-case", "--folders-upper-case"}},
-        BashCase{
-            "Formats",
-            "tabulon-list --format ",
-            {"csv", "html", "json", "markdown", "odt", "pdf", "rtf", "text"}},
+        BashCase{"Formats", "tabulon-list --format ", TableFormats()},
         BashCase{"PartialFormat", "tabulon-list --format r", {"rtf"}},
         BashCase{"FormatAfterEquals", "tabulon-list --format=p", {"pdf"}},
         BashCase{
@@ -187,7 +194,7 @@ TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
             Words{"--format"});
   EXPECT_EQ(
       FishComplete("tabulon-list", "tabulon-list --format ", cwd),
-      (Words{"csv", "html", "json", "markdown", "odt", "pdf", "rtf", "text"}));
+      TableFormats());
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --format=p", cwd),
             Words{"--format=pdf"});
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list M", cwd),
@@ -222,7 +229,7 @@ TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
   EXPECT_EQ(ZshComplete("tabulon-list --for", cwd), Words{"--format"});
   EXPECT_EQ(
       ZshComplete("tabulon-list --format ", cwd),
-      (Words{"csv", "html", "json", "markdown", "odt", "pdf", "rtf", "text"}));
+      TableFormats());
   EXPECT_EQ(ZshComplete("tabulon-list --format=r", cwd), Words{"--format=rtf"});
   // Folders as zsh's own completion of rmdir offers them; the capture also
   // sees the matches zsh tries and drops, so the list itself is not ours.
