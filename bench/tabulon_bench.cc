@@ -759,7 +759,7 @@ void RegisterStoreMeasures(Session& s, int repetitions) {
               open->close();
             }
           });
-          RunOptionsDialog(app);
+          RunOptionsDialog(app, [&app] { RebuildListing(app); });
         });
   });
   add("combo_add_items", [&s](benchmark::State& state) {

@@ -17,12 +17,8 @@
 #include "listing/listing_generator.h"
 #include "options/extension_store.h"
 #include "output/save_listing.h"
-#include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
-#include "platform/memory/null_key_store.h"
-#include "platform/memory/scripted_dialogs.h"
 #include "platform/posix/mount_table.h"
-#include "state/app.h"
 #include "text/letter_case.h"
 #include "text/utf8.h"
 #include "tree/folder_tree.h"
@@ -139,22 +135,18 @@ inline void CheckCaseMapping(Verdict& v, const std::string& text) {
 inline void CheckFolderPath(Verdict& v, ByteReader& in,
                             std::string_view input) {
   MemoryTreeView tree;
-  MemoryRichText listing;
   PathRecorder fs;
-  NullKeyStore store;
-  ScriptedDialogs dialogs;
-  App app(tree, listing, fs, store, dialogs);
-  app.tree_state.RootNode =
-      tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
-                      kImageComputer, kImageComputer);
+  TreeState state;
+  const TreeContext ctx{tree, state, fs, &Progress::None()};
+  state.RootNode = tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
+                                   kImageComputer, kImageComputer);
   // A drive's text ends in one '/'; a folder's name holds neither '/' nor
   // a null, as on disk.
   std::string drive = in.Text(30);
   while (!drive.empty() && drive.back() == '/') drive.pop_back();
   drive += '/';
-  TreeItem node =
-      tree.InsertItem(app.tree_state.RootNode, InsertPosition::kLast, drive,
-                      kImageFixedDrive, kImageFixedDrive);
+  TreeItem node = tree.InsertItem(state.RootNode, InsertPosition::kLast, drive,
+                                  kImageFixedDrive, kImageFixedDrive);
   std::string expected = drive;
   const std::size_t depth = in.Byte() % 40;
   for (std::size_t i = 0; i < depth; ++i) {
@@ -167,8 +159,8 @@ inline void CheckFolderPath(Verdict& v, ByteReader& in,
                            kImageFolderOpen);
     expected += name + "/";
   }
-  v.Expect(!BuildFolderPath(app, node), "entered a folder of nothing", input);
-  v.Expect(app.tree_state.FolderPath == expected,
+  v.Expect(!BuildFolderPath(ctx, node), "entered a folder of nothing", input);
+  v.Expect(state.FolderPath == expected,
            "the path is not each text followed by one separator", input);
   v.Expect(fs.entered == expected, "entered another path than it built", input);
 }

@@ -1,5 +1,9 @@
 #include "app/commands.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "listing/listing_generator.h"
 #include "options/details_dialog.h"
 #include "options/options_dialog.h"
@@ -9,66 +13,120 @@
 #include "state/app.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
+#include "tree/open_folders.h"
 
 namespace tabulon {
 
-void DispatchCommand(App& app, std::uint32_t command) {
+namespace {
+
+std::string UnopenedMessage(const std::vector<std::string>& failed) {
+  std::string text = failed.size() == 1
+                         ? "This folder could not be opened:\n"
+                         : "These folders could not be opened:\n";
+  for (const std::string& path : failed) {
+    text += "\n" + path + " " + UnopenedReason(path);
+  }
+  return text;
+}
+
+// What a dialog calls on OK.
+std::function<void()> Rebuilder(App& app) {
+  return [&app] { RebuildListing(app); };
+}
+
+// Runs the command; true when the listing must be rebuilt after it.
+bool RunCommand(App& app, std::uint32_t command) {
   // The whole word is the command: a pane's notification carries a non-zero
   // code in the high word and must not be taken for Print (0).
   switch (command) {
     case kCmdPrint:
       PrintListing(app);
-      break;
+      return false;
     case kCmdPrintPreview:
       PreviewListing(app);
-      break;
+      return false;
     case kCmdDetails:
-      // The dialog rebuilds the listing itself on OK.
-      RunDetailsDialog(app);
-      break;
+      // The dialog asks for the rebuild itself on OK.
+      RunDetailsDialog(app.details, app.dialogs, Rebuilder(app));
+      return false;
     case kCmdPageSetup:
       RunPageSetup(app);
-      break;
+      return false;
     case kCmdSaveAs:
       SaveListingAs(app);
-      break;
+      return false;
     case kCmdOptions:
-      // The dialog rebuilds the listing itself on OK.
-      RunOptionsDialog(app);
-      break;
+      // The dialog asks for the rebuild itself on OK.
+      RunOptionsDialog(app, Rebuilder(app));
+      return false;
     case kCmdItemFont:
       // Rebuilt even when the dialog was cancelled.
       ApplyFontChoice(app, app.fonts.ItemFont, app.ItemStyle);
-      GenerateListing(app);
-      break;
+      return true;
     case kCmdHelp:
       app.dialogs.ShowHelp();
-      break;
+      return false;
     case kCmdFolderFont:
       ApplyFontChoice(app, app.fonts.FolderFont, app.FolderStyle);
-      GenerateListing(app);
-      break;
+      return true;
     case kCmdAbout:
       app.dialogs.ShowAbout();
-      break;
+      return false;
     case kCmdListFolder:
-      ListFolder(app);
-      break;
+      return ListFolder(app);
     case kCmdUnListFolder:
-      UnListFolder(app);
-      break;
+      return UnListFolder(app);
     case kCmdListSubFolders:
       MarkSubFolders(app, true);
-      GenerateListing(app);
-      break;
+      return true;
     case kCmdUnListSubFolders:
       MarkSubFolders(app, false);
-      GenerateListing(app);
-      break;
+      return true;
     case kCmdCancel:
     default:
-      break;
+      return false;
   }
+}
+
+}  // namespace
+
+void RebuildListing(App& app) { GenerateListing(app); }
+
+void DispatchCommand(App& app, std::uint32_t command) {
+  if (RunCommand(app, command)) RebuildListing(app);
+}
+
+std::vector<std::string> OpenFolders(App& app,
+                                     const std::vector<std::string>& paths,
+                                     const UnopenedLines& also_tell) {
+  std::vector<std::string> failed;
+  TreeItem last = kNullItem;
+  bool marked = false;
+  for (const std::string& path : paths) {
+    const TreeItem node = OpenFolderPath(app, path);
+    if (node == kNullItem) {
+      failed.push_back(path);
+      continue;
+    }
+    const int listed = ListedImage(app.tree.GetImage(node));
+    if (listed >= 0) {
+      app.tree.SetImages(node, listed, PartnerImage(listed));
+      marked = true;
+    }
+    last = node;
+  }
+  if (marked) RebuildListing(app);
+  // The selection handler makes it the current node, as a click would.
+  if (last != kNullItem) app.tree.SelectItem(last);
+  if (also_tell) {
+    for (const std::string& path : failed) {
+      also_tell("'" + path + "' " + UnopenedReason(path));
+    }
+  }
+  if (!failed.empty()) {
+    app.dialogs.ShowError("Tabulon", UnopenedMessage(failed));
+  }
+  return failed;
 }
 
 void StartUp(App& app) {

@@ -3,6 +3,9 @@
 #define TABULON_APP_COMMANDS_H_
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace tabulon {
 
@@ -29,6 +32,20 @@ enum Command : std::uint32_t {
 
 // The whole WM_COMMAND word; numbers outside the table do nothing.
 void DispatchCommand(App& app, std::uint32_t command);
+
+// The one place that rebuilds the listing: after a command that changed the
+// marks, the options, the details or the styles.
+void RebuildListing(App& app);
+
+// Opens each absolute folder path, lists it as "&List Folder" does with one
+// rebuild of the listing, and selects the last one opened. Those that could
+// not be opened are named with their reasons in one message box, and first
+// one a line to `also_tell` when given ("'/a' does not exist"); they are
+// returned.
+using UnopenedLines = std::function<void(const std::string& line)>;
+std::vector<std::string> OpenFolders(App& app,
+                                     const std::vector<std::string>& paths,
+                                     const UnopenedLines& also_tell = {});
 
 // Start-up of the logic once both panes exist: styles, drives, root opened
 // and selected.

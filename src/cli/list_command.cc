@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/commands.h"
 #include "cli/folder_chains.h"
 #include "cli/output_sink.h"
 #include "cli/terminal_progress.h"
@@ -81,7 +82,7 @@ int BuildListing(App& app, const Invocation& invocation,
     }
     chains.MarkListed(chains.Add(resolved[i]), invocation.recursive);
   }
-  GenerateListing(app);
+  RebuildListing(app);
   app.progress = &Progress::None();
   if (progress.AnyUnreadable()) status = kExitMissingFolder;
   return status;

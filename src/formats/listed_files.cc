@@ -8,8 +8,8 @@
 #include "listing/listed_file_search.h"
 #include "listing/listing_generator.h"
 #include "platform/file_system.h"
-#include "state/app.h"
 #include "tree/folder_tree.h"
+#include "tree/listed_marks.h"
 
 namespace tabulon {
 namespace {
@@ -64,43 +64,44 @@ Outcome ReadByPath(FileSystem& fs, AudioTagReader* audio,
 
 // Reads every job's folder by its full path on a few threads at once, the
 // calling one of them; each job is a place of its own, so the order stays.
-void ReadAllByPath(App& app, std::vector<FolderJob>& jobs) {
+void ReadAllByPath(const ListedFilesContext& ctx,
+                   std::vector<FolderJob>& jobs) {
   OnThreads(jobs.size(), ExportThreads(), [&](std::size_t i) {
     jobs[i].outcome =
-        ReadByPath(app.fs, app.audio_tags, app.options, jobs[i].record);
+        ReadByPath(ctx.fs, ctx.audio_tags, ctx.options, jobs[i].record);
   });
 }
 
 // Whether folders may be searched and read by several threads at once.
-bool ConcurrentFolders(const App& app) {
-  return app.fs.ConcurrentFolders() && app.fs.ConcurrentFileStatus() &&
-         (app.audio_tags == nullptr || app.audio_tags->ConcurrentReads()) &&
+bool ConcurrentFolders(const ListedFilesContext& ctx) {
+  return ctx.fs.ConcurrentFolders() && ctx.fs.ConcurrentFileStatus() &&
+         (ctx.audio_tags == nullptr || ctx.audio_tags->ConcurrentReads()) &&
          ExportThreads() > 1;
 }
 
 }  // namespace
 
-std::vector<FolderRecord> CollectListedFiles(App& app) {
+std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   std::vector<FolderJob> jobs;
-  ForEachListedNode(app, [&](TreeItem node) {
+  ForEachListedNode(ctx.tree, ctx.tree_state.RootNode, [&](TreeItem node) {
     jobs.emplace_back();
-    jobs.back().record.path = FolderPathOf(app, node);
+    jobs.back().record.path = FolderPathOf(ctx, node);
   });
-  if (jobs.size() > 1 && ConcurrentFolders(app)) ReadAllByPath(app, jobs);
+  if (jobs.size() > 1 && ConcurrentFolders(ctx)) ReadAllByPath(ctx, jobs);
   // The rest from inside each folder, one after the other, the details
   // read by the reader meanwhile where threads may.
-  DetailsReader reader(app.fs, app.audio_tags, kEveryDetail);
+  DetailsReader reader(ctx.fs, ctx.audio_tags, kEveryDetail);
   std::vector<std::string> names;
   for (FolderJob& job : jobs) {
     if (job.outcome != Outcome::kFromInside) continue;
     FolderRecord& folder = job.record;
-    if (!app.fs.SetCurrentDirectory(folder.path)) {
+    if (!ctx.fs.SetCurrentDirectory(folder.path)) {
       job.outcome = Outcome::kLeftOut;
       continue;
     }
     names.clear();
     ForEachListedFile(
-        app.fs, app.options, [] {},
+        ctx.fs, ctx.options, [] {},
         [&](const FindEntry& entry) {
           names.push_back(entry.name);
           return true;
@@ -126,8 +127,8 @@ std::vector<FolderRecord> CollectListedFiles(App& app) {
   }
   // Entering the listed folders moved the folder the node commands work
   // in; a save leaves it at the FolderPath.
-  const std::string& folder_path = app.tree_state.FolderPath;
-  if (!folder_path.empty()) app.fs.SetCurrentDirectory(folder_path);
+  const std::string& folder_path = ctx.tree_state.FolderPath;
+  if (!folder_path.empty()) ctx.fs.SetCurrentDirectory(folder_path);
   return folders;
 }
 

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "details/file_details.h"
+#include "state/contexts.h"
 
 namespace tabulon {
-
-struct App;
 
 // One listed file: a name that matches the pattern in a listed folder.
 // Names are the bytes from disk, whatever the listing options show.
@@ -31,7 +30,7 @@ struct FolderRecord {
 // Every listed folder present in the tree, in tree order, with its files
 // that the listing lists (pattern and skip list), in its order. A
 // folder that cannot be entered is left out.
-std::vector<FolderRecord> CollectListedFiles(App& app);
+std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx);
 
 }  // namespace tabulon
 

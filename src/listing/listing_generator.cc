@@ -10,8 +10,8 @@
 #include "details/file_details.h"
 #include "listing/listed_file_search.h"
 #include "platform/file_system.h"
-#include "state/app.h"
 #include "tree/folder_tree.h"
+#include "tree/listed_marks.h"
 
 namespace tabulon {
 namespace {
@@ -36,56 +36,56 @@ bool HasMatchingFile(FileSystem& fs, const ListingOptions& options) {
 }
 
 // Enters the node's folder; one that cannot be read is reported.
-bool EnterListedFolder(App& app, TreeItem node) {
-  if (BuildFolderPath(app, node)) return true;
-  app.progress->CannotRead(app.tree_state.FolderPath);
+bool EnterListedFolder(const ListingContext& ctx, TreeItem node) {
+  if (BuildFolderPath(ctx, node)) return true;
+  ctx.progress->CannotRead(ctx.tree_state.FolderPath);
   return false;
 }
 
 // The folder's header line, whatever the folder holds.
-void InsertHeaderLine(App& app, const std::string& text) {
-  const ListingOptions& options = app.options;
-  app.listing.SetInsertionFormat(app.FolderStyle);
-  app.listing.Insert(kLineBreak);
-  app.listing.Insert(kHeaderIndent);
+void InsertHeaderLine(const ListingContext& ctx, const std::string& text) {
+  const ListingOptions& options = ctx.options;
+  ctx.listing.SetInsertionFormat(ctx.FolderStyle);
+  ctx.listing.Insert(kLineBreak);
+  ctx.listing.Insert(kHeaderIndent);
   std::string name =
-      options.CompletePathForFolderNames ? app.tree_state.FolderPath : text;
-  app.listing.InsertName(ApplyCase(app.fs, std::move(name),
+      options.CompletePathForFolderNames ? ctx.tree_state.FolderPath : text;
+  ctx.listing.InsertName(ApplyCase(ctx.fs, std::move(name),
                                    options.FoldersUpperCase,
                                    options.FoldersLowerCase));
 }
 
 // The folder's header line. False, and no line, when the folder lists no
 // file and empty folders are left out.
-bool InsertFolderHeader(App& app, const std::string& text) {
-  if (!app.options.IncludeEmptyFolders &&
-      !HasMatchingFile(app.fs, app.options)) {
+bool InsertFolderHeader(const ListingContext& ctx, const std::string& text) {
+  if (!ctx.options.IncludeEmptyFolders &&
+      !HasMatchingFile(ctx.fs, ctx.options)) {
     return false;
   }
-  InsertHeaderLine(app, text);
+  InsertHeaderLine(ctx, text);
   return true;
 }
 
 // Inserts the cells of a line after its first, one tab before each, and
 // takes note of their widths.
-void InsertCells(App& app, DetailTable& table,
+void InsertCells(const ListingContext& ctx, DetailTable& table,
                  const std::vector<std::string>& cells, std::size_t first) {
   for (std::size_t i = first; i < cells.size(); ++i) {
-    app.listing.Insert("\t");
-    app.listing.Insert(cells[i]);
+    ctx.listing.Insert("\t");
+    ctx.listing.Insert(cells[i]);
     table.Measure(i - first + 1,
-                  app.listing.MeasureText(cells[i], app.ItemStyle));
+                  ctx.listing.MeasureText(cells[i], ctx.ItemStyle));
   }
 }
 
 // A line of totals: its first cell, then the others at their tab stops.
-void InsertTotals(App& app, DetailTable& table,
+void InsertTotals(const ListingContext& ctx, DetailTable& table,
                   const std::vector<std::string>& cells) {
-  app.listing.SetInsertionFormat(app.ItemStyle);
-  app.listing.Insert(kLineBreak);
-  app.listing.Insert(cells.front());
-  table.Measure(0, app.listing.MeasureText(cells.front(), app.ItemStyle));
-  InsertCells(app, table, cells, 1);
+  ctx.listing.SetInsertionFormat(ctx.ItemStyle);
+  ctx.listing.Insert(kLineBreak);
+  ctx.listing.Insert(cells.front());
+  table.Measure(0, ctx.listing.MeasureText(cells.front(), ctx.ItemStyle));
+  InsertCells(ctx, table, cells, 1);
 }
 
 // Files whose details are read in one batch: enough to keep every thread
@@ -94,20 +94,21 @@ constexpr std::size_t kDetailsBatch = 256;
 
 // ListOneFolder with details beside the names: the same lines, each name
 // followed by its cells, and the folder's totals after them.
-void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
-                              DetailTable& table, DetailsReader& reader) {
-  if (!EnterListedFolder(app, node)) return;
-  const ListingOptions& options = app.options;
-  RichText& listing = app.listing;
-  FileSystem& fs = app.fs;
-  const DetailOptions& details = app.details;
+void ListOneFolderWithDetails(const ListingContext& ctx, TreeItem node,
+                              std::string& text, DetailTable& table,
+                              DetailsReader& reader) {
+  if (!EnterListedFolder(ctx, node)) return;
+  const ListingOptions& options = ctx.options;
+  RichText& listing = ctx.listing;
+  FileSystem& fs = ctx.fs;
+  const DetailOptions& details = ctx.details;
   bool contributed = false;
   // As in ListOneFolder: the header waits for the first file, when only a
   // folder with files gets one.
   bool header_due = options.ListFolderNames && !options.IncludeEmptyFolders &&
                     (options.ListItemNames || details.totals);
   if (options.ListFolderNames && !header_due) {
-    if (!InsertFolderHeader(app, text)) return;
+    if (!InsertFolderHeader(ctx, text)) return;
     contributed = true;
   }
   // Totals count the matching files even where their names are not
@@ -132,8 +133,8 @@ void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
         name = ApplyCase(fs, std::move(name), options.ItemsUpperCase,
                          options.ItemsLowerCase);
         listing.InsertName(name);
-        table.Measure(0, listing.MeasureText(name, app.ItemStyle));
-        InsertCells(app, table, table.Cells(file), 0);
+        table.Measure(0, listing.MeasureText(name, ctx.ItemStyle));
+        InsertCells(ctx, table, table.Cells(file), 0);
       }
       names.clear();
     };
@@ -141,16 +142,16 @@ void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
         fs, options,
         [&] {
           if (options.ListItemNames && !header_due) {
-            listing.SetInsertionFormat(app.ItemStyle);
+            listing.SetInsertionFormat(ctx.ItemStyle);
           }
         },
         [&](const FindEntry& entry) {
           if (header_due) {
             header_due = false;
-            InsertHeaderLine(app, text);
+            InsertHeaderLine(ctx, text);
             contributed = true;
             if (options.ListItemNames) {
-              listing.SetInsertionFormat(app.ItemStyle);
+              listing.SetInsertionFormat(ctx.ItemStyle);
             }
           }
           names.push_back(entry.name);
@@ -160,7 +161,7 @@ void ListOneFolderWithDetails(App& app, TreeItem node, std::string& text,
     list();
   }
   if (details.totals && contributed) {
-    InsertTotals(app, table, table.TakeFolderTotals());
+    InsertTotals(ctx, table, table.TakeFolderTotals());
   }
 }
 
@@ -174,99 +175,74 @@ std::string PathRemoveExtension(const std::string& name) {
   return name.substr(0, dot);
 }
 
-void GenerateListing(App& app) {
-  ProgressScope progress(*app.progress, Progress::Work::kRebuild);
-  app.listing.BeginRebuild();
-  app.listing.Clear();
+void GenerateListing(const ListingContext& ctx) {
+  ProgressScope progress(*ctx.progress, Progress::Work::kRebuild);
+  ctx.listing.BeginRebuild();
+  ctx.listing.Clear();
   bool going = true;
   bool cut = false;  // a listed folder was passed over
   std::optional<DetailTable> details;
   std::optional<DetailsReader> reader;
-  if (app.details.Any()) {
-    details.emplace(app.details);
-    reader.emplace(app.fs, app.audio_tags, Wanted(app.details));
+  if (ctx.details.Any()) {
+    details.emplace(ctx.details);
+    reader.emplace(ctx.fs, ctx.audio_tags, Wanted(ctx.details));
   }
   // Once stopped, the rest of the tree is passed over without reading.
-  ForEachListedNode(app, [&](TreeItem node) {
+  ForEachListedNode(ctx.tree, ctx.tree_state.RootNode, [&](TreeItem node) {
     if (!going) {
       cut = true;
       return;
     }
-    std::string text = app.tree.GetText(node);
+    std::string text = ctx.tree.GetText(node);
     if (details) {
-      ListOneFolderWithDetails(app, node, text, *details, *reader);
+      ListOneFolderWithDetails(ctx, node, text, *details, *reader);
     } else {
-      ListOneFolder(app, node, text);
+      ListOneFolder(ctx, node, text);
     }
-    going = app.progress->Step(app.tree_state.FolderPath);
+    going = ctx.progress->Step(ctx.tree_state.FolderPath);
   });
   if (details) {
-    if (app.details.totals && details->FoldersCounted() > 0) {
-      InsertTotals(app, *details, details->GrandTotals());
+    if (ctx.details.totals && details->FoldersCounted() > 0) {
+      InsertTotals(ctx, *details, details->GrandTotals());
     }
     const std::vector<TabStop> stops = details->TabStops();
-    if (!stops.empty()) app.listing.SetTabStops(stops);
+    if (!stops.empty()) ctx.listing.SetTabStops(stops);
   }
   if (cut) {
     // A listing cut short must not pass for the whole one, printed or saved.
-    app.listing.SetInsertionFormat(app.FolderStyle);
-    app.listing.Insert(kLineBreak);
-    app.listing.Insert(kIncompleteNote);
+    ctx.listing.SetInsertionFormat(ctx.FolderStyle);
+    ctx.listing.Insert(kLineBreak);
+    ctx.listing.Insert(kIncompleteNote);
   }
-  app.listing.EndRebuild();
+  ctx.listing.EndRebuild();
 }
 
-void ForEachListedNode(App& app, const std::function<void(TreeItem)>& visit) {
-  TreeView& tree = app.tree;
-  const TreeItem root = app.tree_state.RootNode;
-  const auto consider = [&](TreeItem node) {
-    if (IsListedImage(tree.GetImage(node))) visit(node);
-  };
-  TreeItem node = root;
-  // Pre-order over every node present, the root itself not visited.
-  while (root != kNullItem) {
-    for (TreeItem child = tree.GetNextItem(node, Relation::kChild);
-         child != kNullItem; child = tree.GetNextItem(node, Relation::kChild)) {
-      node = child;
-      consider(node);
-    }
-    TreeItem next = kNullItem;
-    while (node != root && node != kNullItem) {
-      next = tree.GetNextItem(node, Relation::kNext);
-      if (next != kNullItem) break;
-      node = tree.GetNextItem(node, Relation::kParent);
-    }
-    if (next == kNullItem) break;
-    node = next;
-    consider(node);
-  }
-}
-
-void ListOneFolder(App& app, TreeItem node, std::string& text) {
-  if (!EnterListedFolder(app, node)) return;
-  const ListingOptions& options = app.options;
-  RichText& listing = app.listing;
-  FileSystem& fs = app.fs;
+void ListOneFolder(const ListingContext& ctx, TreeItem node,
+                   std::string& text) {
+  if (!EnterListedFolder(ctx, node)) return;
+  const ListingOptions& options = ctx.options;
+  RichText& listing = ctx.listing;
+  FileSystem& fs = ctx.fs;
   // A header that only a folder with files to list gets goes in before the
   // first of them: one search of the folder, not one to look and one to
   // list, and a huge folder is read and sorted once.
   bool header_due = options.ListFolderNames && options.ListItemNames &&
                     !options.IncludeEmptyFolders;
   if (options.ListFolderNames && !header_due &&
-      !InsertFolderHeader(app, text)) {
+      !InsertFolderHeader(ctx, text)) {
     return;
   }
   if (!options.ListItemNames) return;
   ForEachListedFile(
       fs, options,
       [&] {
-        if (!header_due) listing.SetInsertionFormat(app.ItemStyle);
+        if (!header_due) listing.SetInsertionFormat(ctx.ItemStyle);
       },
       [&](const FindEntry& entry) {
         if (header_due) {
           header_due = false;
-          InsertHeaderLine(app, text);
-          listing.SetInsertionFormat(app.ItemStyle);
+          InsertHeaderLine(ctx, text);
+          listing.SetInsertionFormat(ctx.ItemStyle);
         }
         listing.Insert(kLineBreak);
         std::string name = options.IncludeExtensions

@@ -1,12 +1,11 @@
 #include "options/details_dialog.h"
 
-#include "listing/listing_generator.h"
-#include "state/app.h"
+#include <utility>
 
 namespace tabulon {
 
 void DetailsDialog::OnInitDialog(DialogControls& controls) {
-  const DetailOptions& details = app_.details;
+  const DetailOptions& details = details_;
   for (const DetailBox& box : kDetailBoxes) {
     controls.SetCheck(box.id,
                       details.Shows(box.column) ? BST_CHECKED : BST_UNCHECKED);
@@ -27,7 +26,7 @@ void DetailsDialog::OnCommand(DialogControls& controls, int control_id,
   DetailOptions chosen;
   // The columns a command line gave keep their order while they stay
   // chosen; new ones follow in the dialog's order.
-  for (DetailColumn column : app_.details.columns) {
+  for (DetailColumn column : details_.columns) {
     for (const DetailBox& box : kDetailBoxes) {
       if (box.column == column && controls.GetCheck(box.id) == BST_CHECKED) {
         chosen.columns.push_back(column);
@@ -41,16 +40,17 @@ void DetailsDialog::OnCommand(DialogControls& controls, int control_id,
   }
   chosen.title_from_tags = controls.GetCheck(kTitleFromTagsBox) == BST_CHECKED;
   chosen.totals = controls.GetCheck(kTotalsBox) == BST_CHECKED;
-  app_.details = chosen;
+  details_ = chosen;
   controls.EndDialog(1);
-  GenerateListing(app_);
+  if (confirmed_) confirmed_();
 }
 
 void DetailsDialog::OnClose(DialogControls& controls) { controls.EndDialog(0); }
 
-void RunDetailsDialog(App& app) {
-  DetailsDialog dialog(app);
-  app.dialogs.DialogBox(kDetailsDialogResource, dialog);
+void RunDetailsDialog(DetailOptions& details, Dialogs& dialogs,
+                      std::function<void()> confirmed) {
+  DetailsDialog dialog(details, std::move(confirmed));
+  dialogs.DialogBox(kDetailsDialogResource, dialog);
 }
 
 }  // namespace tabulon

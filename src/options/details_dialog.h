@@ -1,14 +1,16 @@
 // The Details dialog: which details the listing shows beside each name.
-// OK applies the choice and rebuilds the listing; Cancel and closing drop it.
+// OK applies the choice and asks for the rebuild; Cancel and closing drop it.
 #ifndef TABULON_OPTIONS_DETAILS_DIALOG_H_
 #define TABULON_OPTIONS_DETAILS_DIALOG_H_
 
-#include "details/detail_options.h"
+#include <functional>
+#include <utility>
+
 #include "platform/dialog_procedure.h"
+#include "platform/dialogs.h"
+#include "state/detail_options.h"
 
 namespace tabulon {
-
-struct App;
 
 inline constexpr int kDetailsDialogResource = 1002;
 
@@ -49,7 +51,9 @@ inline constexpr char kTotalsCaption[] = "Totals";
 
 class DetailsDialog : public DialogProcedure {
  public:
-  explicit DetailsDialog(App& app) : app_(app) {}
+  // `confirmed` runs on OK, once the choice is in `details`.
+  DetailsDialog(DetailOptions& details, std::function<void()> confirmed)
+      : details_(details), confirmed_(std::move(confirmed)) {}
 
   void OnInitDialog(DialogControls& controls) override;
   void OnCommand(DialogControls& controls, int control_id,
@@ -58,11 +62,13 @@ class DetailsDialog : public DialogProcedure {
   void OnHotKey(DialogControls&, int) override {}
 
  private:
-  App& app_;
+  DetailOptions& details_;
+  std::function<void()> confirmed_;
 };
 
-// View, "&Details...": runs the dialog modally.
-void RunDetailsDialog(App& app);
+// View, "&Details...": runs the dialog modally; `confirmed` as above.
+void RunDetailsDialog(DetailOptions& details, Dialogs& dialogs,
+                      std::function<void()> confirmed);
 
 }  // namespace tabulon
 

@@ -3,10 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "listing/listing_generator.h"
 #include "listing/pattern_list.h"
 #include "options/extension_store.h"
-#include "state/app.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -60,11 +58,11 @@ void OptionsDialog::OnInitDialog(DialogControls& controls) {
   controls.RegisterHotKey(kCloseHotKey, VK_ESCAPE);
   controls.RegisterHotKey(kOkHotKey, VK_RETURN);
   for (const auto& [box, flag] : kBoxes) {
-    controls.SetCheck(box, app_.options.*flag ? BST_CHECKED : BST_UNCHECKED);
+    controls.SetCheck(box, ctx_.options.*flag ? BST_CHECKED : BST_UNCHECKED);
   }
-  LoadExtensions(app_.store, controls, kExtensionBox);
-  controls.SetText(kSkipBox, app_.options.SkipPattern);
-  std::int32_t saved = app_.options.SavedIndex;
+  LoadExtensions(ctx_.store, controls, kExtensionBox);
+  controls.SetText(kSkipBox, ctx_.options.SkipPattern);
+  std::int32_t saved = ctx_.options.SavedIndex;
   controls.SetCurSel(kExtensionBox, saved);
   if (std::optional<std::string> entry =
           controls.GetLBText(kExtensionBox, saved)) {
@@ -79,7 +77,7 @@ void OptionsDialog::OnCommand(DialogControls& controls, int control_id,
     return;
   }
   if (notification_code == CBN_EDITCHANGE) {
-    app_.options_dialog.TypedEntryPending = 1;
+    ctx_.options_dialog.TypedEntryPending = 1;
     return;
   }
   if (notification_code != BN_CLICKED) return;
@@ -116,22 +114,22 @@ void OptionsDialog::OnHotKey(DialogControls& controls, int hot_key_id) {
 
 void OptionsDialog::ChooseEntry(DialogControls& controls) {
   int selection = controls.GetCurSel(kExtensionBox);
-  app_.options.SavedIndex = selection;
+  ctx_.options.SavedIndex = selection;
   if (std::optional<std::string> entry =
           controls.GetLBText(kExtensionBox, selection)) {
     SetCurrentPattern(*entry);
   }
-  app_.options_dialog.TypedEntryPending = 0;
+  ctx_.options_dialog.TypedEntryPending = 0;
 }
 
 void OptionsDialog::LetterCase(DialogControls& controls, int box) {
   for (const CaseFlag& pair : kCaseFlags) {
     if (pair.box != box) continue;
     int state = controls.GetCheck(box);
-    app_.options.*pair.flag = state;
+    ctx_.options.*pair.flag = state;
     if (state == BST_CHECKED) {
       controls.SetCheck(pair.opposite_box, BST_UNCHECKED);
-      app_.options.*pair.opposite_flag = 0;
+      ctx_.options.*pair.opposite_flag = 0;
     }
     return;
   }
@@ -141,36 +139,36 @@ void OptionsDialog::Ok(DialogControls& controls) {
   // A refused text changes nothing and the dialog stays open to mend it.
   const std::string skip = controls.GetText(kSkipBox);
   if (const PatternList list = SplitPatternList(skip); list.error) {
-    app_.dialogs.ShowError(kOptionsCaption, "Skip: " + *list.error + ".");
+    ctx_.dialogs.ShowError(kOptionsCaption, "Skip: " + *list.error + ".");
     return;
   }
-  if (app_.options_dialog.TypedEntryPending == 1) {
+  if (ctx_.options_dialog.TypedEntryPending == 1) {
     const TypedEntry entry = EntryFromEditText(ReadEditText(controls));
     if (entry.error) {
-      app_.dialogs.ShowError(kOptionsCaption, *entry.error + ".");
+      ctx_.dialogs.ShowError(kOptionsCaption, *entry.error + ".");
       return;
     }
-    if (app_.dialogs.AskYesNo(kAddQuestion, AddQuestionText(entry.pattern))) {
-      AddExtension(app_.store, entry.name);
+    if (ctx_.dialogs.AskYesNo(kAddQuestion, AddQuestionText(entry.pattern))) {
+      AddExtension(ctx_.store, entry.name);
       SetCurrentPattern(entry.pattern);
     }
-    app_.options_dialog.TypedEntryPending = 0;
+    ctx_.options_dialog.TypedEntryPending = 0;
     int position = controls.AddString(kExtensionBox, entry.pattern);
-    app_.options.SavedIndex = position;
+    ctx_.options.SavedIndex = position;
     controls.SetCurSel(kExtensionBox, position);
   }
   for (std::size_t i = 0; i < kBoxesReadOnOk; ++i) {
-    app_.options.*kBoxes[i].second = controls.GetCheck(kBoxes[i].first);
+    ctx_.options.*kBoxes[i].second = controls.GetCheck(kBoxes[i].first);
   }
-  app_.options.SkipPattern = skip;
+  ctx_.options.SkipPattern = skip;
   controls.UnregisterHotKey(kCloseHotKey);
   controls.UnregisterHotKey(kOkHotKey);
   controls.EndDialog(1);
-  GenerateListing(app_);
+  if (confirmed_) confirmed_();
 }
 
 void OptionsDialog::Cancel(DialogControls& controls) {
-  app_.options_dialog.TypedEntryPending = 0;
+  ctx_.options_dialog.TypedEntryPending = 0;
   controls.UnregisterHotKey(kCloseHotKey);
   controls.UnregisterHotKey(kOkHotKey);
   controls.EndDialog(0);
@@ -180,11 +178,11 @@ void OptionsDialog::Remove(DialogControls& controls) {
   std::string text = ReadEditText(controls);
   const TypedEntry entry = EntryFromEditText(text);
   if (entry.error) {
-    app_.dialogs.ShowError(kOptionsCaption, *entry.error + ".");
+    ctx_.dialogs.ShowError(kOptionsCaption, *entry.error + ".");
     return;
   }
   const std::string& pattern = entry.pattern;
-  if (!app_.dialogs.AskYesNo(kRemoveQuestion, RemoveQuestionText(pattern))) {
+  if (!ctx_.dialogs.AskYesNo(kRemoveQuestion, RemoveQuestionText(pattern))) {
     return;
   }
   // The list loses the entry the store loses, whatever is selected.
@@ -193,7 +191,7 @@ void OptionsDialog::Remove(DialogControls& controls) {
       controls.DeleteString(kExtensionBox, index);
     }
   }
-  RemoveExtension(app_.store, text);
+  RemoveExtension(ctx_.store, text);
 }
 
 std::string OptionsDialog::ReadEditText(DialogControls& controls) const {
@@ -205,12 +203,13 @@ std::string OptionsDialog::ReadEditText(DialogControls& controls) const {
 
 void OptionsDialog::SetCurrentPattern(std::string_view pattern) {
   // A pattern CurrentPattern cannot hold leaves the one in force.
-  if (pattern.size() <= kPatternLimit) app_.options.CurrentPattern = pattern;
+  if (pattern.size() <= kPatternLimit) ctx_.options.CurrentPattern = pattern;
 }
 
-void RunOptionsDialog(App& app) {
-  OptionsDialog dialog(app);
-  app.dialogs.DialogBox(kOptionsDialogResource, dialog);
+void RunOptionsDialog(const OptionsContext& ctx,
+                      std::function<void()> confirmed) {
+  OptionsDialog dialog(ctx, std::move(confirmed));
+  ctx.dialogs.DialogBox(kOptionsDialogResource, dialog);
 }
 
 }  // namespace tabulon

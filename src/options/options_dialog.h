@@ -4,15 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/dialog_procedure.h"
-#include "state/options_dialog_state.h"
+#include "state/contexts.h"
 
 namespace tabulon {
-
-struct App;
 
 inline constexpr int kOptionsDialogResource = 1001;
 
@@ -54,7 +54,10 @@ inline constexpr std::size_t kPatternLimit = 260;
 
 class OptionsDialog : public DialogProcedure {
  public:
-  explicit OptionsDialog(App& app) : app_(app) {}
+  // `confirmed` runs on OK, once the options hold the dialog's choice: the
+  // listing is rebuilt then.
+  OptionsDialog(const OptionsContext& ctx, std::function<void()> confirmed)
+      : ctx_(ctx), confirmed_(std::move(confirmed)) {}
 
   void OnInitDialog(DialogControls& controls) override;
   void OnCommand(DialogControls& controls, int control_id,
@@ -71,11 +74,13 @@ class OptionsDialog : public DialogProcedure {
   std::string ReadEditText(DialogControls& controls) const;
   void SetCurrentPattern(std::string_view pattern);
 
-  App& app_;
+  OptionsContext ctx_;
+  std::function<void()> confirmed_;
 };
 
-// Runs the Options dialog modally (command 3).
-void RunOptionsDialog(App& app);
+// Runs the Options dialog modally (command 3); `confirmed` as above.
+void RunOptionsDialog(const OptionsContext& ctx,
+                      std::function<void()> confirmed);
 
 }  // namespace tabulon
 

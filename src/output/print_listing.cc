@@ -8,7 +8,6 @@
 
 #include "output/page_layout.h"
 #include "platform/dialogs.h"
-#include "state/app.h"
 #include "text/local_time.h"
 #include "tree/folder_tree.h"
 
@@ -47,9 +46,9 @@ namespace {
 // The pages of one job on a surface with its document open: the whole
 // document, or the selection when it is chosen and there is one. False when
 // a page failed.
-bool PrintPages(App& app, PrintSurface& surface, const Rect& page_rect,
-                bool selection_chosen) {
-  RichText& listing = app.listing;
+bool PrintPages(const PrintContext& ctx, PrintSurface& surface,
+                const Rect& page_rect, bool selection_chosen) {
+  RichText& listing = ctx.listing;
   CHARRANGE chrg;
   std::int32_t end_position;
   CHARRANGE selection = listing.GetSelection();
@@ -65,7 +64,7 @@ bool PrintPages(App& app, PrintSurface& surface, const Rect& page_rect,
     listing.HideSelection(false);
   }
 
-  if (app.page_setup != PageSetup{}) {
+  if (ctx.page_setup != PageSetup{}) {
     // The length of the whole text tells how the control counts positions.
     std::int32_t length = end_position;
     if (chrg.cpMax >= 0) {
@@ -76,15 +75,15 @@ bool PrintPages(App& app, PrintSurface& surface, const Rect& page_rect,
       listing.HideSelection(false);
     }
     PageDecor decor;
-    decor.title = app.page_setup.title.empty() ? FirstListedFolderName(app)
-                                               : app.page_setup.title;
+    decor.title = ctx.page_setup.title.empty() ? FirstListedFolderName(ctx)
+                                               : ctx.page_setup.title;
     decor.date = TodayText();
-    decor.heading_format = app.FolderStyle;
-    decor.footer_format = app.ItemStyle;
+    decor.heading_format = ctx.FolderStyle;
+    decor.footer_format = ctx.ItemStyle;
     const std::vector<CHARRANGE> headers =
-        HeaderLines(listing.Content(), app.FolderStyle, length);
+        HeaderLines(listing.Content(), ctx.FolderStyle, length);
     return PrintLaidOut(listing, surface, page_rect, chrg.cpMin, end_position,
-                        app.page_setup, decor, headers);
+                        ctx.page_setup, decor, headers);
   }
 
   for (;;) {
@@ -100,46 +99,47 @@ bool PrintPages(App& app, PrintSurface& surface, const Rect& page_rect,
 
 // A job on a surface the platform handed over: document opened, pages
 // drawn, document closed or aborted.
-void RunJob(App& app, PrintSurface& surface, bool selection_chosen) {
+void RunJob(const PrintContext& ctx, PrintSurface& surface,
+            bool selection_chosen) {
   // A device without a resolution cannot be laid out on: refuse the job.
   std::optional<Rect> page_rect = ComputePageRect(surface);
   if (!page_rect) return;
 
   surface.StartDoc(kDocName);
-  const bool printed = PrintPages(app, surface, *page_rect, selection_chosen);
+  const bool printed = PrintPages(ctx, surface, *page_rect, selection_chosen);
   if (!printed) surface.AbortDoc();
-  app.listing.FreeRenderCache();
+  ctx.listing.FreeRenderCache();
   if (printed) surface.EndDoc();
 }
 
 }  // namespace
 
-void PrintListing(App& app) {
-  std::optional<PrintChoice> choice = app.dialogs.PrintDlg();
+void PrintListing(const PrintContext& ctx) {
+  std::optional<PrintChoice> choice = ctx.dialogs.PrintDlg();
   if (!choice || !choice->surface) return;
   // Releasing the surface on every way out is the DeleteDC.
   std::unique_ptr<PrintSurface> surface = std::move(choice->surface);
-  RunJob(app, *surface, choice->selection);
+  RunJob(ctx, *surface, choice->selection);
 }
 
-void PreviewListing(App& app) {
-  app.dialogs.PrintPreview([&app](PrintSurface& surface) {
-    const CHARRANGE kept = app.listing.GetSelection();
-    RunJob(app, surface, false);
-    app.listing.SetSelection(kept);
+void PreviewListing(const PrintContext& ctx) {
+  ctx.dialogs.PrintPreview([ctx](PrintSurface& surface) {
+    const CHARRANGE kept = ctx.listing.GetSelection();
+    RunJob(ctx, surface, false);
+    ctx.listing.SetSelection(kept);
   });
 }
 
-void RunPageSetup(App& app) {
-  PageSetup setup = app.page_setup;
-  if (!app.dialogs.PageSetupDlg(setup, FirstListedFolderName(app))) return;
+void RunPageSetup(const PrintContext& ctx) {
+  PageSetup setup = ctx.page_setup;
+  if (!ctx.dialogs.PageSetupDlg(setup, FirstListedFolderName(ctx))) return;
   setup.columns = std::clamp(setup.columns, 1, kMaxColumns);
-  app.page_setup = setup;
+  ctx.page_setup = setup;
 }
 
-std::string FirstListedFolderName(App& app) {
-  TreeView& tree = app.tree;
-  const TreeItem root = app.tree_state.RootNode;
+std::string FirstListedFolderName(const PrintContext& ctx) {
+  const TreeView& tree = ctx.tree;
+  const TreeItem root = ctx.tree_state.RootNode;
   if (root == kNullItem) return {};
   // Pre-order from the root, the order of the listing.
   TreeItem node = root;

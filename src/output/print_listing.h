@@ -7,10 +7,9 @@
 
 #include "platform/print_surface.h"
 #include "platform/rich_text.h"
+#include "state/contexts.h"
 
 namespace tabulon {
-
-struct App;
 
 inline constexpr Rect PrintMargins{360, 360, 360,
                                    302};  // left, top, right, bottom
@@ -18,16 +17,16 @@ inline constexpr Rect PrintMargins{360, 360, 360,
 // PageRect for a device; nothing when it reports no resolution.
 std::optional<Rect> ComputePageRect(const PrintSurface& surface);
 
-void PrintListing(App& app);
+void PrintListing(const PrintContext& ctx);
 // The pages Print would produce for the whole listing, in the platform's
 // preview, from which they can be printed too. The selection stays.
-void PreviewListing(App& app);
+void PreviewListing(const PrintContext& ctx);
 // Lets the user choose the page layout for the rest of the run.
-void RunPageSetup(App& app);
+void RunPageSetup(const PrintContext& ctx);
 
 // The title a heading shows when the user typed none: the name of the
 // first listed folder in the tree, or nothing.
-std::string FirstListedFolderName(App& app);
+std::string FirstListedFolderName(const PrintContext& ctx);
 // Today's date as a heading shows it: "23 December 2026".
 std::string TodayText();
 

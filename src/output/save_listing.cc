@@ -7,17 +7,16 @@
 
 #include "formats/listed_files.h"
 #include "platform/file_system.h"
-#include "state/app.h"
 
 namespace tabulon {
 namespace {
 
 constexpr char kSaveCaption[] = "Save As";
 
-void ReportFailure(App& app, const std::string& path, const std::string& why) {
+void ReportFailure(const SaveContext& ctx, const std::string& path, const std::string& why) {
   std::string text = "\"" + path + "\" could not be saved";
   text += why.empty() ? "." : ": " + why + ".";
-  app.dialogs.ShowError(kSaveCaption, text);
+  ctx.dialogs.ShowError(kSaveCaption, text);
 }
 
 }  // namespace
@@ -73,34 +72,34 @@ std::string WithExtension(const std::string& path, const std::string& pattern,
   return extension.empty() ? path : path + "." + extension;
 }
 
-TextParts ListingParts(App& app, const Format& format) {
+TextParts ListingParts(const SaveContext& ctx, const Format& format) {
   if (format.writer == nullptr) return {};
   WriterInput input;
   if (format.kind == FormatKind::kData) {
-    const std::vector<FolderRecord> folders = CollectListedFiles(app);
-    input.pattern = &app.options.CurrentPattern;
+    const std::vector<FolderRecord> folders = CollectListedFiles(ctx);
+    input.pattern = &ctx.options.CurrentPattern;
     input.folders = &folders;
     return format.writer(input);
   }
-  const RichDocument document = app.listing.Content();
+  const RichDocument document = ctx.listing.Content();
   input.document = &document;
-  input.folder_style = &app.FolderStyle;
+  input.folder_style = &ctx.FolderStyle;
   return format.writer(input);
 }
 
-std::string ListingBytes(App& app, const Format& format) {
-  return Joined(ListingParts(app, format));
+std::string ListingBytes(const SaveContext& ctx, const Format& format) {
+  return Joined(ListingParts(ctx, format));
 }
 
-void SaveListingAs(App& app) {
+void SaveListingAs(const SaveContext& ctx) {
   SaveFileRequest request;
-  request.initial_dir = app.save.LastSaveFolder;
+  request.initial_dir = ctx.save.LastSaveFolder;
   for (const SaveFilter& filter : SaveFilters()) {
     request.filters.emplace_back(filter.text, filter.pattern);
   }
   request.filter_index = 1;
   request.default_extension = "rtf";
-  std::optional<std::string> chosen = app.dialogs.GetSaveFileName(request);
+  std::optional<std::string> chosen = ctx.dialogs.GetSaveFileName(request);
   if (!chosen || chosen->empty()) return;
   // A filter the dialog did not report is taken as the first.
   const std::vector<SaveFilter>& filters = SaveFilters();
@@ -110,15 +109,15 @@ void SaveListingAs(App& app) {
           ? filters[static_cast<std::size_t>(request.filter_index) - 1]
           : filters.front();
   const std::string path = WithExtension(
-      *chosen, filter.pattern, request.default_extension, app.fs.Separator());
+      *chosen, filter.pattern, request.default_extension, ctx.fs.Separator());
 
   // Made before the file: the data formats read the listed folders, where
   // the file being written would show.
-  const TextParts parts = ListingParts(app, *filter.format);
+  const TextParts parts = ListingParts(ctx, *filter.format);
   std::string error;
-  std::unique_ptr<OutputFile> file = app.fs.CreateOutputFile(path, error);
+  std::unique_ptr<OutputFile> file = ctx.fs.CreateOutputFile(path, error);
   if (!file) {
-    ReportFailure(app, path, error);
+    ReportFailure(ctx, path, error);
     return;
   }
 
@@ -137,12 +136,12 @@ void SaveListingAs(App& app) {
   std::string why = saved ? std::string() : file->Error();
   file.reset();
 
-  app.save.LastSaveFolder = PathRemoveFileSpec(path, app.fs.Separator());
+  ctx.save.LastSaveFolder = PathRemoveFileSpec(path, ctx.fs.Separator());
   if (!saved) {
-    ReportFailure(app, path, why);
+    ReportFailure(ctx, path, why);
   } else if (filter.format->kind != FormatKind::kData) {
     // The data formats leave hand edits of the listing unsaved.
-    app.listing.ClearModified();
+    ctx.listing.ClearModified();
   }
 }
 

@@ -9,11 +9,11 @@
 
 #include "formats/data_writers.h"
 #include "formats/format_table.h"
+#include "state/contexts.h"
 #include "state/save_state.h"
 
 namespace tabulon {
 
-struct App;
 class OutputFile;
 
 // Blocks of RTF handed to StreamOutToFile, as the listing pane streams them.
@@ -30,14 +30,14 @@ struct SaveFilter {
 // the three filters of the rich-text save first, which all write RTF.
 const std::vector<SaveFilter>& SaveFilters();
 
-void SaveListingAs(App& app);
+void SaveListingAs(const SaveContext& ctx);
 
 // The listing in a format: the documents from the listing pane as it
 // stands, the data from the listed folders on disk.
 // The format is a document or data one.
-std::string ListingBytes(App& app, const Format& format);
+std::string ListingBytes(const SaveContext& ctx, const Format& format);
 // The same bytes, in the parts they were made in.
-TextParts ListingParts(App& app, const Format& format);
+TextParts ListingParts(const SaveContext& ctx, const Format& format);
 
 // `path` with the extension of `pattern` ("*.ext") appended when its last
 // element has none; `fallback` for a pattern of every name.

@@ -1,7 +1,5 @@
 #include "output/text_styles.h"
 
-#include "state/app.h"
-
 namespace tabulon {
 namespace {
 
@@ -11,33 +9,34 @@ constexpr std::uint32_t kChooseFontFlags = 0x141;
 
 }  // namespace
 
-void InitTextStyles(App& app) {
-  app.FolderStyle.cbSize = kCharFormatSize;
-  app.FolderStyle.dwMask = kStyleMask;
-  app.ItemStyle.cbSize = kCharFormatSize;
-  app.ItemStyle.dwMask = kStyleMask;
+void InitTextStyles(const StyleContext& ctx) {
+  ctx.FolderStyle.cbSize = kCharFormatSize;
+  ctx.FolderStyle.dwMask = kStyleMask;
+  ctx.ItemStyle.cbSize = kCharFormatSize;
+  ctx.ItemStyle.dwMask = kStyleMask;
 
-  FontState& fonts = app.fonts;
+  FontState& fonts = ctx.fonts;
   fonts.FontDialogSetup = CHOOSEFONT{};
   fonts.FontDialogSetup.lStructSize = kChooseFontSize;
   fonts.FontDialogSetup.Flags = kChooseFontFlags;
   fonts.FolderFont = FontChoice{DefaultLogFont(FW_BOLD), 0};
   fonts.ItemFont = FontChoice{DefaultLogFont(FW_NORMAL), 0};
 
-  ApplyFontChoice(app, fonts.FolderFont, app.FolderStyle);
-  ApplyFontChoice(app, fonts.ItemFont, app.ItemStyle);
+  ApplyFontChoice(ctx, fonts.FolderFont, ctx.FolderStyle);
+  ApplyFontChoice(ctx, fonts.ItemFont, ctx.ItemStyle);
   fonts.FontsReady = 1;
 }
 
-void ApplyFontChoice(App& app, FontChoice& choice, CHARFORMAT& style) {
-  CHOOSEFONT& setup = app.fonts.FontDialogSetup;
+void ApplyFontChoice(const StyleContext& ctx, FontChoice& choice,
+                     CHARFORMAT& style) {
+  CHOOSEFONT& setup = ctx.fonts.FontDialogSetup;
   setup.rgbColors = choice.color;
   setup.lpLogFont = &choice.font;
-  if (app.fonts.FontsReady != 0) {
+  if (ctx.fonts.FontsReady != 0) {
     // The dialog edits copies, so a cancel cannot leave half a choice.
     LOGFONT font = *setup.lpLogFont;
     COLORREF color = setup.rgbColors;
-    if (!app.dialogs.ChooseFont(font, color)) return;
+    if (!ctx.dialogs.ChooseFont(font, color)) return;
     *setup.lpLogFont = font;
     setup.rgbColors = color;
   }

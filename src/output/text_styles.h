@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "platform/rich_text.h"
+#include "state/contexts.h"
 #include "state/font_state.h"
 
 namespace tabulon {
 
-struct App;
-
-void InitTextStyles(App& app);
-void ApplyFontChoice(App& app, FontChoice& choice, CHARFORMAT& style);
+void InitTextStyles(const StyleContext& ctx);
+void ApplyFontChoice(const StyleContext& ctx, FontChoice& choice,
+                     CHARFORMAT& style);
 
 }  // namespace tabulon
 

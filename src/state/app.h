@@ -12,6 +12,7 @@
 #include "platform/progress.h"
 #include "platform/rich_text.h"
 #include "platform/tree_view.h"
+#include "state/contexts.h"
 #include "state/detail_options.h"
 #include "state/font_state.h"
 #include "state/listing_options.h"
@@ -52,6 +53,24 @@ struct App {
   // Where playing times and tags come from; none, and audio files show
   // only their size and date.
   AudioTagReader* audio_tags = nullptr;
+
+  // The narrow parts that the operations take (state/contexts.h).
+  operator TreeContext() { return {tree, tree_state, fs, progress}; }
+  operator ListedFilesContext() { return {*this, options, audio_tags}; }
+  operator ListingContext() {
+    return {*this, listing, FolderStyle, ItemStyle, details};
+  }
+  operator OptionsContext() {
+    return {options, options_dialog, store, dialogs};
+  }
+  operator StyleContext() { return {FolderStyle, ItemStyle, fonts, dialogs}; }
+  operator SaveContext() {
+    return {*this, listing, FolderStyle, dialogs, save};
+  }
+  operator PrintContext() {
+    return {tree,      tree_state, listing, FolderStyle,
+            ItemStyle, page_setup, dialogs};
+  }
 };
 
 }  // namespace tabulon

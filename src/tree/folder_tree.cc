@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "state/app.h"
 
 namespace tabulon {
 namespace {
@@ -31,9 +30,9 @@ void AddSeparator(std::string& text, char separator) {
 
 // True when the folder in FolderPath is one of its own ancestors on disk, as
 // with a link pointing back up; loading it would repeat the tree forever.
-bool LoopsBackUp(App& app) {
+bool LoopsBackUp(const TreeContext& ctx) {
   std::vector<FileIdentity> along =
-      app.fs.IdentifyAlong(app.tree_state.FolderPath);
+      ctx.fs.IdentifyAlong(ctx.tree_state.FolderPath);
   if (along.empty()) return false;
   const FileIdentity self = along.back();
   along.pop_back();
@@ -73,65 +72,65 @@ int DriveImage(std::uint32_t type) {
   return type == DRIVE_FIXED ? kImageFixedDrive : kImageOtherDrive;
 }
 
-void InsertRootNode(App& app) {
-  app.tree_state.RootNode =
-      app.tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
+void InsertRootNode(const TreeContext& ctx) {
+  ctx.tree_state.RootNode =
+      ctx.tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
                           kImageComputer, kImageComputer);
 }
 
-void InsertDrives(App& app) {
-  TreeState& state = app.tree_state;
-  InsertRootNode(app);
+void InsertDrives(const TreeContext& ctx) {
+  TreeState& state = ctx.tree_state;
+  InsertRootNode(ctx);
   struct Kept {
     std::string root;
     std::uint32_t type;
   };
   std::vector<Kept> kept;
-  for (const std::string& root : app.fs.LogicalDriveStrings()) {
-    std::uint32_t type = app.fs.GetDriveType(root);
+  for (const std::string& root : ctx.fs.LogicalDriveStrings()) {
+    std::uint32_t type = ctx.fs.GetDriveType(root);
     if (IsShownDrive(type)) kept.push_back({root, type});
   }
   for (const Kept& drive : kept) {
     int image = DriveImage(drive.type);
-    app.tree.InsertItem(state.RootNode, InsertPosition::kLast, drive.root,
+    ctx.tree.InsertItem(state.RootNode, InsertPosition::kLast, drive.root,
                         image, image);
   }
 }
 
-std::string FolderPathOf(App& app, TreeItem node) {
+std::string FolderPathOf(const TreeContext& ctx, TreeItem node) {
   std::string path;
-  const char separator = app.fs.Separator();
-  while (node != app.tree_state.RootNode && node != kNullItem) {
-    std::string text = app.tree.GetText(node);
+  const char separator = ctx.fs.Separator();
+  while (node != ctx.tree_state.RootNode && node != kNullItem) {
+    std::string text = ctx.tree.GetText(node);
     AddSeparator(text, separator);
     path.insert(0, text);
-    node = app.tree.GetNextItem(node, Relation::kParent);
+    node = ctx.tree.GetNextItem(node, Relation::kParent);
   }
   return path;
 }
 
-bool BuildFolderPath(App& app, TreeItem node) {
-  app.tree_state.FolderPath = FolderPathOf(app, node);
-  return app.fs.SetCurrentDirectory(app.tree_state.FolderPath);
+bool BuildFolderPath(const TreeContext& ctx, TreeItem node) {
+  ctx.tree_state.FolderPath = FolderPathOf(ctx, node);
+  return ctx.fs.SetCurrentDirectory(ctx.tree_state.FolderPath);
 }
 
-void PopulateFolder(App& app, TreeItem node, bool loop_checked) {
-  TreeView& tree = app.tree;
-  if (node == app.tree_state.RootNode) {
+void PopulateFolder(const TreeContext& ctx, TreeItem node, bool loop_checked) {
+  TreeView& tree = ctx.tree;
+  if (node == ctx.tree_state.RootNode) {
     if (tree.GetParam(node) == kLoaded) return;
     tree.SetParam(node, kLoaded);
     tree.Expand(node, ExpandAction::kExpand);
     return;
   }
-  if (!app.fs.SetCurrentDirectory(app.tree_state.FolderPath)) return;
+  if (!ctx.fs.SetCurrentDirectory(ctx.tree_state.FolderPath)) return;
   if (tree.GetParam(node) == kLoaded) return;
   tree.SetParam(node, kLoaded);
   // Shown as a folder, but never given children, so no walk is endless.
-  if (!loop_checked && LoopsBackUp(app)) return;
-  std::unique_ptr<DirectorySearch> search = app.fs.FindFirst("*.*");
+  if (!loop_checked && LoopsBackUp(ctx)) return;
+  std::unique_ptr<DirectorySearch> search = ctx.fs.FindFirst("*.*");
   // Every readable folder holds at least its own entry.
   if (!search) {
-    app.progress->CannotRead(app.tree_state.FolderPath);
+    ctx.progress->CannotRead(ctx.tree_state.FolderPath);
     return;
   }
   do {

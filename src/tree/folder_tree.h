@@ -6,11 +6,10 @@
 #include <string>
 
 #include "platform/tree_view.h"
+#include "state/contexts.h"
 #include "state/tree_state.h"
 
 namespace tabulon {
-
-struct App;
 
 // NodeImage: a node's picture, which also says its kind and listed mark.
 enum NodeImage : int {
@@ -43,16 +42,17 @@ int DriveImage(std::uint32_t type);
 inline constexpr char kRootText[] = "My Computer";
 
 // Makes the root "My Computer" of an empty tree, the RootNode.
-void InsertRootNode(App& app);
-void InsertDrives(App& app);
+void InsertRootNode(const TreeContext& ctx);
+void InsertDrives(const TreeContext& ctx);
 // The node's folder's full path, ending in a separator.
-std::string FolderPathOf(App& app, TreeItem node);
+std::string FolderPathOf(const TreeContext& ctx, TreeItem node);
 // Makes it the FolderPath and enters it; false when it cannot be entered.
-bool BuildFolderPath(App& app, TreeItem node);
+bool BuildFolderPath(const TreeContext& ctx, TreeItem node);
 // A folder that is one of its own ancestors on disk is shown but never
 // given children. A walk that has already made sure the folder is none of
 // them says so with `loop_checked`, which spares asking every folder above.
-void PopulateFolder(App& app, TreeItem node, bool loop_checked = false);
+void PopulateFolder(const TreeContext& ctx, TreeItem node,
+                    bool loop_checked = false);
 
 }  // namespace tabulon
 

@@ -6,22 +6,20 @@
 #include <unordered_set>
 #include <utility>
 
-#include "listing/listing_generator.h"
-#include "state/app.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {
 namespace {
 
-// Changes the current node's pair by the table and rebuilds the listing
-// after a change. The table maps an image to its new image, or to -1.
-void ChangeMark(App& app, int (*table)(int)) {
-  TreeItem node = app.tree_state.CurrentNode;
-  if (node == kNullItem) return;
-  int image = table(app.tree.GetImage(node));
-  if (image < 0) return;
-  app.tree.SetImages(node, image, PartnerImage(image));
-  GenerateListing(app);
+// Changes the current node's pair by the table; false when nothing
+// changed. The table maps an image to its new image, or to -1.
+bool ChangeMark(const TreeContext& ctx, int (*table)(int)) {
+  TreeItem node = ctx.tree_state.CurrentNode;
+  if (node == kNullItem) return false;
+  int image = table(ctx.tree.GetImage(node));
+  if (image < 0) return false;
+  ctx.tree.SetImages(node, image, PartnerImage(image));
+  return true;
 }
 
 enum class Entered { kDescend, kPassBy, kStop };
@@ -40,53 +38,55 @@ using EnteredSet = std::unordered_set<FileIdentity, IdentityHash>;
 // this walk has entered already under another path (links that fan out),
 // are passed by: neither read, opened nor marked. A user can still open
 // them by hand.
-Entered Enter(App& app, TreeItem node, EnteredSet& entered) {
-  const bool reached = BuildFolderPath(app, node);
-  if (!app.progress->Step(app.tree_state.FolderPath)) return Entered::kStop;
-  if (!reached) app.progress->CannotRead(app.tree_state.FolderPath);
+Entered Enter(const TreeContext& ctx, TreeItem node, EnteredSet& entered) {
+  const bool reached = BuildFolderPath(ctx, node);
+  if (!ctx.progress->Step(ctx.tree_state.FolderPath)) return Entered::kStop;
+  if (!reached) ctx.progress->CannotRead(ctx.tree_state.FolderPath);
   const std::optional<FileIdentity> self =
-      reached ? app.fs.IdentifyCurrent(app.tree_state.FolderPath)
+      reached ? ctx.fs.IdentifyCurrent(ctx.tree_state.FolderPath)
               : std::nullopt;
   if (self &&
-      (app.fs.IsPseudoFileSystem(*self) || !entered.insert(*self).second)) {
+      (ctx.fs.IsPseudoFileSystem(*self) || !entered.insert(*self).second)) {
     return Entered::kPassBy;
   }
   // The folders above it on disk are among those entered (the ones above
   // the walk's top too), so a folder new to the walk loops back to none of
   // them; only one that cannot be identified is asked about them all.
-  PopulateFolder(app, node, self.has_value());
-  app.tree.Expand(node, ExpandAction::kExpand);
+  PopulateFolder(ctx, node, self.has_value());
+  ctx.tree.Expand(node, ExpandAction::kExpand);
   return Entered::kDescend;
 }
 
 }  // namespace
 
-void ListFolder(App& app) { ChangeMark(app, ListedImage); }
+bool ListFolder(const TreeContext& ctx) { return ChangeMark(ctx, ListedImage); }
 
-void UnListFolder(App& app) { ChangeMark(app, UnlistedImage); }
+bool UnListFolder(const TreeContext& ctx) {
+  return ChangeMark(ctx, UnlistedImage);
+}
 
-void MarkSubFolders(App& app, bool listed) {
-  TreeView& tree = app.tree;
-  const TreeItem top = app.tree_state.CurrentNode;
+void MarkSubFolders(const TreeContext& ctx, bool listed) {
+  TreeView& tree = ctx.tree;
+  const TreeItem top = ctx.tree_state.CurrentNode;
   if (top == kNullItem) return;
   TreeItem node = tree.GetNextItem(top, Relation::kChild);
   if (node == kNullItem) return;
   const int image = listed ? kImageListedFolder : kImageFolder;
   const int selected = PartnerImage(image);
-  ProgressScope progress(*app.progress, Progress::Work::kWalk);
+  ProgressScope progress(*ctx.progress, Progress::Work::kWalk);
   // The folders above count as entered: a link up to one of them is a
   // folder reached again.
   EnteredSet entered;
-  BuildFolderPath(app, top);
+  BuildFolderPath(ctx, top);
   for (const FileIdentity& up :
-       app.fs.IdentifyAlong(app.tree_state.FolderPath)) {
+       ctx.fs.IdentifyAlong(ctx.tree_state.FolderPath)) {
     entered.insert(up);
   }
   // Iterative, so the depth of the tree costs no stack. Entered in
   // pre-order, left (and marked) in post-order: a stop leaves marked
   // exactly the folders whose whole sub-tree was walked.
   for (;;) {
-    const Entered how = Enter(app, node, entered);
+    const Entered how = Enter(ctx, node, entered);
     if (how == Entered::kStop) return;
     if (how == Entered::kDescend) {
       if (TreeItem child = tree.GetNextItem(node, Relation::kChild);
@@ -107,6 +107,31 @@ void MarkSubFolders(App& app, bool listed) {
       node = tree.GetNextItem(node, Relation::kParent);
       if (node == top || node == kNullItem) return;
     }
+  }
+}
+
+void ForEachListedNode(const TreeView& tree, TreeItem root,
+                       const std::function<void(TreeItem)>& visit) {
+  const auto consider = [&](TreeItem node) {
+    if (IsListedImage(tree.GetImage(node))) visit(node);
+  };
+  TreeItem node = root;
+  // Pre-order over every node present, the root itself not visited.
+  while (root != kNullItem) {
+    for (TreeItem child = tree.GetNextItem(node, Relation::kChild);
+         child != kNullItem; child = tree.GetNextItem(node, Relation::kChild)) {
+      node = child;
+      consider(node);
+    }
+    TreeItem next = kNullItem;
+    while (node != root && node != kNullItem) {
+      next = tree.GetNextItem(node, Relation::kNext);
+      if (next != kNullItem) break;
+      node = tree.GetNextItem(node, Relation::kParent);
+    }
+    if (next == kNullItem) break;
+    node = next;
+    consider(node);
   }
 }
 

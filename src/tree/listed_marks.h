@@ -2,13 +2,24 @@
 #ifndef TABULON_TREE_LISTED_MARKS_H_
 #define TABULON_TREE_LISTED_MARKS_H_
 
+#include <functional>
+
+#include "platform/tree_view.h"
+#include "state/contexts.h"
+
 namespace tabulon {
 
-struct App;
+// "&List Folder" and "&UnList Folder" on the current node; true when its
+// mark changed, and the listing must then be rebuilt.
+bool ListFolder(const TreeContext& ctx);
+bool UnListFolder(const TreeContext& ctx);
+// Marks every folder below the current node, or clears their marks.
+void MarkSubFolders(const TreeContext& ctx, bool listed);
 
-void ListFolder(App& app);
-void UnListFolder(App& app);
-void MarkSubFolders(App& app, bool listed);
+// Calls `visit` for each listed node present in the tree below `root`, in
+// pre-order, the order of the listing.
+void ForEachListedNode(const TreeView& tree, TreeItem root,
+                       const std::function<void(TreeItem)>& visit);
 
 }  // namespace tabulon
 

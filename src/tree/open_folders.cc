@@ -5,11 +5,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "listing/listing_generator.h"
 #include "platform/file_system.h"
-#include "state/app.h"
 #include "tree/folder_tree.h"
-#include "tree/listed_marks.h"
 
 namespace tabulon {
 namespace {
@@ -25,14 +22,14 @@ TreeItem ChildWithText(const TreeView& tree, TreeItem parent,
 
 // The drive node that holds `path` (ending in a separator): the one with the
 // longest text that begins it, so a mount inside another wins.
-TreeItem DriveHolding(const App& app, const std::string& path) {
+TreeItem DriveHolding(const TreeContext& ctx, const std::string& path) {
   TreeItem best = kNullItem;
   std::size_t best_size = 0;
   for (TreeItem drive =
-           app.tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+           ctx.tree.GetNextItem(ctx.tree_state.RootNode, Relation::kChild);
        drive != kNullItem;
-       drive = app.tree.GetNextItem(drive, Relation::kNext)) {
-    const std::string text = app.tree.GetText(drive);
+       drive = ctx.tree.GetNextItem(drive, Relation::kNext)) {
+    const std::string text = ctx.tree.GetText(drive);
     if (text.size() > best_size && path.starts_with(text)) {
       best = drive;
       best_size = text.size();
@@ -42,10 +39,10 @@ TreeItem DriveHolding(const App& app, const std::string& path) {
 }
 
 // The root of `path` with one separator; empty when it has none.
-std::string RootOf(const App& app, const std::string& path) {
+std::string RootOf(const TreeContext& ctx, const std::string& path) {
   std::string root = std::filesystem::path(path).root_path().string();
   if (root.empty()) return "";
-  if (root.back() != app.fs.Separator()) root += app.fs.Separator();
+  if (root.back() != ctx.fs.Separator()) root += ctx.fs.Separator();
   return path.starts_with(root) ? root : "";
 }
 
@@ -53,13 +50,13 @@ std::string RootOf(const App& app, const std::string& path) {
 // at `path`, where the path spells a name otherwise than the tree does
 // (letter case on Windows, a link to a sibling); `parent_path` ends in a
 // separator.
-TreeItem SameFolder(const App& app, TreeItem first,
+TreeItem SameFolder(const TreeContext& ctx, TreeItem first,
                     const std::string& parent_path, const std::string& path) {
-  const std::optional<FileIdentity> wanted = app.fs.Identify(path);
+  const std::optional<FileIdentity> wanted = ctx.fs.Identify(path);
   if (!wanted) return kNullItem;
   for (TreeItem node = first; node != kNullItem;
-       node = app.tree.GetNextItem(node, Relation::kNext)) {
-    if (app.fs.Identify(parent_path + app.tree.GetText(node)) == wanted) {
+       node = ctx.tree.GetNextItem(node, Relation::kNext)) {
+    if (ctx.fs.Identify(parent_path + ctx.tree.GetText(node)) == wanted) {
       return node;
     }
   }
@@ -70,33 +67,23 @@ TreeItem SameFolder(const App& app, TreeItem first,
 // under another spelling, or else a new node for the root, since a drive
 // the tree does not show (removable, network, RAM disk) is still where the
 // user asked to go.
-TreeItem DriveOfRoot(App& app, const std::string& root) {
+TreeItem DriveOfRoot(const TreeContext& ctx, const std::string& root) {
   const TreeItem first =
-      app.tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
-  const TreeItem same = SameFolder(app, first, "", root);
-  if (same != kNullItem && app.tree.GetText(same).size() == root.size()) {
+      ctx.tree.GetNextItem(ctx.tree_state.RootNode, Relation::kChild);
+  const TreeItem same = SameFolder(ctx, first, "", root);
+  if (same != kNullItem && ctx.tree.GetText(same).size() == root.size()) {
     return same;
   }
-  const int image = DriveImage(app.fs.GetDriveType(root));
-  return app.tree.InsertItem(app.tree_state.RootNode, InsertPosition::kLast,
+  const int image = DriveImage(ctx.fs.GetDriveType(root));
+  return ctx.tree.InsertItem(ctx.tree_state.RootNode, InsertPosition::kLast,
                              root, image, image);
 }
 
 // Reads and opens the node as a visit does; false when it cannot be entered.
-bool Visit(App& app, TreeItem node) {
-  if (!BuildFolderPath(app, node)) return false;
-  PopulateFolder(app, node);
+bool Visit(const TreeContext& ctx, TreeItem node) {
+  if (!BuildFolderPath(ctx, node)) return false;
+  PopulateFolder(ctx, node);
   return true;
-}
-
-std::string UnopenedMessage(const std::vector<std::string>& failed) {
-  std::string text = failed.size() == 1
-                         ? "This folder could not be opened:\n"
-                         : "These folders could not be opened:\n";
-  for (const std::string& path : failed) {
-    text += "\n" + path + " " + UnopenedReason(path);
-  }
-  return text;
 }
 
 }  // namespace
@@ -132,77 +119,44 @@ std::string ResolveFolder(const std::string& folder) {
   return resolved;
 }
 
-TreeItem OpenFolderPath(App& app, const std::string& path) {
-  const char separator = app.fs.Separator();
-  if (path.empty() || app.tree_state.RootNode == kNullItem) return kNullItem;
+TreeItem OpenFolderPath(const TreeContext& ctx, const std::string& path) {
+  const char separator = ctx.fs.Separator();
+  if (path.empty() || ctx.tree_state.RootNode == kNullItem) return kNullItem;
   const std::string with_separator =
       path.back() == separator ? path : path + separator;
 
-  TreeItem node = DriveHolding(app, with_separator);
+  TreeItem node = DriveHolding(ctx, with_separator);
   if (node == kNullItem) {
-    const std::string root = RootOf(app, with_separator);
+    const std::string root = RootOf(ctx, with_separator);
     if (root.empty()) return kNullItem;
-    node = DriveOfRoot(app, root);
+    node = DriveOfRoot(ctx, root);
   }
-  if (!Visit(app, node)) return kNullItem;
+  if (!Visit(ctx, node)) return kNullItem;
 
-  std::size_t start = app.tree.GetText(node).size();
+  std::size_t start = ctx.tree.GetText(node).size();
   while (start < with_separator.size()) {
     const std::size_t end = with_separator.find(separator, start);
     const std::string name = with_separator.substr(start, end - start);
     start = end + 1;
     if (name.empty()) continue;
     const std::string folder = with_separator.substr(0, start);
-    TreeItem child = ChildWithText(app.tree, node, name);
+    TreeItem child = ChildWithText(ctx.tree, node, name);
     if (child == kNullItem) {
-      child = SameFolder(app, app.tree.GetNextItem(node, Relation::kChild),
-                         app.tree_state.FolderPath, folder);
+      child = SameFolder(ctx, ctx.tree.GetNextItem(node, Relation::kChild),
+                         ctx.tree_state.FolderPath, folder);
     }
     if (child == kNullItem) {
-      if (!app.fs.SetCurrentDirectory(folder)) return kNullItem;
-      child = app.tree.InsertItem(node, InsertPosition::kSort, name,
+      if (!ctx.fs.SetCurrentDirectory(folder)) return kNullItem;
+      child = ctx.tree.InsertItem(node, InsertPosition::kSort, name,
                                   kImageFolder, kImageFolderOpen);
-      app.tree.Expand(node, ExpandAction::kExpand);
+      ctx.tree.Expand(node, ExpandAction::kExpand);
     }
     node = child;
-    if (!Visit(app, node)) return kNullItem;
+    if (!Visit(ctx, node)) return kNullItem;
   }
   // Entered, but its names may still be closed to us.
-  if (!app.fs.FindFirst("*.*")) return kNullItem;
+  if (!ctx.fs.FindFirst("*.*")) return kNullItem;
   return node;
-}
-
-std::vector<std::string> OpenFolders(App& app,
-                                     const std::vector<std::string>& paths,
-                                     const UnopenedLines& also_tell) {
-  std::vector<std::string> failed;
-  TreeItem last = kNullItem;
-  bool marked = false;
-  for (const std::string& path : paths) {
-    const TreeItem node = OpenFolderPath(app, path);
-    if (node == kNullItem) {
-      failed.push_back(path);
-      continue;
-    }
-    const int listed = ListedImage(app.tree.GetImage(node));
-    if (listed >= 0) {
-      app.tree.SetImages(node, listed, PartnerImage(listed));
-      marked = true;
-    }
-    last = node;
-  }
-  if (marked) GenerateListing(app);
-  // The selection handler makes it the current node, as a click would.
-  if (last != kNullItem) app.tree.SelectItem(last);
-  if (also_tell) {
-    for (const std::string& path : failed) {
-      also_tell("'" + path + "' " + UnopenedReason(path));
-    }
-  }
-  if (!failed.empty()) {
-    app.dialogs.ShowError("Tabulon", UnopenedMessage(failed));
-  }
-  return failed;
 }
 
 }  // namespace tabulon

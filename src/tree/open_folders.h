@@ -4,15 +4,12 @@
 #ifndef TABULON_TREE_OPEN_FOLDERS_H_
 #define TABULON_TREE_OPEN_FOLDERS_H_
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/tree_view.h"
+#include "state/contexts.h"
 
 namespace tabulon {
-
-struct App;
 
 // `folder` made absolute against the working directory, with "." and ".."
 // folded away and no trailing separator but the root's; empty when it
@@ -26,21 +23,11 @@ std::string ResolveFolder(const std::string& folder);
 // folder on disk. A folder the tree does not show (its name begins with a
 // full stop, or it was made after its parent was read) is added where it
 // belongs, and a drive the tree leaves out, after the others.
-TreeItem OpenFolderPath(App& app, const std::string& path);
+TreeItem OpenFolderPath(const TreeContext& ctx, const std::string& path);
 
 // Why the folder at `path` cannot be opened, to follow its name: "does not
 // exist", "is not a folder", "cannot be read: Permission denied".
 std::string UnopenedReason(const std::string& path);
-
-// Opens each absolute folder path, lists it as "&List Folder" does with one
-// rebuild of the listing, and selects the last one opened. Those that could
-// not be opened are named with their reasons in one message box, and first
-// one a line to `also_tell` when given ("'/a' does not exist"); they are
-// returned.
-using UnopenedLines = std::function<void(const std::string& line)>;
-std::vector<std::string> OpenFolders(App& app,
-                                     const std::vector<std::string>& paths,
-                                     const UnopenedLines& also_tell = {});
 
 }  // namespace tabulon
 

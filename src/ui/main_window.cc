@@ -21,8 +21,8 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "app/tree_interaction.h"
 #include "tree/open_folders.h"
-#include "tree/tree_interaction.h"
 #include "ui/pictures.h"
 
 namespace tabulon::ui {

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/tree_interaction.h"
 #include "app/window_layout.h"
 #include "platform/native_file_system.h"
 #include "platform/win32/win32_key_store.h"
 #include "state/app.h"
-#include "tree/tree_interaction.h"
 #include "ui_win32/resource_ids.h"
 #include "ui_win32/win32_dialogs.h"
 #include "ui_win32/win32_rich_text.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tree_interaction.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/memory/scripted_dialogs.h"
@@ -15,7 +16,6 @@
 #include "state/app.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
-#include "tree/tree_interaction.h"
 
 namespace tabulon {
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/tree_interaction.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_key_store.h"
 #include "qt_listing/listing_pane.h"
@@ -21,7 +22,6 @@
 #include "support/app_fixture.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
-#include "tree/tree_interaction.h"
 #include "ui/tree_pane.h"
 
 namespace tabulon::testing {

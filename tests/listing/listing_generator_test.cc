@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "support/name_table.h"
 #include "text/name_order.h"
 #include "tree/core_harness.h"
@@ -58,7 +59,7 @@ class ListingTest : public ::testing::Test {
 
   void List(TreeItem node) {
     h.app.tree_state.CurrentNode = node;
-    ListFolder(h.app);
+    DispatchCommand(h.app, kCmdListFolder);
   }
 
   CoreHarness h;

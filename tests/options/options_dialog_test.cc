@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "options/extension_store.h"
 #include "options/memory_dialog_controls.h"
 #include "platform/memory/memory_rich_text.h"
@@ -95,7 +96,7 @@ class OptionsDialogTest : public ::testing::Test {
   std::unique_ptr<FileSystem> fs_ = MakeNativeFileSystem();
   ScriptedDialogs dialogs_;
   App app_{tree_, listing_, *fs_, store_, dialogs_};
-  OptionsDialog procedure_{app_};
+  OptionsDialog procedure_{app_, [this] { RebuildListing(app_); }};
 };
 
 TEST_F(OptionsDialogTest,
@@ -428,7 +429,7 @@ TEST_F(OptionsDialogTest, RunOpensResource1001) {
     dialog.ClickButton(kOkButton);
     return *dialog.result;
   };
-  RunOptionsDialog(app_);
+  DispatchCommand(app_, kCmdOptions);
   EXPECT_EQ(resource, kOptionsDialogResource);
   EXPECT_EQ(listing_.PlainText(), ListingOf("a"));
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "listing/listing_generator.h"
 #include "platform/progress.h"
 #include "tree/core_harness.h"
@@ -88,7 +89,11 @@ TEST(ListFolderTest, ChangesThePairByTheTableAndRebuildsOnlyAfterAChange) {
       h.app.tree_state.CurrentNode = h.drive;
       int clears = h.listing.ClearCalls();
 
-      list ? ListFolder(h.app) : UnListFolder(h.app);
+      EXPECT_EQ(list ? ListFolder(h.app) : UnListFolder(h.app),
+                (list ? c.after_list : c.after_unlist) >= 0);
+      EXPECT_EQ(h.listing.ClearCalls(), clears) << "the command layer rebuilds";
+      h.tree.SetImages(h.drive, c.before, PartnerImage(c.before));
+      DispatchCommand(h.app, list ? kCmdListFolder : kCmdUnListFolder);
 
       int expected = list ? c.after_list : c.after_unlist;
       int image = expected < 0 ? c.before : expected;
@@ -103,8 +108,8 @@ TEST(ListFolderTest, ListingTwiceRebuildsOnce) {
   CoreHarness h;
   h.disk.Make({"Rock/a.mp3"});
   h.app.tree_state.CurrentNode = h.Open("Rock");
-  ListFolder(h.app);
-  ListFolder(h.app);
+  DispatchCommand(h.app, kCmdListFolder);
+  DispatchCommand(h.app, kCmdListFolder);
   EXPECT_EQ(h.listing.ClearCalls(), 1);
   EXPECT_EQ(h.listing.PlainText(), "\r    Rock\ra");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "platform/file_system.h"
 #include "tree/core_harness.h"
 #include "tree/folder_tree.h"

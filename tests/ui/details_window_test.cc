@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "details/audio_fixture.h"
 #include "options/details_dialog.h"
 #include "platform/posix/posix_key_store.h"

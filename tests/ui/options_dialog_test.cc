@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/native_file_system.h"
@@ -86,7 +87,7 @@ class OptionsDialogUiTest : public ::testing::Test {
         if (QApplication::activeModalWidget() == open) open->hide();
       }
     });
-    RunOptionsDialog(app_);
+    DispatchCommand(app_, kCmdOptions);
   }
 
   // Answers the next question with a key, once it shows.

@@ -1,6 +1,6 @@
 // How the tree answers selection changes, clicks and right clicks.
-#ifndef TABULON_TREE_TREE_INTERACTION_H_
-#define TABULON_TREE_TREE_INTERACTION_H_
+#ifndef TABULON_APP_TREE_INTERACTION_H_
+#define TABULON_APP_TREE_INTERACTION_H_
 
 #include "platform/tree_view.h"
 
@@ -13,4 +13,4 @@ void ShowNodeMenu(App& app);
 
 }  // namespace tabulon
 
-#endif  // TABULON_TREE_TREE_INTERACTION_H_
+#endif  // TABULON_APP_TREE_INTERACTION_H_

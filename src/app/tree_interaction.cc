@@ -1,4 +1,4 @@
-#include "tree/tree_interaction.h"
+#include "app/tree_interaction.h"
 
 #include "state/app.h"
 #include "tree/folder_tree.h"
@@ -51,9 +51,10 @@ void OnClick(App& app) {
 //     command comes back and PostCommand queues it.
 //  4. Once this handler is over, ui/main_window.cc's Dispatch hands it to
 //     DispatchCommand (app/commands.cc), which runs, say, ListFolder or
-//     MarkSubFolders (tree/listed_marks.cc); they change the node's images
-//     and call GenerateListing (listing/listing_generator.cc), which fills
-//     the RichText port, the listing pane (ui/listing_pane.cc).
+//     MarkSubFolders (tree/listed_marks.cc); they change the node's images,
+//     and DispatchCommand then calls GenerateListing
+//     (listing/listing_generator.cc), which fills the RichText port, the
+//     listing pane (ui/listing_pane.cc).
 void OnRightClick(App& app) {
   GateClosed gate(app);
   const TreeItem hit = NodeUnderCursor(app);
