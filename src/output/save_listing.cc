@@ -13,7 +13,8 @@ namespace {
 
 constexpr char kSaveCaption[] = "Save As";
 
-void ReportFailure(const SaveContext& ctx, const std::string& path, const std::string& why) {
+void ReportFailure(const SaveContext& ctx, const std::string& path,
+                   const std::string& why) {
   std::string text = "\"" + path + "\" could not be saved";
   text += why.empty() ? "." : ": " + why + ".";
   ctx.dialogs.ShowError(kSaveCaption, text);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/window_layout.h"
 #include "qt_listing/listing_pane.h"
 #include "state/app.h"
-#include "tree/open_folders.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/tree_pane.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "details/detail_options.h"
 #include "output/save_listing.h"
 #include "platform/posix/posix_key_store.h"
 #include "support/format_fixture.h"
 #include "support/temp_drive.h"
-#include "tree/open_folders.h"
 #include "ui/main_window.h"
 
 namespace tabulon {
