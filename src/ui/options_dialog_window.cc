@@ -208,7 +208,8 @@ QPushButton* OptionsDialogWindow::MakeButton(int id, const char* caption,
 QHBoxLayout* OptionsDialogWindow::MakeSkipBox(const DialogUnits& units) {
   skip_ = new QLineEdit(this);
   skip_->setObjectName(QString::number(kSkipBox));
-  skip_->setPlaceholderText("*live*;*.tmp");
+  // Worded as a hint: a bare pattern in grey reads as one already set.
+  skip_->setPlaceholderText("Nothing skipped; e.g. *live*;*.tmp");
   skip_->setToolTip(
       "Files that match are left out of the listing; join several "
       "patterns with ';'.");

@@ -1,7 +1,13 @@
+#include <QGuiApplication>
+#include <QLayout>
 #include <QPageRanges>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+#include <algorithm>
 
+#include "app/window_layout.h"
 #include "qt_listing/qt_print_surface.h"
 #include "ui/platform_dialogs.h"
 
@@ -14,6 +20,34 @@ void RunPreviewDialog(QWidget* owner,
   QPrintPreviewDialog dialog(&printer, owner);
   dialog.setObjectName(QStringLiteral("printPreview"));
   dialog.setWindowTitle(QStringLiteral("Print Preview"));
+  // The main window's size and place on the same screen: Qt's own size
+  // leaves the print and page setup buttons out of the tool bar on a small
+  // screen and a small page on a large one.
+  QScreen* screen =
+      owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect area = screen->geometry();
+    const WindowGeometry geometry =
+        ComputeWindowGeometry(static_cast<std::uint32_t>(area.width()),
+                              static_cast<std::uint32_t>(area.height()));
+    QRect frame(area.x() + static_cast<int>(geometry.x),
+                area.y() + static_cast<int>(geometry.y),
+                static_cast<int>(geometry.width),
+                static_cast<int>(geometry.height));
+    // Wider where the screen has room for the whole tool bar.
+    if (const auto* bar = dialog.findChild<QToolBar*>()) {
+      const QMargins margins = dialog.layout() != nullptr
+                                   ? dialog.layout()->contentsMargins()
+                                   : QMargins();
+      const int whole =
+          bar->sizeHint().width() + margins.left() + margins.right();
+      if (whole > frame.width()) {
+        frame.setWidth(std::min(whole, area.width()));
+        frame.moveLeft(area.x() + (area.width() - frame.width()) / 2);
+      }
+    }
+    dialog.setGeometry(frame);
+  }
   // Drawn for the preview's pages and again for printing from it, on the
   // printer the preview hands over.
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

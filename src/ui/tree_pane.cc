@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -374,7 +375,20 @@ bool TreePane::viewportEvent(QEvent* event) {
   // Grown, the view may show rows held below it.
   if (walking_ && event->type() == QEvent::Resize) AttachHeld();
   AttachPending();
-  return QTreeWidget::viewportEvent(event);
+  // The selection in view stays in view when the view gets smaller: the
+  // window manager's own size for a new window, or the horizontal scroll
+  // bar that a wider column brings, would leave it half hidden.
+  QTreeWidgetItem* current = currentItem();
+  const auto in_view = [this](QTreeWidgetItem* item, int height) {
+    const QRect row = visualItemRect(item);
+    return row.top() >= 0 && row.bottom() < height;
+  };
+  const bool keep =
+      event->type() == QEvent::Resize && current != nullptr && !walking_ &&
+      in_view(current, static_cast<QResizeEvent*>(event)->oldSize().height());
+  const bool handled = QTreeWidget::viewportEvent(event);
+  if (keep && !in_view(current, viewport()->height())) scrollToItem(current);
+  return handled;
 }
 
 TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,

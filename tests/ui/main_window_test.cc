@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -596,6 +597,8 @@ TEST_F(MainWindowTest, FoldersGivenAtTheStartOpenListedWithTheLastInView) {
   for (int i = 0; i < 60; ++i)
     disk_.Make({"Many/f" + std::to_string(100 + i) + "/"});
   disk_.Make({"Many/zz/Last/last.mp3"});
+  // A name wider than the pane: the horizontal scroll bar comes with it.
+  disk_.Make({"Many/zz/" + std::string(60, 'w') + "/"});
   BoxAnswer answer;
   const std::vector<std::string> failed =
       window_->OpenFolders({disk_.Root() + "Music/Live", disk_.Root() + "Gone",
@@ -616,11 +619,20 @@ TEST_F(MainWindowTest, FoldersGivenAtTheStartOpenListedWithTheLastInView) {
   // In the tree's order, not the order given.
   EXPECT_EQ(ListingLines(), (Texts{"", "    Last", "last", "    Live", "c"}));
   QApplication::processEvents();
+  ASSERT_TRUE(tree_->horizontalScrollBar()->isVisible());
   const QRect row = tree_->RowRect(last);
   EXPECT_GE(row.top(), 0);
   EXPECT_LE(row.bottom(), tree_->viewport()->height())
       << "row at y " << row.y() << " of " << tree_->viewport()->height();
   testing::KeepPicture(window_.get(), "opened_folders");
+  // Made smaller after (as a window manager may do with a new window), it
+  // keeps the row in view.
+  window_->resize(window_->width(), window_->height() - 60);
+  QApplication::processEvents();
+  const QRect moved = tree_->RowRect(last);
+  EXPECT_GE(moved.top(), 0);
+  EXPECT_LE(moved.bottom(), tree_->viewport()->height())
+      << "row at y " << moved.y() << " of " << tree_->viewport()->height();
 }
 
 }  // namespace

@@ -190,6 +190,12 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
     for (const auto& c : controls) expected.push_back(c.id);
     EXPECT_EQ(order, expected);
 
+    // Empty, with a hint that cannot pass for a pattern already set.
+    auto* skip = Control<QLineEdit>(dialog, kSkipBox);
+    EXPECT_EQ(skip->text(), "");
+    EXPECT_TRUE(skip->placeholderText().startsWith("Nothing skipped; e.g. "))
+        << skip->placeholderText().toStdString();
+
     // Folder options left, item options right, row by row; the extension
     // box and Remove below them; OK and Cancel centred at the bottom.
     auto geometry = [&](int id) {

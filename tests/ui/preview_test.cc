@@ -13,13 +13,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "app/commands.h"
+#include "app/window_layout.h"
 #include "listing/listing_generator.h"
 #include "modal_driver.h"
 #include "output/print_listing.h"
@@ -157,6 +160,38 @@ TEST_F(PreviewTest, ShowsAsManyPagesAsPrintPrintsInEveryLayout) {
   window_->listing_pane()->SetSelection({40, 52});
   PreviewPages();
   EXPECT_EQ(window_->listing_pane()->GetSelection(), (CHARRANGE{40, 52}));
+}
+
+// As the main window sizes itself: Qt's own size is small, and hides the
+// print and page setup buttons behind the tool bar's extension on a small
+// screen (here one of 800 pixels).
+TEST_F(PreviewTest, OpensAtTheMainWindowsSizeWithEveryButtonShown) {
+  QSize shown;
+  bool extension_shown = true;
+  ModalDriver driver([&](QWidget* modal) {
+    QApplication::processEvents();
+    shown = modal->size();
+    extension_shown = false;
+    for (QToolButton* button : modal->findChildren<QToolButton*>()) {
+      if (button->objectName() == "qt_toolbar_ext_button" &&
+          button->isVisible()) {
+        extension_shown = true;
+      }
+    }
+    testing::KeepPicture(modal, "preview_opened");
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  FileItem(Qt::Key_V);
+  ASSERT_TRUE(driver.Ran());
+  const QRect screen = window_->screen()->geometry();
+  const WindowGeometry expected =
+      ComputeWindowGeometry(static_cast<std::uint32_t>(screen.width()),
+                            static_cast<std::uint32_t>(screen.height()));
+  // Wider only where the tool bar needs it.
+  EXPECT_EQ(shown.height(), static_cast<int>(expected.height));
+  EXPECT_GE(shown.width(), static_cast<int>(expected.width));
+  EXPECT_LE(shown.width(), screen.width());
+  EXPECT_FALSE(extension_shown) << "a button is left out of the tool bar";
 }
 
 TEST_F(PreviewTest, PageSetupOpensOnTheLastChoiceAndKeepsItForTheRun) {
