@@ -1,12 +1,13 @@
 // Every --format of tabulon-list on one fixed folder tree, with and without
 // details, byte for byte as kept under tests/golden/ (PDF aside: its bytes
-// carry the time it was made).
+// carry the time it was made, and Qt orders its fonts anew on each run).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "cli/run_program.h"
+#include "formats/format_table.h"
 #include "support/format_fixture.h"
 #include "support/temp_tree.h"
 
@@ -27,14 +28,13 @@ TEST(FormatGolden, EveryFormatWritesTheKeptBytes) {
        {"--recursive", "--pattern", "*", "--details", "size,date,title",
         "--totals", "--include-extensions"}},
   };
-  const char* formats[][2] = {
-      {"text", "txt"}, {"rtf", "rtf"}, {"html", "html"}, {"markdown", "md"},
-      {"odt", "odt"},  {"csv", "csv"}, {"json", "json"}};
   for (const Options& run : runs) {
-    for (const auto& [format, extension] : formats) {
-      SCOPED_TRACE(std::string(run.name) + " " + format);
+    for (const Format& format : Formats()) {
+      if (format.kind == FormatKind::kPages) continue;
+      const std::string name(format.name);
+      SCOPED_TRACE(std::string(run.name) + " " + name);
       std::vector<std::string> args = run.options;
-      args.insert(args.end(), {"--format", format, "Music"});
+      args.insert(args.end(), {"--format", name, "Music"});
       RunResult result = RunProgram({ListProgram(),
                                      args,
                                      tree.Root(),
@@ -42,8 +42,9 @@ TEST(FormatGolden, EveryFormatWritesTheKeptBytes) {
                                      {},
                                      {{"TZ", kFixtureTimeZone}}});
       ASSERT_EQ(result.exit_code, 0) << result.err;
-      ExpectGolden(std::string("cli-") + run.name + "." + extension,
-                   WithoutRoot(result.out, tree.Root()));
+      ExpectGolden(
+          std::string("cli-") + run.name + "." + std::string(format.extension),
+          WithoutRoot(result.out, tree.Root()));
     }
   }
 }

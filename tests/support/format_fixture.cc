@@ -68,7 +68,9 @@ void ExpectGolden(const std::string& name, const std::string& actual) {
   const std::filesystem::path path =
       std::filesystem::path(TABULON_GOLDEN_DIR) / name;
   std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "no expected file " << path;
+  ASSERT_TRUE(in) << "no expected file " << path
+                  << "; a test run with TABULON_WRITE_GOLDEN="
+                  << path.parent_path() << " writes it";
   std::ostringstream expected;
   expected << in.rdbuf();
   if (expected.str() == actual) return;

@@ -23,7 +23,8 @@ std::vector<std::string> FixtureFolders();
 std::string WithoutRoot(std::string bytes, const std::string& root);
 
 // Checks `actual` against the expected file `name`. With
-// TABULON_WRITE_GOLDEN set to a folder, writes it there instead.
+// TABULON_WRITE_GOLDEN set to a folder (tests/golden, for a new format or a
+// change meant to show), writes it there instead.
 void ExpectGolden(const std::string& name, const std::string& actual);
 
 }  // namespace tabulon::testing
