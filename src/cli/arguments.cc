@@ -115,6 +115,7 @@ constexpr OptionName kOptions[] = {
     {"title-from-tags", 0, false},
     {"totals", 0, false},
     {"format", 0, true},
+    {"csv-raw", 0, false},
     {"columns", 0, true},
     {"heading", 0, true},
     {"page-numbers", 0, false},
@@ -223,6 +224,8 @@ bool ApplySwitch(std::string_view name, Invocation& invocation,
     invocation.recursive = true;
   } else if (name == "--totals") {
     invocation.details.totals = true;
+  } else if (name == "--csv-raw") {
+    invocation.csv_raw = true;
   } else if (name == "--title-from-tags") {
     invocation.details.title_from_tags = true;
   } else if (name == "--page-numbers") {
@@ -250,6 +253,9 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
   }
   if (invocation.folders.empty() && invocation.folder_lists.empty()) {
     return "no FOLDER given";
+  }
+  if (invocation.csv_raw && invocation.format->name != "csv") {
+    return "--csv-raw needs --format csv";
   }
   if (layout_given && !invocation.pdf) {
     return "--columns, --heading and --page-numbers need --format pdf";
@@ -410,6 +416,10 @@ Beside each name (nothing by default):
 Output:
       --format FORMAT          the form of the listing (default: text); see
                                Formats below
+      --csv-raw                csv: every field as it is; without it a field
+                               beginning with =, +, -, @, a tab or a carriage
+                               return gets a ' before it, so that a
+                               spreadsheet shows it as text, never runs it
       --columns N              pdf: N columns per page, 1 (default), 2 or 3
       --heading TEXT           pdf: TEXT and the date at the top of each page;
                                an empty TEXT: the first FOLDER's name

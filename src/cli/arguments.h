@@ -43,6 +43,8 @@ struct Invocation {
   std::vector<std::string> folder_lists;
   // The lists hold names separated by NUL bytes instead of line ends.
   bool null_separated = false;
+  // CSV fields as they are, without the guard against formulas.
+  bool csv_raw = false;
   bool help = false;
   bool version = false;
 };

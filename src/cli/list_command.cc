@@ -188,7 +188,7 @@ int RunList(const Invocation& invocation) {
   App app(tree, listing, *fs, store, dialogs);
   app.audio_tags = audio_tags.get();
   int status = BuildListing(app, invocation, resolved);
-  std::string bytes = ListingBytes(app, *invocation.format);
+  std::string bytes = ListingBytes(app, *invocation.format, invocation.csv_raw);
   // Names and tags from outside must not drive the terminal; a file or a
   // pipe gets their bytes as they are.
   if (output.path.empty() && IsTerminal(stdout)) {

@@ -13,15 +13,25 @@
 namespace tabulon {
 namespace {
 
-void AppendCsvField(std::string& out, std::string_view field) {
+// What a spreadsheet's import reads as the start of a formula.
+bool StartsFormula(std::string_view field) {
+  return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) !=
+                               std::string_view::npos;
+}
+
+void AppendCsvField(std::string& out, std::string_view field,
+                    CsvFormulas formulas) {
+  const bool guard = formulas == CsvFormulas::kGuarded && StartsFormula(field);
   const bool quoted =
       field.find_first_of(",\"\r\n") != std::string_view::npos ||
       (!field.empty() && (field.front() == ' ' || field.back() == ' '));
   if (!quoted) {
+    if (guard) out += '\'';
     out += field;
     return;
   }
   out += '"';
+  if (guard) out += '\'';
   for (char c : field) {
     if (c == '"') out += '"';
     out += c;
@@ -307,7 +317,7 @@ std::string Joined(TextParts parts) {
 }
 
 TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
-                        unsigned threads) {
+                        unsigned threads, CsvFormulas formulas) {
   TextParts parts(1);
   std::string& out = parts.back();
   std::size_t paths = 0;
@@ -329,13 +339,13 @@ TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
                   if (folder.files.empty()) continue;
                   // The folder's field once for all its records.
                   path.clear();
-                  AppendCsvField(path, folder.path);
+                  AppendCsvField(path, folder.path, formulas);
                   for (const FileRecord& file : folder.files) {
                     text += path;
                     for (const FileField& field : kFileFields) {
                       text += ',';
                       const Value value = field.value(file, scratch);
-                      if (value) AppendCsvField(text, *value);
+                      if (value) AppendCsvField(text, *value, formulas);
                     }
                     text += "\r\n";
                   }
@@ -344,9 +354,9 @@ TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
   return parts;
 }
 
-std::string WriteCsv(const std::vector<FolderRecord>& folders,
-                     unsigned threads) {
-  return Joined(WriteCsvParts(folders, threads));
+std::string WriteCsv(const std::vector<FolderRecord>& folders, unsigned threads,
+                     CsvFormulas formulas) {
+  return Joined(WriteCsvParts(folders, threads, formulas));
 }
 
 TextParts WriteJsonParts(const std::string& pattern,

@@ -24,15 +24,22 @@ std::string Joined(TextParts parts);
 // (kbit/s), title, artist, album, track; empty, or null, where the file has
 // none.
 
+// How a CSV field that a spreadsheet would take for a formula is written:
+// guarded, after a "'" that makes it text ("=1+1" as "'=1+1"), or raw.
+enum class CsvFormulas { kGuarded, kRaw };
+
 // CSV as RFC 4180 has it: a header row "folder,name,extension,size,...",
 // then one record per file; CRLF line ends; a field that holds a comma, a
 // quote, a line end or a space at either end is quoted, its quotes doubled.
 // Names go as their bytes, so one that is not UTF-8 reads back whole with a
-// reader that keeps undecodable bytes.
+// reader that keeps undecodable bytes. Guarded, a field beginning with "=",
+// "+", "-", "@", a tab or a carriage return gets a "'" before it.
 std::string WriteCsv(const std::vector<FolderRecord>& folders,
-                     unsigned threads = 0);
+                     unsigned threads = 0,
+                     CsvFormulas formulas = CsvFormulas::kGuarded);
 TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
-                        unsigned threads = 0);
+                        unsigned threads = 0,
+                        CsvFormulas formulas = CsvFormulas::kGuarded);
 
 // One JSON document:
 //   {"pattern": P, "folders": [{"path": F, "files": [{"name": N,

@@ -53,7 +53,11 @@ constexpr Format kFormats[] = {
      "extension, whatever the listing shows",
      "CSV of the listed folders, not the pane (*.csv)", "csv",
      FormatKind::kData,
-     [](const WriterInput& in) { return WriteCsvParts(*in.folders); }},
+     [](const WriterInput& in) {
+       return WriteCsvParts(
+           *in.folders, 0,
+           in.csv_raw ? CsvFormulas::kRaw : CsvFormulas::kGuarded);
+     }},
     {"json", "the listed files as one JSON document of folders and files",
      "JSON of the listed folders, not the pane (*.json)", "json",
      FormatKind::kData,

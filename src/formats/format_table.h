@@ -32,6 +32,8 @@ struct WriterInput {
   const CHARFORMAT* folder_style = nullptr;
   const std::string* pattern = nullptr;
   const std::vector<FolderRecord>* folders = nullptr;
+  // CSV fields as they are, even those a spreadsheet would run.
+  bool csv_raw = false;
 };
 
 using FormatWriter = TextParts (*)(const WriterInput& input);

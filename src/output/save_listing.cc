@@ -73,9 +73,11 @@ std::string WithExtension(const std::string& path, const std::string& pattern,
   return extension.empty() ? path : path + "." + extension;
 }
 
-TextParts ListingParts(const SaveContext& ctx, const Format& format) {
+TextParts ListingParts(const SaveContext& ctx, const Format& format,
+                       bool csv_raw) {
   if (format.writer == nullptr) return {};
   WriterInput input;
+  input.csv_raw = csv_raw;
   if (format.kind == FormatKind::kData) {
     const std::vector<FolderRecord> folders = CollectListedFiles(ctx);
     input.pattern = &ctx.options.CurrentPattern;
@@ -88,8 +90,9 @@ TextParts ListingParts(const SaveContext& ctx, const Format& format) {
   return format.writer(input);
 }
 
-std::string ListingBytes(const SaveContext& ctx, const Format& format) {
-  return Joined(ListingParts(ctx, format));
+std::string ListingBytes(const SaveContext& ctx, const Format& format,
+                         bool csv_raw) {
+  return Joined(ListingParts(ctx, format, csv_raw));
 }
 
 void SaveListingAs(const SaveContext& ctx) {

@@ -34,10 +34,13 @@ void SaveListingAs(const SaveContext& ctx);
 
 // The listing in a format: the documents from the listing pane as it
 // stands, the data from the listed folders on disk.
-// The format is a document or data one.
-std::string ListingBytes(const SaveContext& ctx, const Format& format);
+// The format is a document or data one. With `csv_raw`, CSV fields are
+// written as they are, even those a spreadsheet would take for formulas.
+std::string ListingBytes(const SaveContext& ctx, const Format& format,
+                         bool csv_raw = false);
 // The same bytes, in the parts they were made in.
-TextParts ListingParts(const SaveContext& ctx, const Format& format);
+TextParts ListingParts(const SaveContext& ctx, const Format& format,
+                       bool csv_raw = false);
 
 // `path` with the extension of `pattern` ("*.ext") appended when its last
 // element has none; `fallback` for a pattern of every name.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -297,6 +298,97 @@ TEST_F(DataFormats, AnEmptyListingIsStillAWholeDocument) {
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.rows.size(), std::string(format) == "csv" ? 1u : 2u);
   }
+}
+
+// The cells LibreOffice Calc shows of a CSV file opened with its default
+// import, row by row, and the links among them: read from the HTML that
+// Calc makes of it.
+struct CalcCells {
+  std::vector<std::string> texts;
+  int links = 0;
+};
+std::optional<CalcCells> OpenInCalc(const std::string& csv,
+                                    const std::string& work) {
+  std::vector<std::string> argv = {
+      "soffice",
+      "--headless",
+      "--norestore",
+      "-env:UserInstallation=file://" + work + "/profile",
+      "--convert-to",
+      "html",
+      "--outdir",
+      work + "/calc",
+      csv};
+  std::string error;
+  if (!RunCommand(argv, &error)) return std::nullopt;
+  const std::string html = ReadFile(
+      work + "/calc/" + std::filesystem::path(csv).stem().string() + ".html");
+  CalcCells cells;
+  const std::regex cell("<td[^>]*>([\\s\\S]*?)</td>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), cell);
+       it != std::sregex_iterator(); ++it) {
+    std::string text =
+        std::regex_replace((*it)[1].str(), std::regex("<[^>]*>"), "");
+    text = std::regex_replace(text, std::regex("^\\s+|\\s+$"), "");
+    text = std::regex_replace(text, std::regex("&#39;"), "'");
+    text = std::regex_replace(text, std::regex("&quot;"), "\"");
+    text = std::regex_replace(text, std::regex("&amp;"), "&");
+    cells.texts.push_back(text);
+  }
+  for (std::size_t at = html.find("<a href"); at != std::string::npos;
+       at = html.find("<a href", at + 1)) {
+    ++cells.links;
+  }
+  return cells;
+}
+
+// Names a spreadsheet would take for formulas.
+TEST(CsvFormulas, CalcShowsThemAsTextUnlessRawIsAsked) {
+  if (!HaveProgram("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+  TempTree tree;
+  const std::vector<std::string> names = {"=1+1",
+                                          "+2+2",
+                                          "-3+3",
+                                          "@SUM(4;4)",
+                                          "=HYPERLINK(\"mailto:a@b.c\";\"x\")",
+                                          "plain=5+5"};
+  for (const std::string& name : names) tree.MakeFile("F/" + name);
+  const std::string work = tree.Root() + "work";
+  std::filesystem::create_directories(work);
+  for (const bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "raw" : "guarded");
+    const std::string csv = work + (raw ? "/raw.csv" : "/guarded.csv");
+    std::vector<std::string> args = {"--format", "csv", "--pattern", "*",
+                                     "-o",       csv,   "F"};
+    if (raw) args.insert(args.begin(), "--csv-raw");
+    const RunResult result = RunList(args, tree.Root());
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::optional<CalcCells> cells = OpenInCalc(csv, work);
+    ASSERT_TRUE(cells.has_value());
+    const auto shown = [&](const std::string& text) {
+      return std::count(cells->texts.begin(), cells->texts.end(), text) > 0;
+    };
+    if (raw) {
+      // The bytes as they are: Calc runs them, as it would any such file.
+      EXPECT_TRUE(shown("2"));
+      EXPECT_EQ(cells->links, 1);
+      EXPECT_NE(ReadFile(csv).find("\r\n/"), std::string::npos);
+      EXPECT_NE(ReadFile(csv).find(",=1+1,"), std::string::npos);
+    } else {
+      for (const char* result : {"2", "4", "8", "x"}) {
+        EXPECT_FALSE(shown(result)) << result;
+      }
+      EXPECT_EQ(cells->links, 0);
+      EXPECT_TRUE(shown("'=1+1"));
+      EXPECT_TRUE(shown("'@SUM(4;4)"));
+      EXPECT_TRUE(shown("'-3+3"));
+    }
+    EXPECT_TRUE(shown("plain=5+5"));
+  }
+  // JSON keeps the names' bytes.
+  const RunResult json =
+      RunList({"--format", "json", "--pattern", "*", "F"}, tree.Root());
+  EXPECT_NE(json.out.find("\"name\": \"=1+1\""), std::string::npos);
 }
 
 }  // namespace

@@ -295,6 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "UnknownFormat", {"--format", "doc", "."}, "unknown format 'doc'"},
         UsageCase{"NullWithoutFrom", {"-0", "."}, "'-0' needs --from"},
+        UsageCase{"CsvRawWithoutCsv",
+                  {"--csv-raw", "."},
+                  "--csv-raw needs --format csv"},
         UsageCase{"FromWithoutValue", {"--from"}, "'--from' needs a value"},
         UsageCase{"FlagWithValue",
                   {"--full-path=yes", "."},

@@ -48,6 +48,36 @@ TEST(WriteCsv, QuotesOnlyWhatRfc4180Needs) {
   }
 }
 
+TEST(WriteCsv, GuardsWhatASpreadsheetWouldRunUnlessRaw) {
+  struct Case {
+    std::string name;
+    std::string guarded;  // as written
+  };
+  const std::vector<Case> cases = {
+      {"=1+1", "'=1+1"},       {"+1", "'+1"},     {"-1", "'-1"},
+      {"@SUM(1)", "'@SUM(1)"}, {"\t=1", "'\t=1"}, {"\r=1", "\"'\r=1\""},
+      {"=a,b", "\"'=a,b\""},   {"a=1", "a=1"},    {"'=1", "'=1"},
+  };
+  const std::string head =
+      "folder,name,extension,size,modified,duration,bitrate,title,artist,"
+      "album,track\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // In the folder's path and in a tag alike.
+    FileRecord file{c.name, ""};
+    file.details.audio = AudioInfo{};
+    file.details.audio->title = c.name;
+    const std::vector<FolderRecord> folders = {{c.name, {file}}};
+    EXPECT_EQ(WriteCsv(folders), head + c.guarded + "," + c.guarded + ",,,,,," +
+                                     c.guarded + ",,,\r\n");
+    const std::string raw = c.name.find_first_of(",\r") == std::string::npos
+                                ? c.name
+                                : "\"" + c.name + "\"";
+    EXPECT_EQ(WriteCsv(folders, 0, CsvFormulas::kRaw),
+              head + raw + "," + raw + ",,,,,," + raw + ",,,\r\n");
+  }
+}
+
 TEST(WriteJson, EscapesControlsAndKeepsStrayBytesBeside) {
   FolderRecord folder{
       "/m/", {{"a\"b\\c\x01\n\xE2\x80\xA8.mp3", "mp3"}, {"\xC3(x", ""}}};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "output/text_styles.h"
 #include "platform/posix/atomic_file.h"
 #include "support/app_fixture.h"
+#include "support/listed_folder.h"
 #include "support/temp_tree.h"
 #include "support/unrtf_reader.h"
 
@@ -226,6 +228,28 @@ TEST(SaveListingAs, EachFilterWritesItsFormatUnderItsExtension) {
               ReadFile(path).starts_with("{\\rtf1"));
   }
   EXPECT_TRUE(o.dialogs.errors.empty());
+}
+
+TEST(SaveListingAs, ItsCsvRunsNoFormula) {
+  TempTree tree;
+  tree.Make({"Odd/=1+1.mp3", "Odd/@SUM(1).mp3"});
+  MemoryApp o;
+  FillListing(o, 1);
+  o.app.tree_state.RootNode =
+      testing::InsertListedFolder(o.tree, tree.Path("Odd")).root;
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  const auto csv = std::find_if(filters.begin(), filters.end(), [](auto& f) {
+    return f.format->name == "csv";
+  });
+  ASSERT_NE(csv, filters.end());
+  o.dialogs.save_file = [&](SaveFileRequest& request) {
+    request.filter_index = static_cast<int>(csv - filters.begin()) + 1;
+    return tree.Root() + "listing.csv";
+  };
+  SaveListingAs(o.app);
+  const std::string saved = ReadFile(tree.Root() + "listing.csv");
+  EXPECT_NE(saved.find(",'=1+1.mp3,mp3,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(",'@SUM(1).mp3,mp3,"), std::string::npos);
 }
 
 TEST(WithExtension, AppendsTheFiltersOnlyToANameWithoutOne) {
