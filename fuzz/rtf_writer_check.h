@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "check.h"
+#include "formats/rtf_writer.h"
 #include "fuzz_document.h"
 #include "mini_rtf_reader.h"
-#include "formats/rtf_writer.h"
 
 namespace tabulon::fuzz {
 

@@ -240,8 +240,11 @@ ChildRead ReadInChild(const std::vector<std::string>& paths, int threads) {
   ChildRead result;
   const pid_t child = fork();
   if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer reserves terabytes of address space up front.
     const rlimit cap{3ul << 30, 3ul << 30};
     setrlimit(RLIMIT_AS, &cap);
+#endif
     TagLibAudioReader reader;
     std::atomic<bool> titled{false};
     std::vector<std::thread> running;
@@ -343,14 +346,19 @@ TEST_F(AudioDetailsTest, TagsOfMillionsOfTinyPiecesCostBoundedMemory) {
     const ChildRead alone = ReadInChild({bomb}, 1);
     ASSERT_TRUE(alone.exited);
     EXPECT_FALSE(alone.any_title) << "a file over the budget shows no tags";
-    // Each once took 350 MB to 1 GB.
+#if !defined(__SANITIZE_ADDRESS__)
+    // Each once took 350 MB to 1 GB. (The address sanitizer's shadow and
+    // quarantine make peak sizes meaningless.)
     EXPECT_LT(alone.peak_mb, 100);
+#endif
   }
   // Eight threads at once stay within the budget of them all.
   const ChildRead all = ReadInChild(bombs, 8);
   ASSERT_TRUE(all.exited);
   EXPECT_FALSE(all.any_title);
+#if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(all.peak_mb, 300);
+#endif
 }
 
 }  // namespace

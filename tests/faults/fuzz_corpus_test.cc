@@ -22,11 +22,8 @@ namespace tabulon::testing {
 namespace {
 
 std::filesystem::path CorpusFolder(const std::string& target) {
-  return std::filesystem::path(__FILE__)
-             .parent_path()
-             .parent_path()
-             .parent_path() /
-         "fuzz" / "corpus" / target;
+  // From the build, not __FILE__: a compiler cache may make that relative.
+  return std::filesystem::path(TABULON_FUZZ_CORPUS) / target;
 }
 
 std::vector<std::filesystem::path> Inputs(const std::string& target) {
