@@ -111,6 +111,8 @@ constexpr OptionName kOptions[] = {
     {"items-upper-case", 0, false},
     {"folders-lower-case", 0, false},
     {"folders-upper-case", 0, false},
+    {"catalog", 0, true},
+    {"catalogs", 0, true},
     {"details", 0, true},
     {"title-from-tags", 0, false},
     {"totals", 0, false},
@@ -200,6 +202,13 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
     }
     invocation.format = format;
     invocation.pdf = format->kind == FormatKind::kPages;
+  } else if (name == "--catalog" || name == "--catalogs") {
+    if (value.empty()) {
+      return name == "--catalog" ? "the catalog name is empty"
+                                 : "the --catalogs file name is empty";
+    }
+    (name == "--catalog" ? invocation.catalog : invocation.catalogs_file) =
+        value;
   } else if (name == "--from") {
     if (value.empty()) return "the --from file name is empty";
     invocation.folder_lists.push_back(value);
@@ -251,7 +260,8 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
   if (invocation.null_separated && invocation.folder_lists.empty()) {
     return "option '-0' needs --from FILE";
   }
-  if (invocation.folders.empty() && invocation.folder_lists.empty()) {
+  if (invocation.folders.empty() && invocation.folder_lists.empty() &&
+      invocation.catalog.empty()) {
     return "no FOLDER given";
   }
   if (invocation.csv_raw && invocation.format->name != "csv") {
@@ -371,6 +381,8 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
 std::string HelpText() {
   return R"(Usage: tabulon-list [OPTION]... FOLDER...
   or:  tabulon-list [OPTION]... --from FILE [FOLDER]...
+  or:  tabulon-list [OPTION]... --catalog NAME [FOLDER]...
+  or:  tabulon-list [--catalogs FILE] catalog COMMAND [ARGUMENT]...
 Writes the listing that Tabulon shows for the given folders: for each FOLDER,
 in the order given, a header line with its name and one line for each of its
 files that match the pattern.
@@ -381,6 +393,13 @@ Folders:
                                standard input)
   -0, --null                   the names in FILE end with a NUL byte instead
                                of a line end, as find -print0 writes them
+
+Catalogs (a record of a disc, to list it while it is not there):
+      --catalog NAME           list the FOLDERs from the catalog NAME as they
+                               were when it was made (default: the folder it
+                               was made of)
+      --catalogs FILE          the file that holds the catalogs (default:
+                               $XDG_DATA_HOME/Tabulon/catalogs.db)
 
 Listing:
   -r, --recursive              also list every folder below each FOLDER, in
@@ -442,11 +461,26 @@ Details (--details, separated by commas):
 
 )" + FormatsHelp() +
          R"(
+Catalog commands (tabulon-list catalog COMMAND):
+  add [--name NAME] [--details LIST] FOLDER
+            record FOLDER and every folder below it as a new catalog, named
+            NAME (default: the volume's label, else the folder's name); the
+            details of LIST (as --details) are read only where they need
+            the files' contents: playing time, bit rate, tags
+  update NAME [FOLDER]
+            record the disc again, rewriting only the folders that changed;
+            the disc is found by its file-system UUID, else where it was,
+            else at FOLDER
+  list      each catalog: name, label, folders, files, size, scanned
+  rename NAME NEW-NAME
+  remove NAME
+
 Exit status:
   0   the listing was written
   1   a FOLDER, or a folder below it, could not be read (each is named on
       standard error); the listing of the others was written
-  2   the output could not be written
+  2   the output could not be written, or a catalog could not be read or
+      written (nothing of it is lost)
   64  the command line is not valid
   66  a --from FILE could not be read; nothing was written
 

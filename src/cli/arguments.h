@@ -45,6 +45,10 @@ struct Invocation {
   bool null_separated = false;
   // CSV fields as they are, without the guard against formulas.
   bool csv_raw = false;
+  // --catalog NAME: the folders are listed from that catalog, not the disc.
+  std::string catalog;
+  // --catalogs FILE; empty for the default file.
+  std::string catalogs_file;
   bool help = false;
   bool version = false;
 };

@@ -63,7 +63,8 @@ Output ResolveOutput(const std::string& given) {
 // The parts of the run the window would have done: options, styles, the
 // folders put into the tree and marked, and one rebuild of the listing.
 int BuildListing(App& app, const Invocation& invocation,
-                 const std::vector<std::string>& resolved) {
+                 const std::vector<std::string>& resolved,
+                 const FolderCheck& check) {
   app.options = invocation.options;
   app.details = invocation.details;
   InitTextStyles(app);
@@ -74,7 +75,7 @@ int BuildListing(App& app, const Invocation& invocation,
   FolderChains chains(app);
   int status = kExitOk;
   for (std::size_t i = 0; i < resolved.size(); ++i) {
-    std::string why = CheckFolder(resolved[i]);
+    std::string why = check(resolved[i]);
     if (!why.empty()) {
       Complain("cannot list '" + invocation.folders[i] + "': " + why);
       status = kExitMissingFolder;
@@ -107,7 +108,8 @@ int Deliver(FileSystem& fs, std::string_view bytes, const Output& output,
 
 int RunPdf(const Invocation& invocation,
            const std::vector<std::string>& resolved, const Output& output,
-           FileSystem& fs, AudioTagReader* audio_tags) {
+           FileSystem& fs, AudioTagReader* audio_tags,
+           const FolderCheck& check) {
   // Pages are laid out without a screen; a platform the user chose stays.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -125,7 +127,7 @@ int RunPdf(const Invocation& invocation,
   ScriptedDialogs dialogs;
   App app(tree, pane, fs, store, dialogs);
   app.audio_tags = audio_tags;
-  int status = BuildListing(app, invocation, resolved);
+  int status = BuildListing(app, invocation, resolved, check);
   app.page_setup = invocation.page_setup;
 
   QTemporaryDir temp;
@@ -169,7 +171,11 @@ bool IsTerminal(std::FILE* stream) {
 int RunList(const Invocation& invocation) {
   std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
   std::unique_ptr<AudioTagReader> audio_tags = MakeNativeAudioTagReader();
+  return RunListOn(invocation, *fs, audio_tags.get(), CheckFolder);
+}
 
+int RunListOn(const Invocation& invocation, FileSystem& fs,
+              AudioTagReader* audio_tags, const FolderCheck& check) {
   // The listing enters folders, so relative names are resolved first.
   std::vector<std::string> resolved;
   for (const std::string& folder : invocation.folders) {
@@ -178,23 +184,23 @@ int RunList(const Invocation& invocation) {
   const Output output = ResolveOutput(invocation.output_path);
 
   if (invocation.pdf) {
-    return RunPdf(invocation, resolved, output, *fs, audio_tags.get());
+    return RunPdf(invocation, resolved, output, fs, audio_tags, check);
   }
 
   MemoryTreeView tree;
   MemoryRichText listing;
   NullKeyStore store;
   ScriptedDialogs dialogs;
-  App app(tree, listing, *fs, store, dialogs);
-  app.audio_tags = audio_tags.get();
-  int status = BuildListing(app, invocation, resolved);
+  App app(tree, listing, fs, store, dialogs);
+  app.audio_tags = audio_tags;
+  int status = BuildListing(app, invocation, resolved, check);
   std::string bytes = ListingBytes(app, *invocation.format, invocation.csv_raw);
   // Names and tags from outside must not drive the terminal; a file or a
   // pipe gets their bytes as they are.
   if (output.path.empty() && IsTerminal(stdout)) {
     bytes = EscapeForTerminal(bytes);
   }
-  return Deliver(*fs, bytes, output, status);
+  return Deliver(fs, bytes, output, status);
 }
 
 }  // namespace tabulon::cli

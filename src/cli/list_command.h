@@ -3,9 +3,12 @@
 #define TABULON_CLI_LIST_COMMAND_H_
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "cli/arguments.h"
+#include "platform/audio_tags.h"
+#include "platform/file_system.h"
 
 namespace tabulon::cli {
 
@@ -14,6 +17,14 @@ int RunList(const Invocation& invocation);
 
 // Whether `stream` (standard output or error) is a terminal.
 bool IsTerminal(std::FILE* stream);
+
+// Why a resolved folder cannot be listed, or empty when it can.
+using FolderCheck = std::function<std::string(const std::string& resolved)>;
+
+// The same over another file system (a catalog), whose folders `check`
+// tells apart.
+int RunListOn(const Invocation& invocation, FileSystem& fs,
+              AudioTagReader* audio_tags, const FolderCheck& check);
 
 }  // namespace tabulon::cli
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/catalog_command.h"
 #include "cli/folder_list.h"
 #include "cli/list_command.h"
 
@@ -44,6 +45,7 @@ bool AddListedFolders(Invocation& invocation) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (IsCatalogCommand(args)) return RunCatalogCommand(args);
   Invocation invocation;
   if (std::optional<std::string> error = ParseArguments(args, invocation)) {
     Complain(*error);
@@ -72,5 +74,6 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   if (!AddListedFolders(invocation)) return kExitFolderListUnread;
-  return RunList(invocation);
+  return invocation.catalog.empty() ? RunList(invocation)
+                                    : RunCatalogListing(invocation);
 }

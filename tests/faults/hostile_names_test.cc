@@ -3,6 +3,8 @@
 // names made of dots and spaces. Each is listed byte for byte, saved as RTF
 // that two independent readers take back whole, saved in every further
 // format and read back, and printed.
+#include "support/hostile_names.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -23,32 +25,7 @@
 namespace tabulon::testing {
 namespace {
 
-std::string Repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 const std::string kFolder = "Odd {folder}\\ \xFF\nline";
-
-const std::vector<std::string>& HostileFiles() {
-  static const std::vector<std::string> names = {
-      "{\\rtf1 \\b bold}\\par;.mp3",
-      "tab\there.mp3",
-      "bell\x07 esc\x1B[31m.mp3",
-      "line\nfeed.mp3",
-      "carriage\rreturn.mp3",
-      "\xFF\xFE bad \xC3( utf8.mp3",
-      "\xF0\x9F\x8E\xB5 note \xE2\x82\xAC.mp3",
-      Repeat("n", 251) + ".mp3",          // 255 bytes
-      Repeat("\xC3\xA9", 125) + "a.mp3",  // 255 bytes, 130 characters
-      "...",
-      ". .",
-      "  ",
-      " . ",
-  };
-  return names;
-}
 
 // Names a reader shows as they are: printable ASCII with more than spaces
 // (unrtf folds a line of spaces into one).

@@ -1,0 +1,227 @@
+#include "catalog/catalog_scan.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+
+#include "details/file_details.h"
+#include "tree/folder_tree.h"
+
+namespace tabulon {
+namespace {
+
+struct IdentityHash {
+  std::size_t operator()(const FileIdentity& id) const {
+    return std::hash<std::uint64_t>()(id.inode * 0x9E3779B97F4A7C15ULL ^
+                                      id.device);
+  }
+};
+
+DetailsWanted WantedFor(CatalogDetails details) {
+  DetailsWanted wanted;
+  wanted.status = true;
+  wanted.audio = details != CatalogDetails::kStatus;
+  wanted.timing = details == CatalogDetails::kTiming;
+  return wanted;
+}
+
+CatalogFile ToCatalogFile(std::string name, FileDetails details) {
+  CatalogFile file;
+  file.name = std::move(name);
+  if (details.size_bytes && details.modified) {
+    file.size = *details.size_bytes;
+    file.modified_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           details.modified->time_since_epoch())
+                           .count();
+  }
+  file.audio = std::move(details.audio);
+  return file;
+}
+
+// Reads the entries of the current directory, the folder `folder`: its
+// files into it, the folders a walk would go into into `subfolders`.
+void ReadFolder(FileSystem& fs, DetailsReader& reader, ScannedFolder& folder,
+                std::vector<std::string>& subfolders, Progress& progress,
+                const std::string& full_path) {
+  // As the tree reads a folder, so one it cannot read is one here too.
+  std::unique_ptr<DirectorySearch> search = fs.FindFirst("*.*");
+  if (!search) {
+    progress.CannotRead(full_path);
+    folder.state = FolderState::kNotSearched;
+    return;
+  }
+  std::vector<std::string> names;
+  do {
+    const FindEntry& entry = search->Entry();
+    if (!entry.is_directory) {
+      names.push_back(entry.name);
+    } else if (!entry.name.empty() && entry.name.front() != '.') {
+      // Hidden folders, "." and ".." are never in the tree.
+      subfolders.push_back(entry.name);
+    }
+  } while (search->Next());
+  search.reset();
+  std::vector<FileDetails> details = reader.Read(names);
+  folder.files.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    folder.files.push_back(
+        ToCatalogFile(std::move(names[i]), std::move(details[i])));
+  }
+}
+
+bool ByName(const CatalogFile& a, const CatalogFile& b) {
+  return a.name < b.name;
+}
+
+void WriteFolder(CatalogSession& session, std::int64_t catalog,
+                 const ScannedFolder& folder) {
+  const std::int64_t id = session.AddFolder(catalog, folder.path, folder.state);
+  if (!folder.files.empty()) session.AddFiles(id, folder.files);
+}
+
+}  // namespace
+
+void FindDrive(const FileSystem& fs, const std::string& path,
+               std::string& drive, std::uint32_t& type) {
+  drive.clear();
+  for (const std::string& root : fs.LogicalDriveStrings()) {
+    const std::uint32_t root_type = fs.GetDriveType(root);
+    if (IsShownDrive(root_type) && root.size() > drive.size() &&
+        path.starts_with(root)) {
+      drive = root;
+      type = root_type;
+    }
+  }
+  if (!drive.empty()) return;
+  const std::size_t first = path.find(fs.Separator());
+  drive = path.substr(0, first == std::string::npos ? path.size() : first + 1);
+  type = fs.GetDriveType(drive);
+}
+
+std::optional<Scan> ScanFolders(FileSystem& fs, AudioTagReader* audio,
+                                const std::string& root, CatalogDetails details,
+                                Progress& progress) {
+  ProgressScope scope(progress, Progress::Work::kWalk);
+  const char separator = fs.Separator();
+  Scan scan;
+  scan.root =
+      root.empty() || root.back() != separator ? root + separator : root;
+  FindDrive(fs, scan.root, scan.drive, scan.drive_type);
+  DetailsReader reader(fs, audio, WantedFor(details));
+  // As the walk of the tree: the folders above count as entered, and a
+  // folder reached again by another path is passed by.
+  std::unordered_set<FileIdentity, IdentityHash> entered;
+  for (const FileIdentity& up : fs.IdentifyAlong(scan.root)) {
+    entered.insert(up);
+  }
+  // Relative paths still to read, the next on top.
+  std::vector<std::string> pending{""};
+  std::vector<std::string> subfolders;
+  bool top = true;
+  while (!pending.empty()) {
+    ScannedFolder folder;
+    folder.path = std::move(pending.back());
+    pending.pop_back();
+    const std::string full_path = scan.root + folder.path;
+    if (!progress.Step(full_path)) return std::nullopt;
+    if (!fs.SetCurrentDirectory(full_path)) {
+      progress.CannotRead(full_path);
+      folder.state = FolderState::kNotEntered;
+      scan.folders.push_back(std::move(folder));
+      top = false;
+      continue;
+    }
+    if (!top) {
+      const std::optional<FileIdentity> self = fs.IdentifyCurrent(full_path);
+      if (self &&
+          (fs.IsPseudoFileSystem(*self) || !entered.insert(*self).second)) {
+        folder.state = FolderState::kPassedBy;
+        scan.folders.push_back(std::move(folder));
+        continue;
+      }
+    }
+    top = false;
+    subfolders.clear();
+    ReadFolder(fs, reader, folder, subfolders, progress, full_path);
+    // Backwards onto the stack, so they are read in their order.
+    for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) {
+      pending.push_back(folder.path + *it + separator);
+    }
+    scan.folders.push_back(std::move(folder));
+  }
+  return scan;
+}
+
+std::int64_t WriteNewCatalog(CatalogStore& store, CatalogInfo info,
+                             const Scan& scan) {
+  std::unique_ptr<CatalogSession> session =
+      store.Begin(CatalogStore::Access::kWrite);
+  if (session->Find(info.name)) {
+    throw CatalogError("there is a catalog named '" + info.name + "' already");
+  }
+  info.root = scan.root;
+  info.drive = scan.drive;
+  info.drive_type = scan.drive_type;
+  const std::int64_t id = session->AddCatalog(info);
+  for (const ScannedFolder& folder : scan.folders) {
+    WriteFolder(*session, id, folder);
+  }
+  session->Commit();
+  return id;
+}
+
+UpdateCounts WriteUpdatedCatalog(CatalogStore& store, const CatalogInfo& info,
+                                 const Scan& scan) {
+  std::unique_ptr<CatalogSession> session =
+      store.Begin(CatalogStore::Access::kWrite);
+  std::optional<CatalogInfo> old = session->Find(info.name);
+  if (!old) throw CatalogError("there is no catalog named '" + info.name + "'");
+  std::map<std::string, CatalogFolderRow> rows;
+  for (CatalogFolderRow& row : session->Folders(old->id)) {
+    std::string path = row.path;
+    rows.emplace(std::move(path), std::move(row));
+  }
+  UpdateCounts counts;
+  std::vector<CatalogFile> scanned;
+  for (const ScannedFolder& folder : scan.folders) {
+    auto found = rows.find(folder.path);
+    if (found == rows.end()) {
+      WriteFolder(*session, old->id, folder);
+      ++counts.rewritten;
+      continue;
+    }
+    const CatalogFolderRow row = found->second;
+    rows.erase(found);
+    std::vector<CatalogFile> kept = session->Files(row.id);
+    std::sort(kept.begin(), kept.end(), ByName);
+    scanned = folder.files;
+    std::sort(scanned.begin(), scanned.end(), ByName);
+    if (row.state == folder.state && kept == scanned) {
+      ++counts.kept;
+      continue;
+    }
+    if (row.state != folder.state)
+      session->SetFolderState(row.id, folder.state);
+    session->RemoveFiles(row.id);
+    if (!scanned.empty()) session->AddFiles(row.id, scanned);
+    ++counts.rewritten;
+  }
+  for (const auto& [path, row] : rows) {
+    session->RemoveFolder(row.id);
+    ++counts.rewritten;
+  }
+  CatalogInfo updated = info;
+  updated.id = old->id;
+  updated.root = scan.root;
+  updated.drive = scan.drive;
+  updated.drive_type = scan.drive_type;
+  updated.pattern = old->pattern;
+  session->UpdateCatalog(updated);
+  session->Commit();
+  return counts;
+}
+
+}  // namespace tabulon

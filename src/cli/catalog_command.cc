@@ -1,0 +1,437 @@
+#include "cli/catalog_command.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "catalog/catalog_file_system.h"
+#include "catalog/catalog_scan.h"
+#include "cli/folder_chains.h"
+#include "cli/list_command.h"
+#include "cli/terminal_progress.h"
+#include "details/detail_options.h"
+#include "platform/audio_tags.h"
+#include "platform/native_file_system.h"
+#include "platform/sqlite/sqlite_catalog_store.h"
+#include "platform/volume_facts.h"
+#include "text/utf8.h"
+#include "tree/open_folders.h"
+
+namespace tabulon::cli {
+namespace {
+
+// Trouble with the store, the disc or the catalog asked for.
+constexpr int kExitTrouble = 2;
+
+void Complain(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
+}
+
+int Usage(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+               kProgramName, text.c_str(), kProgramName);
+  return kExitUsage;
+}
+
+// Made absolute before anything enters a folder.
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
+}
+
+struct CatalogArguments {
+  std::string file;
+  std::string command;
+  std::vector<std::string> operands;
+  std::optional<std::string> name;
+  std::optional<std::string> details;
+};
+
+std::optional<std::string> ParseCatalogArguments(
+    const std::vector<std::string>& args, CatalogArguments& parsed) {
+  bool options_ended = false;
+  bool seen_catalog = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      if (!seen_catalog) {
+        seen_catalog = true;
+      } else if (parsed.command.empty()) {
+        parsed.command = arg;
+      } else {
+        parsed.operands.push_back(arg);
+      }
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const std::size_t equals = arg.find('=');
+        arg.starts_with("--") && equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    }
+    if (name != "--catalogs" && name != "--name" && name != "--details") {
+      return "unknown option '" + name + "'";
+    }
+    if (!value && i + 1 < args.size()) value = args[++i];
+    if (!value) return "option '" + name + "' needs a value";
+    if (name == "--catalogs") {
+      if (value->empty()) return "the --catalogs file name is empty";
+      parsed.file = Absolute(*value);
+    } else {
+      (name == "--name" ? parsed.name : parsed.details) = *value;
+    }
+  }
+  if (parsed.command.empty()) {
+    return "no catalog command given (add, update, list, rename, remove)";
+  }
+  return std::nullopt;
+}
+
+// Why a name cannot be a catalog's, or empty when it can: names are shown
+// in lists and menus, one line each.
+std::string CheckName(const std::string& name) {
+  if (name.empty()) return "a catalog name cannot be empty";
+  for (std::size_t at = 0; at < name.size();) {
+    const TextUnit unit = DecodeUnitAt(name, at);
+    if (!unit.valid) return "a catalog name must be UTF-8 text";
+    if (unit.code_point < 0x20 || unit.code_point == 0x7F) {
+      return "a catalog name cannot hold control characters";
+    }
+    at += unit.length;
+  }
+  return "";
+}
+
+// How much of each file a scan reads, from a --details list.
+std::optional<std::string> DetailsOf(const std::string& list,
+                                     CatalogDetails& details) {
+  details = CatalogDetails::kStatus;
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string name = list.substr(start, comma - start);
+    const std::optional<DetailColumn> column = DetailColumnFromName(name);
+    if (!column) return "unknown detail '" + name + "'";
+    if (*column == DetailColumn::kDuration ||
+        *column == DetailColumn::kBitrate) {
+      details = CatalogDetails::kTiming;
+    } else if (*column != DetailColumn::kSize &&
+               *column != DetailColumn::kDate &&
+               details == CatalogDetails::kStatus) {
+      details = CatalogDetails::kTags;
+    }
+    start = comma + 1;
+  }
+  return std::nullopt;
+}
+
+std::string FileOf(const CatalogArguments& args) {
+  return args.file.empty() ? DefaultCatalogsFile() : args.file;
+}
+
+bool StandardErrorIsATerminal() { return isatty(fileno(stderr)) != 0; }
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string IsoTime(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+std::string WithoutSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+// The scan of `folder` by the rules of the listing; nothing when stopped.
+std::optional<Scan> ScanDisc(const std::string& folder, CatalogDetails details,
+                             TerminalProgress& progress) {
+  std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
+  std::unique_ptr<AudioTagReader> audio = MakeNativeAudioTagReader();
+  return ScanFolders(*fs, audio.get(), folder, details, progress);
+}
+
+int Add(const CatalogArguments& args) {
+  if (args.operands.size() != 1) {
+    return Usage("catalog add takes one FOLDER");
+  }
+  CatalogDetails details = CatalogDetails::kStatus;
+  if (args.details) {
+    if (std::optional<std::string> error = DetailsOf(*args.details, details)) {
+      return Usage(*error);
+    }
+  }
+  const std::string folder = ResolveFolder(args.operands[0]);
+  if (const std::string why = CheckFolder(folder); !why.empty()) {
+    Complain("cannot catalog '" + args.operands[0] + "': " + why);
+    return kExitTrouble;
+  }
+  CatalogInfo info;
+  info.volume = ReadVolumeFacts(folder);
+  if (args.name) {
+    info.name = *args.name;
+  } else if (!info.volume.label.empty()) {
+    info.name = info.volume.label;
+  } else {
+    const std::string base = std::filesystem::path(folder).filename().string();
+    info.name = base.empty() ? folder : base;
+  }
+  if (const std::string why = CheckName(info.name); !why.empty()) {
+    return Usage(why);
+  }
+  info.details = details;
+  std::unique_ptr<CatalogStore> store =
+      OpenSqliteCatalogStore(FileOf(args), true);
+  // Before the walk, which may be long: a name taken fails at once.
+  if (store->Begin(CatalogStore::Access::kRead)->Find(info.name)) {
+    Complain("there is a catalog named '" + info.name + "' already");
+    return kExitTrouble;
+  }
+  TerminalProgress progress(stderr, StandardErrorIsATerminal());
+  info.scanned = Now();
+  std::optional<Scan> scan = ScanDisc(folder, details, progress);
+  if (!scan) {
+    Complain("stopped; no catalog was written");
+    return kExitTrouble;
+  }
+  WriteNewCatalog(*store, info, *scan);
+  std::size_t files = 0;
+  for (const ScannedFolder& each : scan->folders) files += each.files.size();
+  std::printf("Added catalog '%s' of %s: %zu folders, %zu files.\n",
+              info.name.c_str(), scan->root.c_str(), scan->folders.size(),
+              files);
+  return progress.AnyUnreadable() ? kExitMissingFolder : kExitOk;
+}
+
+int List(const CatalogArguments& args) {
+  if (!args.operands.empty()) return Usage("catalog list takes no operand");
+  std::vector<CatalogInfo> catalogs;
+  std::error_code error;
+  const std::string file = FileOf(args);
+  if (std::filesystem::exists(file, error)) {
+    catalogs = OpenSqliteCatalogStore(file, false)
+                   ->Begin(CatalogStore::Access::kRead)
+                   ->Catalogs();
+  }
+  std::string out = "NAME\tLABEL\tFOLDERS\tFILES\tSIZE\tSCANNED\n";
+  for (const CatalogInfo& info : catalogs) {
+    out += info.name + "\t" + info.volume.label + "\t" +
+           std::to_string(info.folders) + "\t" + std::to_string(info.files) +
+           "\t" + std::to_string(info.bytes) + "\t" + IsoTime(info.scanned) +
+           "\n";
+  }
+  std::fputs(out.c_str(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitOutputFailed;
+}
+
+// Changes the catalog named first among the operands in one write
+// session; `change` does it and commits.
+int ChangeCatalog(
+    const CatalogArguments& args,
+    const std::function<void(CatalogSession&, CatalogInfo&)>& change) {
+  std::unique_ptr<CatalogStore> store =
+      OpenSqliteCatalogStore(FileOf(args), false);
+  std::unique_ptr<CatalogSession> session =
+      store->Begin(CatalogStore::Access::kWrite);
+  std::optional<CatalogInfo> info = session->Find(args.operands[0]);
+  if (!info) {
+    Complain("there is no catalog named '" + args.operands[0] + "'");
+    return kExitTrouble;
+  }
+  change(*session, *info);
+  session->Commit();
+  return kExitOk;
+}
+
+int Rename(const CatalogArguments& args) {
+  if (args.operands.size() != 2) {
+    return Usage("catalog rename takes a NAME and a NEW-NAME");
+  }
+  const std::string& to = args.operands[1];
+  if (const std::string why = CheckName(to); !why.empty()) return Usage(why);
+  return ChangeCatalog(args, [&](CatalogSession& session, CatalogInfo& info) {
+    info.name = to;
+    session.UpdateCatalog(info);
+  });
+}
+
+int Remove(const CatalogArguments& args) {
+  if (args.operands.size() != 1) return Usage("catalog remove takes a NAME");
+  return ChangeCatalog(args, [](CatalogSession& session, CatalogInfo& info) {
+    session.RemoveCatalog(info.id);
+  });
+}
+
+// Where the catalog's disc is now, and how it was found; empty when it
+// cannot be found.
+std::string FindDisc(const CatalogInfo& info, const CatalogArguments& args,
+                     std::string& how) {
+  const VolumeFacts& volume = info.volume;
+  const bool under_mount =
+      !volume.mount_point.empty() && info.root.starts_with(volume.mount_point);
+  if (!volume.uuid.empty() && under_mount) {
+    const std::string mount = MountPointOfVolume(volume.uuid);
+    const std::string root =
+        mount.empty() ? ""
+                      : mount + info.root.substr(volume.mount_point.size());
+    if (!root.empty() && IsFolder(root)) {
+      how = "found by its file-system UUID " + volume.uuid;
+      return root;
+    }
+  }
+  // At the place it was, unless another volume is there now: an empty
+  // mount point would make an update of an empty catalog.
+  if (IsFolder(info.root) &&
+      (volume.uuid.empty() || ReadVolumeFacts(info.root).uuid == volume.uuid)) {
+    how = "at its recorded place";
+    if (!volume.mount_point.empty()) {
+      how += ", mount point " + volume.mount_point;
+    }
+    return info.root;
+  }
+  if (args.operands.size() == 2) {
+    how = "at the folder given";
+    return ResolveFolder(args.operands[1]);
+  }
+  return "";
+}
+
+int Update(const CatalogArguments& args) {
+  if (args.operands.empty() || args.operands.size() > 2) {
+    return Usage("catalog update takes a NAME and maybe its FOLDER");
+  }
+  std::unique_ptr<CatalogStore> store =
+      OpenSqliteCatalogStore(FileOf(args), false);
+  std::optional<CatalogInfo> info =
+      store->Begin(CatalogStore::Access::kRead)->Find(args.operands[0]);
+  if (!info) {
+    Complain("there is no catalog named '" + args.operands[0] + "'");
+    return kExitTrouble;
+  }
+  std::string how;
+  const std::string folder = FindDisc(*info, args, how);
+  if (folder.empty()) {
+    Complain(
+        "cannot find the disc of catalog '" + info->name + "' (" +
+        (info->volume.uuid.empty() ? "" : "UUID " + info->volume.uuid + ", ") +
+        "last at " + info->root +
+        "); give its folder: catalog update NAME FOLDER");
+    return kExitTrouble;
+  }
+  const std::string resolved = WithoutSlash(folder);
+  if (const std::string why = CheckFolder(resolved); !why.empty()) {
+    Complain("cannot update from '" + folder + "': " + why);
+    return kExitTrouble;
+  }
+  Complain("updating '" + info->name + "' from " + resolved + " (" + how + ")");
+  TerminalProgress progress(stderr, StandardErrorIsATerminal());
+  CatalogInfo updated = *info;
+  updated.volume = ReadVolumeFacts(resolved);
+  updated.scanned = Now();
+  std::optional<Scan> scan = ScanDisc(resolved, info->details, progress);
+  if (!scan) {
+    Complain("stopped; the catalog is as it was");
+    return kExitTrouble;
+  }
+  const UpdateCounts counts = WriteUpdatedCatalog(*store, updated, *scan);
+  std::printf("Updated catalog '%s': %zu folders rewritten, %zu unchanged.\n",
+              info->name.c_str(), counts.rewritten, counts.kept);
+  return progress.AnyUnreadable() ? kExitMissingFolder : kExitOk;
+}
+
+}  // namespace
+
+std::string DefaultCatalogsFile() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (data != nullptr && data[0] == '/') {
+    base = data;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home != nullptr ? home : "") + "/.local/share";
+  }
+  return base + "/Tabulon/catalogs.db";
+}
+
+bool IsCatalogCommand(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--catalogs") {
+      ++i;
+    } else if (!args[i].starts_with("--catalogs=")) {
+      return args[i] == "catalog";
+    }
+  }
+  return false;
+}
+
+int RunCatalogCommand(const std::vector<std::string>& args) {
+  CatalogArguments parsed;
+  if (std::optional<std::string> error = ParseCatalogArguments(args, parsed)) {
+    return Usage(*error);
+  }
+  try {
+    if (parsed.command == "add") return Add(parsed);
+    if (parsed.command == "list") return List(parsed);
+    if (parsed.command == "rename") return Rename(parsed);
+    if (parsed.command == "remove") return Remove(parsed);
+    if (parsed.command == "update") return Update(parsed);
+  } catch (const CatalogError& error) {
+    Complain(error.what());
+    return kExitTrouble;
+  }
+  return Usage("unknown catalog command '" + parsed.command +
+               "' (choose add, update, list, rename or remove)");
+}
+
+int RunCatalogListing(const Invocation& invocation) {
+  try {
+    std::unique_ptr<CatalogStore> store = OpenSqliteCatalogStore(
+        invocation.catalogs_file.empty() ? DefaultCatalogsFile()
+                                         : Absolute(invocation.catalogs_file),
+        false);
+    std::unique_ptr<FileSystem> native = MakeNativeFileSystem();
+    CatalogFileSystem fs(*store, invocation.catalog, *native);
+    Invocation from_catalog = invocation;
+    if (from_catalog.folders.empty()) {
+      from_catalog.folders.push_back(WithoutSlash(fs.Info().root));
+    }
+    const FolderCheck check = [&fs](const std::string& resolved) {
+      return fs.SetCurrentDirectory(resolved)
+                 ? std::string()
+                 : "not a folder of catalog '" + fs.Info().name + "'";
+    };
+    return RunListOn(from_catalog, fs, &fs.AudioTags(), check);
+  } catch (const CatalogError& error) {
+    Complain(error.what());
+    return kExitTrouble;
+  }
+}
+
+}  // namespace tabulon::cli
