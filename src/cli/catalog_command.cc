@@ -31,13 +31,9 @@ namespace {
 // Trouble with the store, the disc or the catalog asked for.
 constexpr int kExitTrouble = 2;
 
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", kProgramName, text.c_str());
-}
-
 int Usage(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-               kProgramName, text.c_str(), kProgramName);
+  Complain(text);
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
   return kExitUsage;
 }
 
