@@ -1,7 +1,5 @@
 #include "cli/catalog_command.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -139,8 +137,6 @@ std::string FileOf(const CatalogArguments& args) {
   return args.file.empty() ? DefaultCatalogsFile() : args.file;
 }
 
-bool StandardErrorIsATerminal() { return isatty(fileno(stderr)) != 0; }
-
 std::int64_t Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -210,7 +206,7 @@ int Add(const CatalogArguments& args) {
     Complain("there is a catalog named '" + info.name + "' already");
     return kExitTrouble;
   }
-  TerminalProgress progress(stderr, StandardErrorIsATerminal());
+  TerminalProgress progress(stderr, IsTerminal(stderr));
   info.scanned = Now();
   std::optional<Scan> scan = ScanDisc(folder, details, progress);
   if (!scan) {
@@ -347,7 +343,7 @@ int Update(const CatalogArguments& args) {
     return kExitTrouble;
   }
   Complain("updating '" + info->name + "' from " + resolved + " (" + how + ")");
-  TerminalProgress progress(stderr, StandardErrorIsATerminal());
+  TerminalProgress progress(stderr, IsTerminal(stderr));
   CatalogInfo updated = *info;
   updated.volume = ReadVolumeFacts(resolved);
   updated.scanned = Now();
