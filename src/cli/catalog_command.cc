@@ -1,21 +1,26 @@
 #include "cli/catalog_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <system_error>
 
 #include "catalog/catalog_file_system.h"
+#include "catalog/catalog_import.h"
 #include "catalog/catalog_scan.h"
 #include "cli/folder_chains.h"
 #include "cli/list_command.h"
 #include "cli/terminal_progress.h"
 #include "details/detail_options.h"
+#include "listing/pattern_list.h"
 #include "platform/audio_tags.h"
 #include "platform/native_file_system.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
@@ -48,6 +53,8 @@ struct CatalogArguments {
   std::vector<std::string> operands;
   std::optional<std::string> name;
   std::optional<std::string> details;
+  std::optional<std::string> pattern;  // export
+  std::string output;                  // export; empty: standard output
 };
 
 std::optional<std::string> ParseCatalogArguments(
@@ -77,20 +84,25 @@ std::optional<std::string> ParseCatalogArguments(
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    if (name != "--catalogs" && name != "--name" && name != "--details") {
+    if (name == "-o") name = "--output";
+    if (name != "--catalogs" && name != "--name" && name != "--details" &&
+        name != "--pattern" && name != "--output") {
       return "unknown option '" + name + "'";
     }
     if (!value && i + 1 < args.size()) value = args[++i];
     if (!value) return "option '" + name + "' needs a value";
-    if (name == "--catalogs") {
-      if (value->empty()) return "the --catalogs file name is empty";
-      parsed.file = Absolute(*value);
+    if (name == "--catalogs" || name == "--output") {
+      if (value->empty()) return "the " + name + " file name is empty";
+      (name == "--catalogs" ? parsed.file : parsed.output) = Absolute(*value);
+    } else if (name == "--pattern") {
+      parsed.pattern = *value;
     } else {
       (name == "--name" ? parsed.name : parsed.details) = *value;
     }
   }
   if (parsed.command.empty()) {
-    return "no catalog command given (add, update, list, rename, remove)";
+    return "no catalog command given (add, update, list, rename, remove, "
+           "import, export)";
   }
   return std::nullopt;
 }
@@ -358,6 +370,100 @@ int Update(const CatalogArguments& args) {
   return progress.AnyUnreadable() ? kExitMissingFolder : kExitOk;
 }
 
+int Import(const CatalogArguments& args) {
+  if (args.operands.size() != 1) return Usage("catalog import takes a FILE");
+  const std::string& path = args.operands[0];
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) {
+    Complain("cannot read '" + path + "': " + error.message());
+    return kExitTrouble;
+  }
+  ImportedListing listing;
+  std::optional<std::string> refused;
+  if (size > kLargestImport) {
+    // Refused before it is read.
+    refused = "larger than any listing this program reads (" +
+              std::to_string(kLargestImport >> 20) + " MiB)";
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)),
+                     std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      Complain("cannot read '" + path + "'");
+      return kExitTrouble;
+    }
+    refused = ParseJsonListing(text, listing);
+  }
+  if (refused) {
+    Complain("cannot import '" + path + "': " + *refused +
+             "; nothing was imported");
+    return kExitTrouble;
+  }
+  CatalogInfo info;
+  info.name =
+      args.name ? *args.name : std::filesystem::path(path).stem().string();
+  if (const std::string why = CheckName(info.name); !why.empty()) {
+    return Usage(why);
+  }
+  // An export holds every detail the listing could read.
+  info.details = CatalogDetails::kTiming;
+  info.pattern = listing.pattern;
+  info.scanned = Now();
+  WriteNewCatalog(*OpenSqliteCatalogStore(FileOf(args), true), info,
+                  listing.scan);
+  std::size_t files = 0;
+  for (const ScannedFolder& each : listing.scan.folders) {
+    files += each.files.size();
+  }
+  std::printf("Imported catalog '%s': %zu folders, %zu files.\n",
+              info.name.c_str(), listing.scan.folders.size(), files);
+  return kExitOk;
+}
+
+// The JSON of the catalog, as tabulon-list --format json writes it of the
+// disc: of the folders an imported listing held, with its pattern, or of
+// the scanned folder and all below it.
+int Export(const CatalogArguments& args) {
+  if (args.operands.size() != 1) return Usage("catalog export takes a NAME");
+  Invocation invocation;
+  invocation.catalog = args.operands[0];
+  invocation.catalogs_file = FileOf(args);
+  invocation.format = FormatNamed("json");
+  invocation.output_path = args.output;
+  {
+    std::unique_ptr<CatalogStore> store =
+        OpenSqliteCatalogStore(invocation.catalogs_file, false);
+    std::unique_ptr<CatalogSession> session =
+        store->Begin(CatalogStore::Access::kRead);
+    std::optional<CatalogInfo> info = session->Find(invocation.catalog);
+    if (!info) {
+      Complain("there is no catalog named '" + invocation.catalog + "'");
+      return kExitTrouble;
+    }
+    if (info->pattern.empty()) {
+      invocation.recursive = true;
+    } else {
+      invocation.options.CurrentPattern = info->pattern;
+      std::vector<CatalogFolderRow> rows = session->Folders(info->id);
+      std::sort(rows.begin(), rows.end(),
+                [](const CatalogFolderRow& a, const CatalogFolderRow& b) {
+                  return a.id < b.id;
+                });
+      for (const CatalogFolderRow& row : rows) {
+        invocation.folders.push_back(WithoutSlash(info->root + row.path));
+      }
+    }
+  }
+  if (args.pattern) {
+    const PatternList list = SplitPatternList(*args.pattern);
+    if (list.error) return Usage(*list.error);
+    if (list.wildcards.empty()) return Usage("the pattern is empty");
+    invocation.options.CurrentPattern = *args.pattern;
+  }
+  return RunCatalogListing(invocation);
+}
+
 }  // namespace
 
 std::string DefaultCatalogsFile() {
@@ -394,12 +500,15 @@ int RunCatalogCommand(const std::vector<std::string>& args) {
     if (parsed.command == "rename") return Rename(parsed);
     if (parsed.command == "remove") return Remove(parsed);
     if (parsed.command == "update") return Update(parsed);
+    if (parsed.command == "import") return Import(parsed);
+    if (parsed.command == "export") return Export(parsed);
   } catch (const CatalogError& error) {
     Complain(error.what());
     return kExitTrouble;
   }
   return Usage("unknown catalog command '" + parsed.command +
-               "' (choose add, update, list, rename or remove)");
+               "' (choose add, update, list, rename, remove, import or "
+               "export)");
 }
 
 int RunCatalogListing(const Invocation& invocation) {
