@@ -26,7 +26,16 @@ function(check_folders folders)
   set(faults ${faults} PARENT_SCOPE)
 endfunction()
 
-check_folders("tree;listing;options;output;formats;details;text;platform;state;qt_listing"
+# Every folder but the command layer, the two user interfaces and
+# tabulon-list's top, new ones included.
+file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+set(below)
+foreach(entry IN LISTS entries)
+  if(IS_DIRECTORY ${SOURCE_DIR}/${entry} AND NOT entry MATCHES "^(app|cli|ui|ui_win32)$")
+    list(APPEND below ${entry})
+  endif()
+endforeach()
+check_folders("${below}"
   WHY "below the command layer"
   FORBID "#include \"state/app\\.h\"" "#include \"app/" "(^|[^A-Za-z_])App&")
 check_folders("state"
