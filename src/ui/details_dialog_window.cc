@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "options/details_dialog.h"
 #include "platform/dialog_procedure.h"
 #include "ui/platform_dialogs.h"
+#include "ui/qt_dialogs.h"
 
 namespace tabulon::ui {
 namespace {
@@ -78,10 +80,8 @@ class DetailsDialogWindow : public QDialog, public DialogControls {
 
 DetailsDialogWindow::DetailsDialogWindow(QWidget* owner,
                                          DialogProcedure& procedure)
-    // A small caption with a close box alone, as the Options dialog has.
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      procedure_(procedure) {
+    // A small caption with a close box alone.
+    : QDialog(owner, kToolFrame), procedure_(procedure) {
   setObjectName("DetailsDialog");
   setWindowTitle("Details");
 
@@ -95,24 +95,23 @@ DetailsDialogWindow::DetailsDialogWindow(QWidget* owner,
   boxes->addWidget(AddBox(kTitleFromTagsBox, kTitleFromTagsCaption), 4, 0);
   boxes->addWidget(AddBox(kTotalsBox, kTotalsCaption), 4, 1);
 
-  auto make_button = [&](int id, const char* caption) {
-    auto* button = new QPushButton(caption, this);
+  // Through a button box, so the platform's order and icons hold.
+  auto* buttons = new QDialogButtonBox(this);
+  auto make_button = [&](int id, QDialogButtonBox::StandardButton standard,
+                         const char* caption) {
+    QPushButton* button = buttons->addButton(standard);
+    button->setText(caption);
     button->setObjectName(QString::number(id));
     connect(button, &QPushButton::clicked, this,
             [this, id] { procedure_.OnCommand(*this, id, BN_CLICKED); });
     return button;
   };
-  QPushButton* ok = make_button(kDetailsOkButton, "OK");
-  QPushButton* cancel = make_button(kDetailsCancelButton, "Cancel");
-  ok->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  make_button(kDetailsOkButton, QDialogButtonBox::Ok, "OK")->setDefault(true);
+  make_button(kDetailsCancelButton, QDialogButtonBox::Cancel, "Cancel");
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(boxes);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

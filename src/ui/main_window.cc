@@ -212,6 +212,7 @@ bool MainWindow::MayClose() {
       QMessageBox::NoIcon, QString::fromUtf8(kProgramName),
       QStringLiteral("Save changes to the listing?"),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setWindowFlags(kDialogFrame);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {

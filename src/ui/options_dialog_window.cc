@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -85,6 +87,15 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   void closeEvent(QCloseEvent* event) override;
   // Esc's ordinary dialog handling; the dialog's own Esc is its hot key.
   void reject() override {}
+  // The button box makes OK the default as it shows; Enter belongs to the
+  // dialog's hot key.
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    for (QPushButton* button : button_box_->findChildren<QPushButton*>()) {
+      button->setDefault(false);
+      button->setAutoDefault(false);
+    }
+  }
 
  private:
   QComboBox* Combo(int id) const {
@@ -96,8 +107,10 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   // the tab order.
   QGridLayout* MakeCheckBoxes(const DialogUnits& units);
   void MakeExtensionBox(const DialogUnits& units);
-  QPushButton* MakeButton(int id, const char* caption,
-                          const DialogUnits& units);
+  // One of the button box's when `standard` is given.
+  QPushButton* MakeButton(
+      int id, const char* caption, const DialogUnits& units,
+      QDialogButtonBox::StandardButton standard = QDialogButtonBox::NoButton);
   QHBoxLayout* MakeSkipBox(const DialogUnits& units);
   void LayOut(const DialogUnits& units, QGridLayout* boxes, QPushButton* remove,
               QPushButton* ok, QPushButton* cancel, QHBoxLayout* skip_row);
@@ -105,6 +118,7 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   DialogProcedure& procedure_;
   std::map<int, QCheckBox*> checks_;
   QComboBox* combo_ = nullptr;
+  QDialogButtonBox* button_box_ = nullptr;
   QLineEdit* skip_ = nullptr;
   std::map<int, std::vector<QShortcut*>> hot_keys_;
   std::vector<QWidget*> tab_order_;
@@ -113,8 +127,8 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
 
 OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
                                          DialogProcedure& procedure)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
+    // A tool window's small caption, without a system menu or close box.
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       procedure_(procedure) {
   setObjectName("OptionsDialog");
   setWindowTitle("Options");
@@ -126,8 +140,12 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
   QGridLayout* boxes = MakeCheckBoxes(units);
   MakeExtensionBox(units);
   QPushButton* remove = MakeButton(kRemoveButton, "Remove", units);
-  QPushButton* ok = MakeButton(kOkButton, "OK", units);
-  QPushButton* cancel = MakeButton(kCancelButton, "Cancel", units);
+  // Through a button box, so the platform's order and icons hold.
+  button_box_ = new QDialogButtonBox(this);
+  button_box_->setCenterButtons(true);
+  QPushButton* ok = MakeButton(kOkButton, "OK", units, QDialogButtonBox::Ok);
+  QPushButton* cancel =
+      MakeButton(kCancelButton, "Cancel", units, QDialogButtonBox::Cancel);
   QHBoxLayout* skip_row = MakeSkipBox(units);
   LayOut(units, boxes, remove, ok, cancel, skip_row);
 
@@ -190,9 +208,13 @@ void OptionsDialogWindow::MakeExtensionBox(const DialogUnits& units) {
   tab_order_.push_back(combo_);
 }
 
-QPushButton* OptionsDialogWindow::MakeButton(int id, const char* caption,
-                                             const DialogUnits& units) {
-  auto* button = new QPushButton(caption, this);
+QPushButton* OptionsDialogWindow::MakeButton(
+    int id, const char* caption, const DialogUnits& units,
+    QDialogButtonBox::StandardButton standard) {
+  QPushButton* button = standard == QDialogButtonBox::NoButton
+                            ? new QPushButton(caption, this)
+                            : button_box_->addButton(standard);
+  button->setText(caption);
   button->setObjectName(QString::number(id));
   // No default button: Enter belongs to the dialog's hot key.
   button->setAutoDefault(false);
@@ -235,13 +257,6 @@ void OptionsDialogWindow::LayOut(const DialogUnits& units, QGridLayout* boxes,
   extensions->addWidget(combo_, 1);
   extensions->addWidget(remove);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(units.dx(22));
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addStretch(1);
-
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(units.dx(7), units.dy(5), units.dx(7),
                              units.dy(6));
@@ -251,7 +266,7 @@ void OptionsDialogWindow::LayOut(const DialogUnits& units, QGridLayout* boxes,
   layout->addLayout(extensions);
   layout->addLayout(skip_row);
   layout->addSpacing(units.dy(2));
-  layout->addLayout(buttons);
+  layout->addWidget(button_box_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

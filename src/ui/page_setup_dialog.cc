@@ -10,12 +10,13 @@
 #include "output/page_layout.h"
 #include "qt_listing/qt_conversions.h"
 #include "ui/platform_dialogs.h"
+#include "ui/qt_dialogs.h"
 
 namespace tabulon::ui {
 
 bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
                         std::string_view default_title) {
-  QDialog dialog(owner);
+  QDialog dialog(owner, kDialogFrame);
   dialog.setObjectName(QStringLiteral("pageSetupDialog"));
   dialog.setWindowTitle(QStringLiteral("Page Setup"));
 
@@ -58,6 +59,8 @@ bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(form);
   layout->addWidget(buttons);
+  // Nothing in it grows: a size of its own, and no maximize.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   if (dialog.exec() != QDialog::Accepted) return false;
   setup.columns = columns->value();

@@ -1,6 +1,7 @@
 #include "ui/progress_window.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -98,7 +99,7 @@ bool ProgressWindow::ShouldStop() const { return quit_ || cancelled_; }
 
 void ProgressWindow::Show() {
   if (!dialog_) {
-    dialog_ = new QDialog(owner_);
+    dialog_ = new QDialog(owner_, kDialogFrame);
     dialog_->setWindowTitle(QString::fromUtf8(kProgramName));
     // The work runs inside a call; the window only lets its events in.
     dialog_->setModal(false);
@@ -108,11 +109,14 @@ void ProgressWindow::Show() {
     folder_ = new QLabel(dialog_);
     folder_->setTextFormat(Qt::PlainText);
     folder_->setMinimumWidth(360);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), dialog_);
+    auto* buttons = new QDialogButtonBox(dialog_);
+    cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel_->setText(QStringLiteral("Cancel"));
     layout->addWidget(what_);
     layout->addWidget(count_);
     layout->addWidget(folder_);
-    layout->addWidget(cancel_, 0, Qt::AlignRight);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     QObject::connect(cancel_, &QPushButton::clicked, dialog_,
                      [this] { cancelled_ = true; });
     // Esc and the window's close box.

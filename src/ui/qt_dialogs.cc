@@ -64,6 +64,7 @@ void QtDialogs::PrintPreview(const std::function<void(PrintSurface&)>& paint) {
 bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setWindowFlags(kDialogFrame);
   // What the user typed is shown as typed, never as markup.
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Yes);
@@ -85,7 +86,10 @@ bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {
 }
 
 void QtDialogs::ShowError(std::string_view caption, std::string_view text) {
-  QMessageBox::warning(owner_, FromUtf8(caption), FromUtf8(text));
+  QMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text),
+                  QMessageBox::Ok, owner_);
+  box.setWindowFlags(kDialogFrame);
+  box.exec();
 }
 
 std::intptr_t QtDialogs::DialogBox(int resource_id,
@@ -126,6 +130,7 @@ void QtDialogs::ShowHelp() {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tabulon Help"),
                   QStringLiteral("<b>Making a listing</b>"), QMessageBox::Ok,
                   owner_);
+  box.setWindowFlags(kDialogFrame);
   box.setInformativeText(QStringLiteral(
       "<p>Click a drive or folder in the tree to open it; click it again "
       "to close it.</p>"
@@ -146,6 +151,7 @@ void QtDialogs::ShowHelp() {
 void QtDialogs::ShowAbout() {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Tabulon"),
                   QStringLiteral("<b>Tabulon</b>"), QMessageBox::Ok, owner_);
+  box.setWindowFlags(kDialogFrame);
   box.setInformativeText(
       QStringLiteral("Version %1<br><br>Printable listings of folders.")
           .arg(QStringLiteral(TABULON_VERSION)));

@@ -15,6 +15,16 @@ class QMenu;
 
 namespace tabulon::ui {
 
+// The frame of a dialog under a window manager: a caption and a close box,
+// no minimize, maximize or system menu.
+inline constexpr Qt::WindowFlags kDialogFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    Qt::WindowCloseButtonHint;
+// A tool window's small caption with a close box.
+inline constexpr Qt::WindowFlags kToolFrame =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    Qt::WindowCloseButtonHint;
+
 class QtDialogs : public Dialogs {
  public:
   using CommandSink = std::function<void(std::uint32_t)>;

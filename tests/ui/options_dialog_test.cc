@@ -129,10 +129,25 @@ class OptionsDialogUiTest : public ::testing::Test {
   std::vector<SeenQuestion> questions_;
 };
 
+// Where a control is in the dialog; OK and Cancel sit in a button box.
+QRect InDialog(QWidget* dialog, QWidget* control) {
+  return QRect(control->mapTo(dialog, QPoint(0, 0)), control->size());
+}
+
 TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
   WithDialog([&](QDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Options");
+    // A tool window's small caption alone: no system menu, no close box,
+    // nor minimize and maximize.
     EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::Tool));
+    for (Qt::WindowType hint :
+         {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
+          Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+      EXPECT_FALSE(dialog->windowFlags().testFlag(hint)) << hint;
+    }
+    EXPECT_NE(Control<QWidget>(dialog, kOkButton)->parentWidget(),
+              static_cast<QWidget*>(dialog))
+        << "OK is the button box's";
 
     const struct {
       int id;
@@ -165,14 +180,15 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
       // Nothing clipped, nothing outside the dialog.
       EXPECT_GE(widget->width(), widget->sizeHint().width()) << c.id;
       EXPECT_GE(widget->height(), widget->sizeHint().height()) << c.id;
-      EXPECT_TRUE(dialog->rect().contains(widget->geometry())) << c.id;
+      EXPECT_TRUE(dialog->rect().contains(InDialog(dialog, widget))) << c.id;
       if (auto* push = qobject_cast<QPushButton*>(widget)) {
         EXPECT_FALSE(push->isDefault() || push->autoDefault()) << c.id;
       }
     }
     for (std::size_t i = 0; i < widgets.size(); ++i) {
       for (std::size_t j = i + 1; j < widgets.size(); ++j) {
-        EXPECT_FALSE(widgets[i]->geometry().intersects(widgets[j]->geometry()))
+        EXPECT_FALSE(InDialog(dialog, widgets[i])
+                         .intersects(InDialog(dialog, widgets[j])))
             << controls[i].id << " overlaps " << controls[j].id;
       }
     }
@@ -199,7 +215,7 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
     // Folder options left, item options right, row by row; the extension
     // box and Remove below them; OK and Cancel centred at the bottom.
     auto geometry = [&](int id) {
-      return Control<QWidget>(dialog, id)->geometry();
+      return InDialog(dialog, Control<QWidget>(dialog, id));
     };
     const std::pair<int, int> rows[] = {
         {kListFolderNamesBox, kListItemNamesBox},
