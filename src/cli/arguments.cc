@@ -482,6 +482,9 @@ Exit status:
   2   the output could not be written, or a catalog could not be read or
       written (nothing of it is lost)
   64  the command line is not valid
+  65  a --from FILE holds a name longer than the system allows, or more
+      than 64 MB (a list without an end, such as /dev/zero); nothing was
+      written
   66  a --from FILE could not be read; nothing was written
 
 Options may be shortened to any start that names only one (--rec), and

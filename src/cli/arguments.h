@@ -26,6 +26,9 @@ inline constexpr int kExitOutputFailed = 2;
 inline constexpr int kExitUsage = 64;
 // A --from list could not be read: nothing is listed (EX_NOINPUT).
 inline constexpr int kExitFolderListUnread = 66;
+// A --from list holds a name longer than the system allows, or goes on
+// past the most read of one (EX_DATAERR).
+inline constexpr int kExitFolderListRefused = 65;
 
 struct Invocation {
   ListingOptions options;

@@ -1,8 +1,10 @@
 #include "cli/folder_list.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace tabulon::cli {
 
@@ -22,23 +24,63 @@ std::vector<std::string> SplitFolderList(std::string_view content,
   return names;
 }
 
-bool ReadFolderList(const std::string& path, std::string& content,
-                    std::string& error) {
+std::size_t LongestListedName() {
+#ifdef PATH_MAX
+  return PATH_MAX - 1;
+#else
+  // Windows' long paths: 32767 UTF-16 units, up to three bytes each.
+  return 32767 * 3;
+#endif
+}
+
+ListRead ReadFolderList(const std::string& path, bool null_separated,
+                        std::string& content, std::string& error) {
   const bool standard_input = path == "-";
   std::FILE* stream = standard_input ? stdin : std::fopen(path.c_str(), "rb");
   if (stream == nullptr) {
     error = std::strerror(errno);
-    return false;
+    return ListRead::kUnreadable;
   }
+  const char end_mark = null_separated ? '\0' : '\n';
+  // A CR before the LF of a line written on Windows is no part of it; the
+  // name still coming may end in one.
+  const std::size_t longest = LongestListedName() + (null_separated ? 0 : 1);
+  std::size_t name_start = 0;
+  ListRead result = ListRead::kRead;
   char buffer[65536];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    if (content.size() + got > kLongestFolderList) {
+      error = "more than " + std::to_string(kLongestFolderList >> 20) +
+              " MB of names; a list without an end?";
+      result = ListRead::kRefused;
+      break;
+    }
+    const std::size_t from = content.size();
     content.append(buffer, got);
+    // Checked as it comes: a name of gigabytes is never kept whole.
+    bool too_long = false;
+    for (std::size_t at = content.find(end_mark, from);
+         at != std::string::npos && !too_long;
+         at = content.find(end_mark, at + 1)) {
+      std::size_t length = at - name_start;
+      if (!null_separated && length > 0 && content[at - 1] == '\r') --length;
+      too_long = length > LongestListedName();
+      name_start = at + 1;
+    }
+    if (too_long || content.size() - name_start > longest) {
+      error = "a name is longer than " + std::to_string(LongestListedName()) +
+              " bytes, the most the system allows";
+      result = ListRead::kRefused;
+      break;
+    }
   }
-  const bool failed = std::ferror(stream) != 0;
-  if (failed) error = std::strerror(errno);
+  if (result == ListRead::kRead && std::ferror(stream) != 0) {
+    error = std::strerror(errno);
+    result = ListRead::kUnreadable;
+  }
   if (!standard_input) std::fclose(stream);
-  return !failed;
+  return result;
 }
 
 }  // namespace tabulon::cli

@@ -18,19 +18,24 @@ namespace {
 
 using namespace tabulon::cli;
 
-// Appends the folders of every --from list; false, having said why, when a
-// list could not be read: a listing without its folders would pass for the
-// whole one.
-bool AddListedFolders(Invocation& invocation) {
-  bool read = true;
+// Appends the folders of every --from list; the status of the first list
+// that could not be read, having said why: a listing without its folders
+// would pass for the whole one.
+int AddListedFolders(Invocation& invocation) {
+  int status = kExitOk;
   for (const std::string& path : invocation.folder_lists) {
     std::string content;
     std::string error;
-    if (!ReadFolderList(path, content, error)) {
+    const ListRead read =
+        ReadFolderList(path, invocation.null_separated, content, error);
+    if (read != ListRead::kRead) {
       Complain("cannot read " +
                std::string(path == "-" ? "standard input" : "'" + path + "'") +
                ": " + error);
-      read = false;
+      if (status == kExitOk) {
+        status = read == ListRead::kRefused ? kExitFolderListRefused
+                                            : kExitFolderListUnread;
+      }
       continue;
     }
     for (std::string& folder :
@@ -38,7 +43,7 @@ bool AddListedFolders(Invocation& invocation) {
       invocation.folders.push_back(std::move(folder));
     }
   }
-  return read;
+  return status;
 }
 
 }  // namespace
@@ -73,7 +78,9 @@ int main(int argc, char** argv) {
   // RTF and PDF bytes go out as they are, without CR before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  if (!AddListedFolders(invocation)) return kExitFolderListUnread;
+  if (const int status = AddListedFolders(invocation); status != kExitOk) {
+    return status;
+  }
   return invocation.catalog.empty() ? RunList(invocation)
                                     : RunCatalogListing(invocation);
 }

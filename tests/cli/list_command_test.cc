@@ -597,6 +597,31 @@ TEST_F(MusicTree, AListThatCannotBeReadStopsWithAStatusOfItsOwn) {
             "tabulon-list: cannot read 'missing': No such file or directory\n");
 }
 
+// A list that never ends, or a name no system holds, stops the run with a
+// status of its own, never an abort for want of memory.
+TEST_F(MusicTree, AListWithoutAnEndOrWithAnOverlongNameIsRefused) {
+  tree_.MakeFile("long.txt", std::string(4096, 'x') + "\nMusic/Jazz\n");
+  tree_.MakeFile("longest.txt", std::string(4095, 'x') + "\r\nMusic/Jazz\n");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{"--from", "/dev/zero"}, 65, "a name is longer than 4095 bytes"},
+      {{"-0", "--from", "/dev/zero"}, 65, "more than 64 MB of names"},
+      {{"--from", "long.txt"}, 65, "a name is longer than 4095 bytes"},
+      // As long as the system allows: looked for, and not found.
+      {{"--from", "longest.txt"}, 1, "File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const RunResult result = List(c.args);
+    EXPECT_EQ(result.exit_code, c.status) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.empty(), c.status == 65);
+  }
+}
+
 // A name read with -0 may hold any byte but NUL: the message about it stays
 // one line of plain text.
 TEST_F(MusicTree, AMessageShowsTheControlsInANameAsEscapes) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -157,6 +160,27 @@ TEST_F(ExtensionStoreTest, ReadsHandEditedFilesAndSkipsOnlyOverLongNames) {
   WriteStore("mp3\n\nmp3\n" + std::string(kStoredNameLimit, 'x') +
              "\ntxt\r\njpg");
   EXPECT_EQ(Load(), (Entries{"*.mp3", "*.txt", "*.jpg"}));
+}
+
+// A store of gigabytes, or a link to one, is read only as far as names go:
+// in a child whose memory is capped far below the file's size.
+TEST_F(ExtensionStoreTest, AHugeStoreIsReadOnlyAsFarAsNamesGo) {
+  WriteStore("mp3\n" + std::string(300, 'x') + "\nflac\n" +
+             std::string(8 << 20, 'y') + "\nnear\n");
+  {
+    std::ofstream late(StorePath(), std::ios::binary | std::ios::app);
+    late << "\nlate\n";
+  }
+  fs::resize_file(StorePath(), 3ull << 30);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit cap{1ul << 30, 1ul << 30};
+    setrlimit(RLIMIT_AS, &cap);
+    _exit(Load() == Entries{"*.mp3", "*.flac"} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(ExtensionStoreTest, AnotherProcessesChangesShowAndSurvive) {

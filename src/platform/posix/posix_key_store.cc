@@ -1,12 +1,14 @@
 #include "platform/posix/posix_key_store.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -78,25 +80,56 @@ PosixKeyStore::ReadResult PosixKeyStore::Read(
   if (stat(path_.c_str(), &info) != 0) {
     return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
   }
-  std::string content;
-  if (!S_ISREG(info.st_mode) || !ReadWholeFile(path_, content)) {
-    return ReadResult::kFailed;
-  }
+  if (!S_ISREG(info.st_mode)) return ReadResult::kFailed;
+  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadResult::kFailed;
   names.clear();
   std::unordered_set<std::string> seen;
-  std::string::size_type start = 0;
-  while (start < content.size()) {
-    std::string::size_type end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string name = content.substr(start, end - start);
+  // A hand-edited file may hold blank lines or repeats; each name is one
+  // entry, as in a registry key.
+  const auto add = [&](std::string& name) {
     if (!name.empty() && name.back() == '\r') name.pop_back();
-    // A hand-edited file may hold blank lines or repeats; each name is one
-    // entry, as in a registry key.
-    if (!name.empty() && ValidName(name) && seen.insert(CaseKey(name)).second) {
+    if (!name.empty() && name.size() <= kLongestStoredName && ValidName(name) &&
+        seen.insert(CaseKey(name)).second) {
       names.push_back(std::move(name));
     }
-    start = end + 1;
+    name.clear();
+  };
+  std::string name;
+  bool skipping = false;  // the rest of a line too long to be a name
+  std::size_t total = 0;
+  char buffer[65536];
+  ssize_t got = 0;
+  while (total < kLongestStore &&
+         (got = read(fd, buffer,
+                     std::min(sizeof buffer, kLongestStore - total))) != 0) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      return ReadResult::kFailed;
+    }
+    total += static_cast<std::size_t>(got);
+    for (const char c :
+         std::string_view(buffer, static_cast<std::size_t>(got))) {
+      if (c == '\n') {
+        if (!skipping) add(name);
+        name.clear();
+        skipping = false;
+      } else if (!skipping) {
+        name += c;
+        // A CR may still end it.
+        skipping = name.size() > kLongestStoredName + 1;
+      }
+    }
   }
+  if (!skipping && total < kLongestStore) add(name);
+  if (total >= kLongestStore && got != 0) {
+    std::fprintf(stderr,
+                 "tabulon: only the first %zu MB of '%s' were read, as no "
+                 "list of extensions is longer\n",
+                 kLongestStore >> 20, path_.c_str());
+  }
+  close(fd);
   return ReadResult::kRead;
 }
 

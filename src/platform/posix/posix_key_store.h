@@ -3,6 +3,7 @@
 #ifndef TABULON_PLATFORM_POSIX_POSIX_KEY_STORE_H_
 #define TABULON_PLATFORM_POSIX_POSIX_KEY_STORE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ namespace tabulon {
 // $XDG_CONFIG_HOME/Velmont/qzl, or ~/.config/Velmont/qzl when
 // XDG_CONFIG_HOME is unset, empty or relative.
 std::string DefaultKeyStorePath();
+
+// The longest name kept, as a registry key's name is; a longer line is
+// skipped. A file is read up to kLongestStore bytes: a huge file, or a link
+// to one, costs no more to open.
+inline constexpr std::size_t kLongestStoredName = 255;
+inline constexpr std::size_t kLongestStore = 4u << 20;
 
 class PosixKeyStore : public KeyStore {
  public:
