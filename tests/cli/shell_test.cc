@@ -192,9 +192,8 @@ TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
   const std::string cwd = tree_.Root();
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --for", cwd),
             Words{"--format"});
-  EXPECT_EQ(
-      FishComplete("tabulon-list", "tabulon-list --format ", cwd),
-      TableFormats());
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --format ", cwd),
+            TableFormats());
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --format=p", cwd),
             Words{"--format=pdf"});
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list M", cwd),
@@ -227,9 +226,7 @@ Words ZshComplete(const std::string& line, const std::string& cwd,
 TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
   const std::string cwd = tree_.Root();
   EXPECT_EQ(ZshComplete("tabulon-list --for", cwd), Words{"--format"});
-  EXPECT_EQ(
-      ZshComplete("tabulon-list --format ", cwd),
-      TableFormats());
+  EXPECT_EQ(ZshComplete("tabulon-list --format ", cwd), TableFormats());
   EXPECT_EQ(ZshComplete("tabulon-list --format=r", cwd), Words{"--format=rtf"});
   // Folders as zsh's own completion of rmdir offers them; the capture also
   // sees the matches zsh tries and drops, so the list itself is not ours.
