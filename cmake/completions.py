@@ -118,9 +118,12 @@ def bash(program, options):
             if kind == "choice":
                 action = f"COMPREPLY=($(compgen -W '{words}' -- \"$cur\"))"
             elif kind == "list":
-                # The word after the last comma, with what comes before it.
-                action = ("local before=; [[ $cur == *,* ]] && before=${cur%,*},; "
-                          f"COMPREPLY=($(compgen -P \"$before\" -W '{words}' -- \"${{cur##*,}}\")); "
+                # The word after the last comma, with what comes before it;
+                # a choice made already is not offered again.
+                action = ("local before= left=' " + words + " ' chosen; "
+                          "[[ $cur == *,* ]] && before=${cur%,*},; "
+                          "for chosen in ${before//,/ }; do left=${left/ $chosen / }; done; "
+                          "COMPREPLY=($(compgen -P \"$before\" -W \"$left\" -- \"${cur##*,}\")); "
                           "compopt -o nospace")
             elif kind == "file":
                 action = "_filedir"
@@ -196,6 +199,17 @@ def fish(program, options):
         f"# fish completion for {program}, made from its --help.",
         f"complete -c {program} -f -a '(__fish_complete_directories)'",
     ]
+    # The choices of a list not made already in the word being completed.
+    left = function_name(program) + "_left"
+    if any(option.kind() == "list" for option in options):
+        lines += [
+            f"function {left}",
+            "    set -l chosen (string split , -- (commandline -ct | string replace -r -- '^-[^=]*=' ''))",
+            "    for item in $argv",
+            "        contains -- $item $chosen; or echo $item",
+            "    end",
+            "end",
+        ]
     for option in options:
         parts = ["complete", "-c", program]
         if option.short:
@@ -209,7 +223,7 @@ def fish(program, options):
             parts += ["-x"]
         elif kind == "list":
             items = " ".join(v for v, _ in option.choices)
-            parts += ["-x", "-a", fish_text(f"(__fish_complete_list {option.separator} \"string split ' ' {items}\")")]
+            parts += ["-x", "-a", fish_text(f"(__fish_complete_list {option.separator} \"{left} {items}\")")]
         elif kind == "file":
             parts += ["-r", "-F"]
         elif kind == "folder":

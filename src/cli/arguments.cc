@@ -449,6 +449,11 @@ Output:
   -h, --help                   show this help and exit
       --version                show the version and exit
 
+Columns (--columns):
+  1         one column a page (default)
+  2         two columns a page
+  3         three columns a page
+
 Details (--details, separated by commas):
   size      the size in decimal units: "8.4 MB"
   date      the time of the last change, local: "2024-05-01 14:03"

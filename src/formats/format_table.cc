@@ -49,8 +49,9 @@ constexpr Format kFormats[] = {
      [](const WriterInput& in) { return Whole(WriteOdt(*in.document)); },
      "an OpenDocument file"},
     {"csv",
-     "the listed files as data, one record each: folder, name and\n"
-     "extension, whatever the listing shows",
+     "the listed files as data, one record each, whatever the listing\n"
+     "shows: folder, name, extension, size (bytes), modified (UTC),\n"
+     "duration (seconds), bitrate (kb/s), title, artist, album, track",
      "CSV of the listed folders, not the pane (*.csv)", "csv",
      FormatKind::kData,
      [](const WriterInput& in) {

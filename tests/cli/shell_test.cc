@@ -184,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
         BashCase{"DetailAfterAComma",
                  "tabulon-list --details=title,a",
                  {"title,album", "title,artist"}},
+        // A detail chosen already is not offered again.
+        BashCase{
+            "NoDetailTwice",
+            "tabulon-list --details size,title,",
+            {"size,title,album", "size,title,artist", "size,title,bitrate",
+             "size,title,date", "size,title,duration", "size,title,track"}},
+        BashCase{"Columns", "tabulon-list --columns ", {"1", "2", "3"}},
         BashCase{"WindowOption", "tabulon --v", {"--version"}},
         BashCase{"WindowFolders", "tabulon M", {"Movies", "Music"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -200,6 +207,9 @@ TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
             (Words{"Movies/", "Music/"}));
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --from l", cwd),
             Words{"list.txt"});
+  // A detail chosen already is not offered again.
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --details title,t", cwd),
+            Words{"title,track"});
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --details title,a", cwd),
             (Words{"title,album", "title,artist"}));
   EXPECT_EQ(FishComplete("tabulon", "tabulon --he", cwd), Words{"--help"});
@@ -234,6 +244,8 @@ TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
   EXPECT_NE(std::find(folders.begin(), folders.end(), "Music"), folders.end());
   EXPECT_EQ(ZshComplete("tabulon-list M", cwd), folders);
   EXPECT_EQ(ZshComplete("tabulon-list -o l", cwd), Words{"list.txt"});
+  EXPECT_EQ(ZshComplete("tabulon-list --details title,t", cwd),
+            Words{"title,track"});
   EXPECT_EQ(ZshComplete("tabulon-list --details size,d", cwd),
             (Words{"size,date", "size,duration"}));
   EXPECT_EQ(ZshComplete("tabulon --", cwd), (Words{"--help", "--version"}));
@@ -336,7 +348,11 @@ TEST_F(ShellTest, ManualPagesRenderWithoutWarnings) {
     EXPECT_EQ(page.exit_code, 0) << program;
     EXPECT_EQ(page.err, "") << program;
     EXPECT_NE(page.out.find("SYNOPSIS"), std::string::npos) << page.out;
-    EXPECT_NE(page.out.find("SEE ALSO"), std::string::npos) << page.out;
+    // What sets the order and where things are kept, and how it is used.
+    for (const char* part : {"SEE ALSO", "EXAMPLES", "ENVIRONMENT",
+                             "LC_COLLATE", "LANG", "HOME"}) {
+      EXPECT_NE(page.out.find(part), std::string::npos) << program << part;
+    }
   }
 }
 
