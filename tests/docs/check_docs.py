@@ -7,6 +7,7 @@ Usage: check_docs.py SOURCE_DIR TABULON_LIST TABULON
 - every script, preset and source path the pages name exists (scripts executable);
 - every option shown for tabulon-list or tabulon is in that program's --help, every
   --format value in its list of formats, and both --help and --version run without a display;
+- every step of scripts/test is described on the testing page;
 - the README's tabulon-list examples run as written on a small music folder, and those whose
   output the README shows print exactly that.
 """
@@ -106,7 +107,8 @@ def check_links(page, text):
 
 def check_path(page, token):
     token = token.rstrip(".,;:)")
-    if not token.startswith(TREE_ROOTS) or "<" in token or "N" == token[-1:]:
+    # A placeholder (<folder>, NAME) stands for any path.
+    if not token.startswith(TREE_ROOTS) or "<" in token or re.search(r"/[A-Z]+$", token):
         return
     brace = re.match(r"(.*)\{(.*)\}(.*)", token)
     names = ([brace.group(1) + part + brace.group(3) for part in brace.group(2).split(",")]
@@ -237,8 +239,18 @@ def check_readme_examples():
                 fail("README.md", f"the examples left {name} empty")
 
 
+def check_steps():
+    """Every step of scripts/test is named where the testing page lists them."""
+    text = read("docs/testing.md")
+    folder = os.path.join(SOURCE, "scripts", "test.d")
+    for step in sorted(os.listdir(folder)):
+        if os.access(os.path.join(folder, step), os.X_OK) and f"`{step}`" not in text:
+            fail("docs/testing.md", f"the step scripts/test.d/{step} is not described")
+
+
 for page in PAGES:
     check_page(page)
+check_steps()
 check_readme_examples()
 for failure in failures:
     print(failure, file=sys.stderr)
