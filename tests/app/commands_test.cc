@@ -12,8 +12,8 @@
 #include "platform/memory/memory_rich_text.h"
 #include "platform/memory/memory_tree_view.h"
 #include "platform/memory/scripted_dialogs.h"
-#include "platform/posix/posix_key_store.h"
 #include "state/app.h"
+#include "support/scratch_key_store.h"
 #include "support/temp_drive.h"
 #include "tree/folder_tree.h"
 
@@ -70,9 +70,9 @@ class DispatchTest : public ::testing::Test {
   std::unique_ptr<FileSystem> fs_ = disk_.MakeFileSystem();
   MemoryTreeView tree_;
   MemoryRichText listing_;
-  PosixKeyStore store_{(disk_.ConfigHome() / "qzl").string()};
+  testing::ScratchKeyStore store_;
   ScriptedDialogs dialogs_;
-  App app_{tree_, listing_, *fs_, store_, dialogs_};
+  App app_{tree_, listing_, *fs_, store_.store(), dialogs_};
   TreeItem drive_ = kNullItem;
   TreeItem music_ = kNullItem;
   TreeItem live_ = kNullItem;
@@ -85,7 +85,7 @@ TEST_F(DispatchTest, StartUpShowsTheDriveUnderTheOpenSelectedRoot) {
   MemoryTreeView tree;
   MemoryRichText listing;
   ScriptedDialogs dialogs;
-  App app{tree, listing, *fs_, store_, dialogs};
+  App app{tree, listing, *fs_, store_.store(), dialogs};
   tree.SetNotificationSink([&app](const TreeNotification& notification) {
     HandleTreeNotification(app, notification);
   });

@@ -1,5 +1,6 @@
 // Playing times and tags read with TagLib from real files that Debian's
 // encoders make, checked against ffprobe; damaged and hostile files.
+// Only with TagLib: what TagLib reads from real audio.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>

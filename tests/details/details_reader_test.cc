@@ -2,6 +2,9 @@
 // them one after the other gives, in the same order, on a real folder of
 // audio, text, damaged and empty files: the reader's records, and the
 // listing and the data formats built from them, byte for byte.
+// Only on POSIX: the Windows layer reads one file after the other, so
+// there are no threads to compare; it has no TagLib either.
+// Only with TagLib: the details compared are read from real audio.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -4,9 +4,7 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,9 +15,9 @@
 #include "platform/memory/memory_tree_view.h"
 #include "platform/memory/scripted_dialogs.h"
 #include "platform/native_file_system.h"
-#include "platform/posix/posix_key_store.h"
 #include "state/app.h"
 #include "support/listed_folder.h"
+#include "support/scratch_key_store.h"
 #include "support/temp_tree.h"
 
 namespace tabulon {
@@ -29,7 +27,13 @@ using testing::MemoryDialogControls;
 using Entries = std::vector<std::string>;
 using Asked = std::vector<std::pair<std::string, std::string>>;
 
-constexpr char kDefaults[] = "mp3\ntxt\njpg\nbmp\n";
+const Entries kDefaults = {"mp3", "txt", "jpg", "bmp"};
+
+// `names` and then `name`, unless it is empty.
+Entries With(Entries names, const std::string& name) {
+  if (!name.empty()) names.push_back(name);
+  return names;
+}
 
 // A listed folder holding a.mp3, b.txt and c.dat, reached in the tree
 // from the root drive, and the real store in a temporary config folder.
@@ -46,8 +50,8 @@ class OptionsDialogTest : public ::testing::Test {
 
   // The store as given, the options and the listing as at start, no
   // questions yet.
-  void Reset(const std::string& store) {
-    config_.MakeFile("Velmont/qzl", store);
+  void Reset(const Entries& store) {
+    store_.Hold(store);
     app_.options = ListingOptions();
     app_.options_dialog = OptionsDialogState();
     dialogs_.questions.clear();
@@ -63,12 +67,7 @@ class OptionsDialogTest : public ::testing::Test {
     return dialog;
   }
 
-  std::string StoreContent() const {
-    std::ifstream in(config_.Path("Velmont/qzl"), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
+  Entries StoreContent() const { return store_.Names(); }
 
   // The listing of the folder with these file names.
   std::string ListingOf(const std::string& names) const {
@@ -87,21 +86,20 @@ class OptionsDialogTest : public ::testing::Test {
     return dialog.combos[kExtensionBox].entries;
   }
 
-  testing::TempTree config_;
   testing::TempTree files_;
   std::string folder_;
-  PosixKeyStore store_{config_.Root() + "Velmont/qzl"};
+  testing::ScratchKeyStore store_;
   MemoryTreeView tree_;
   MemoryRichText listing_;
   std::unique_ptr<FileSystem> fs_ = MakeNativeFileSystem();
   ScriptedDialogs dialogs_;
-  App app_{tree_, listing_, *fs_, store_, dialogs_};
+  App app_{tree_, listing_, *fs_, store_.store(), dialogs_};
   OptionsDialog procedure_{app_, [this] { RebuildListing(app_); }};
 };
 
 TEST_F(OptionsDialogTest,
        OpeningShowsTheOptionsAndTakesEntryZeroEvenIfCancelled) {
-  Reset("txt\nmp3\n");
+  Reset({"txt", "mp3"});
   MemoryDialogControls dialog = Open();
   const std::pair<int, int> boxes[] = {
       {kListItemNamesBox, 1},     {kListFolderNamesBox, 1},
@@ -130,15 +128,15 @@ TEST_F(OptionsDialogTest,
 
 TEST_F(OptionsDialogTest, SavedIndexSelectsByPosition) {
   const struct {
-    std::string store;
+    Entries store;
     std::int32_t saved;
     int selection;
     std::string pattern;
   } cases[] = {
-      {"jpg\nogg\nmp3\n", 1, 1, "*.ogg"},
-      {"jpg\nogg\n", 2, CB_ERR, "*.zzz"},
-      {"jpg\nogg\n", -1, CB_ERR, "*.zzz"},
-      {"", 0, CB_ERR, "*.zzz"},
+      {{"jpg", "ogg", "mp3"}, 1, 1, "*.ogg"},
+      {{"jpg", "ogg"}, 2, CB_ERR, "*.zzz"},
+      {{"jpg", "ogg"}, -1, CB_ERR, "*.zzz"},
+      {{}, 0, CB_ERR, "*.zzz"},
   };
   for (const auto& c : cases) {
     Reset(c.store);
@@ -205,8 +203,7 @@ TEST_F(OptionsDialogTest, TypedTextGivesTheNameAndPatternOnYes) {
     dialog.ClickButton(kOkButton);
     EXPECT_EQ(Questions(),
               (Asked{{kAddQuestion, "Add " + c.pattern + " to the list?"}}));
-    EXPECT_EQ(StoreContent(),
-              kDefaults + (c.name.empty() ? "" : c.name + "\n"));
+    EXPECT_EQ(StoreContent(), With(kDefaults, c.name));
     EXPECT_EQ(app_.options.CurrentPattern, c.pattern);
     EXPECT_EQ(EntriesOf(dialog).back(), c.pattern);
     EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 4);
@@ -335,7 +332,7 @@ TEST_F(OptionsDialogTest, TheOtherFiveBoxesTakeEffectOnlyOnOk) {
 }
 
 TEST_F(OptionsDialogTest, RemoveDeletesTheConfirmedNameFromListAndStore) {
-  Reset("mp3\ntxt\nt\njpg\n");
+  Reset({"mp3", "txt", "t", "jpg"});
   MemoryDialogControls dialog = Open();
   dialog.Choose(kExtensionBox, 3);
   dialog.Type(kExtensionBox, "txt");
@@ -344,7 +341,7 @@ TEST_F(OptionsDialogTest, RemoveDeletesTheConfirmedNameFromListAndStore) {
   dialog.ClickButton(kRemoveButton);
   EXPECT_EQ(Questions(),
             (Asked{{kRemoveQuestion, "Remove *.txt from the list?"}}));
-  EXPECT_EQ(StoreContent(), "mp3\nt\njpg\n");
+  EXPECT_EQ(StoreContent(), (Entries{"mp3", "t", "jpg"}));
   EXPECT_EQ(EntriesOf(dialog), (Entries{"*.mp3", "*.t", "*.jpg"}));
   EXPECT_EQ(dialog.GetCurSel(kExtensionBox), 2) << "still *.jpg";
   EXPECT_FALSE(dialog.Ended());
@@ -355,7 +352,7 @@ TEST_F(OptionsDialogTest, RemoveDeletesTheConfirmedNameFromListAndStore) {
   dialogs_.answers = {false};
   dialog.Type(kExtensionBox, "*.mp3");
   dialog.ClickButton(kRemoveButton);
-  EXPECT_EQ(StoreContent(), "mp3\nt\njpg\n");
+  EXPECT_EQ(StoreContent(), (Entries{"mp3", "t", "jpg"}));
   EXPECT_EQ(EntriesOf(dialog).size(), 3u);
 
   // The pattern in force stays in force once removed.
@@ -365,11 +362,12 @@ TEST_F(OptionsDialogTest, RemoveDeletesTheConfirmedNameFromListAndStore) {
   EXPECT_EQ(dialogs_.questions.back().text, "Remove *.jpg from the list?");
   EXPECT_EQ(EntriesOf(dialog), (Entries{"*.mp3", "*.t"}));
   EXPECT_EQ(dialog.GetCurSel(kExtensionBox), CB_ERR);
-  EXPECT_EQ(StoreContent(), "mp3\nt\n");
+  EXPECT_EQ(StoreContent(), (Entries{"mp3", "t"}));
   EXPECT_EQ(app_.options.CurrentPattern, "*.jpg");
 
   dialog.ClickButton(kCancelButton);
-  EXPECT_EQ(StoreContent(), "mp3\nt\n") << "a removal outlasts Cancel";
+  EXPECT_EQ(StoreContent(), (Entries{"mp3", "t"}))
+      << "a removal outlasts Cancel";
 }
 
 TEST_F(OptionsDialogTest, OverlongTextsStayWithinTheirLimits) {
@@ -445,7 +443,7 @@ TEST_F(OptionsDialogTest, ATypedListIsOneEntryOfSeveralPatterns) {
     dialog.ClickButton(kOkButton);
     EXPECT_EQ(Questions(),
               (Asked{{kAddQuestion, "Add *.mp3;*.flac to the list?"}}));
-    EXPECT_EQ(StoreContent(), std::string(kDefaults) + "mp3;*.flac\n");
+    EXPECT_EQ(StoreContent(), With(kDefaults, "mp3;*.flac"));
     EXPECT_EQ(app_.options.CurrentPattern, "*.mp3;*.flac");
     EXPECT_EQ(EntriesOf(dialog).back(), "*.mp3;*.flac");
     EXPECT_TRUE(dialog.Ended());

@@ -12,7 +12,7 @@
 
 #include "formats/rtf_writer.h"
 #include "output/text_styles.h"
-#include "platform/posix/atomic_file.h"
+#include "platform/native_file_system.h"
 #include "support/app_fixture.h"
 #include "support/listed_folder.h"
 #include "support/temp_tree.h"
@@ -154,7 +154,7 @@ TEST(SaveListingAs, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::string error;
-    auto file = AtomicFile::Create(path, error);
+    auto file = MakeNativeFileSystem()->CreateOutputFile(path, error);
     if (file) file->Write("half of a new listing");
     raise(SIGKILL);
     _exit(1);
@@ -283,7 +283,8 @@ TEST(PathRemoveFileSpec, KeepsTheSeparatorOfADriveRoot) {
 TEST(StreamOutToFile, ReportsEachBlockAndStopsOnAFailedWrite) {
   TempTree tree;
   std::string error;
-  auto file = AtomicFile::Create(tree.Root() + "out.rtf", error);
+  auto file =
+      MakeNativeFileSystem()->CreateOutputFile(tree.Root() + "out.rtf", error);
   ASSERT_TRUE(file) << error;
   std::int32_t written = -1;
   EXPECT_EQ(StreamOutToFile(file.get(), "abc", 3, written), 0u);

@@ -1,3 +1,4 @@
+// Only on POSIX: the Linux mount table is the POSIX layer's own.
 #include "platform/posix/mount_table.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Only on POSIX: tests of the POSIX layer itself.
 #include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 // The window with details and totals on: the Details dialog driven by real
 // clicks, and the listing's columns laid out at the tab stops.
+// Only on POSIX: the Qt window's tests, built where the window is, on Linux.
+// Only with TagLib: the details shown are read from real audio.
 #include <gtest/gtest.h>
 
 #include <QAction>

@@ -1,5 +1,6 @@
 // The main window driven by real mouse and key events over a temporary
 // drive.
+// Only on POSIX: the Qt window's tests, built where the window is, on Linux.
 #include "ui/main_window.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The real Options dialog, driven by keys and clicks, over a real store and
 // a real folder.
+// Only on POSIX: the Qt window's tests, built where the window is, on Linux.
 #include "options/options_dialog.h"
 
 #include <gtest/gtest.h>

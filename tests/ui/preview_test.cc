@@ -1,6 +1,7 @@
 // File, Print Preview and File, Page Setup in the main window, driven by
 // keys: the preview shows as many pages as the printed PDF holds, and the
 // page setup is kept for the run.
+// Only on POSIX: the Qt window's tests, built where the window is, on Linux.
 #include <gtest/gtest.h>
 
 #include <QApplication>

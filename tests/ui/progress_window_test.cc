@@ -1,5 +1,6 @@
 // Long walks in the window: the progress window, its Cancel and Esc, and the
 // close box, over a large folder tree on a temporary drive.
+// Only on POSIX: the Qt window's tests, built where the window is, on Linux.
 #include "ui/progress_window.h"
 
 #include <gtest/gtest.h>

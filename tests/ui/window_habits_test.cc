@@ -1,6 +1,7 @@
 // What people expect of a desktop window: the listing as paper on a dark
 // desktop, the usual shortcuts, a question before hand edits are lost, and
 // folders dropped from a file manager.
+// Only on POSIX: the Qt window's tests, built where the window is, on Linux.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
