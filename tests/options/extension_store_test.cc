@@ -93,11 +93,15 @@ TEST_F(ExtensionStoreTest, NamesThatDifferOnlyInLetterCaseAreOneEntry) {
       {{"mp3", "txt"}, "TXT", nullptr, {"mp3", "txt"}},
       {{"mp3", "txt"}, nullptr, "Mp3", {"txt"}},
       {{"mp3", "txt"}, nullptr, "*.TXT", {"mp3"}},
+#ifndef _WIN32
+      // The Windows builds fold ASCII letters alone (msvcrt's towlower in
+      // the C locale); there the registry folds the others itself.
       {{"\xC3\xA9t\xC3\xA9"},
        "\xC3\x89T\xC3\x89",
        nullptr,
        {"\xC3\xA9t\xC3\xA9"}},  // accented letters too
       {{"\xC3\xA9t\xC3\xA9"}, nullptr, "\xC3\x89t\xC3\xA9", {}},
+#endif
       {{"ab\xFF"}, nullptr, "AB\xFF", {}},  // bytes that are not UTF-8
   };
   for (const auto& c : cases) {

@@ -191,8 +191,12 @@ TEST_F(OptionsDialogTest, TypedTextGivesTheNameAndPatternOnYes) {
        "dat",
        "dat", "*.dat", "c"},        // a whole character goes
       {"*.txt", "", "*.txt", "b"},  // stored already
+#ifndef _WIN32
+      // What "*." matches is the directory search's: nothing here, every
+      // file in the Win32 search under Wine.
       {"", "", "*.", ""},
       {"*", "", "*.", ""},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("typed \"" + c.typed + "\"");

@@ -58,13 +58,16 @@ void FillListing(MemoryApp& o, int items) {
 TEST(SaveListingAs, WritesThePresentContentAndOpensNextInItsFolder) {
   TempTree tree;
   tree.Make({"first/", "second/"});
+  // The save dialog answers with the machine's own separators.
+  const char sep =
+      static_cast<char>(std::filesystem::path::preferred_separator);
   MemoryApp o;
   FillListing(o, 3);
   // A hand edit after the listing was built is saved as it stands.
   o.listing.SetSelection({0, 0});
   o.Add(o.app.ItemStyle, "edited by hand");
 
-  std::string next_path = tree.Root() + "first/listing";
+  std::string next_path = tree.Root() + "first" + sep + "listing";
   o.dialogs.save_file = [&](const SaveFileRequest&) {
     return next_path + ".rtf";
   };
@@ -104,7 +107,7 @@ TEST(SaveListingAs, WritesThePresentContentAndOpensNextInItsFolder) {
   }
 
   // The Word filter still writes RTF, into the folder of the last save.
-  next_path = tree.Root() + "second/listing.doc";
+  next_path = tree.Root() + "second" + sep + "listing.doc";
   o.dialogs.save_file = [&](const SaveFileRequest&) { return next_path; };
   SaveListingAs(o.app);
   EXPECT_EQ(o.dialogs.save_requests[1].initial_dir, tree.Root() + "first");
@@ -125,9 +128,12 @@ TEST(SaveListingAs, ReplacesAnExistingFileWithoutAQuestion) {
   EXPECT_EQ(ReadFile(path), WriteRtf(o.listing.Content()));
   EXPECT_TRUE(o.dialogs.questions.empty());
   EXPECT_TRUE(o.dialogs.errors.empty());
+#ifndef _WIN32
+  // Windows has the read-only attribute alone.
   EXPECT_EQ(std::filesystem::status(path).permissions(),
             std::filesystem::perms(0640))
       << "the replaced file keeps its permissions";
+#endif
   // Nothing is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Root()),
                           std::filesystem::directory_iterator()),

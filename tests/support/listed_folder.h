@@ -1,5 +1,6 @@
 // Puts a folder on disk into a tree as the window would show it: the root,
-// the drive "/", then one node per path element, the last one listed.
+// the drive ("/", or "C:\" on Windows), then one node per path element, the
+// last one listed.
 #ifndef TABULON_TESTS_SUPPORT_LISTED_FOLDER_H_
 #define TABULON_TESTS_SUPPORT_LISTED_FOLDER_H_
 
@@ -22,8 +23,9 @@ inline ListedFolder InsertListedFolder(TreeView& tree,
   ListedFolder result;
   result.root = tree.InsertItem(kNullItem, InsertPosition::kLast, kRootText,
                                 kImageComputer, kImageComputer);
-  result.node = tree.InsertItem(result.root, InsertPosition::kLast, "/",
-                                kImageFixedDrive, kImageFixedDrive);
+  result.node = tree.InsertItem(result.root, InsertPosition::kLast,
+                                folder.root_path().string(), kImageFixedDrive,
+                                kImageFixedDrive);
   for (const auto& part : folder.relative_path()) {
     if (part.empty()) continue;
     result.node =
