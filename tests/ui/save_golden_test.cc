@@ -1,6 +1,7 @@
 // What the window's Save As writes through each of its filters, on the
 // fixed folder tree listed in the real window: byte for byte as kept under
 // tests/golden/.
+// Only on POSIX: the Qt window's tests, built where the window is, on Linux.
 #include <gtest/gtest.h>
 
 #include <QTest>
