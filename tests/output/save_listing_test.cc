@@ -151,6 +151,68 @@ TEST(SaveListingAs, CancelTouchesNothing) {
 }
 
 #ifndef _WIN32
+// A real signal to a process part-way through writing a file: it ends by
+// the signal, the old file whole, no temporary file beside it.
+TEST(AtomicFile, AnEndingSignalLeavesNoTemporaryFile) {
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempTree tree;
+    const std::string path = tree.Root() + "listing.rtf";
+    tree.MakeFile("listing.rtf", "old");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      auto file = AtomicFile::Create(path, error);
+      if (!file || !file->Write(std::string(8 << 20, 'x'))) _exit(1);
+      [[maybe_unused]] ssize_t told = write(ready[1], "w", 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Root()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "the temporary file, while the save goes on";
+    ASSERT_EQ(kill(child, signal_number), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << status;
+    EXPECT_EQ(ReadFile(path), "old");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.Root())) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"listing.rtf"});
+  }
+}
+
+// Root saving a user's file leaves it the user's.
+TEST(AtomicFile, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+  TempTree tree;
+  const std::string path = tree.Root() + "listing.rtf";
+  tree.MakeFile("listing.rtf", "old");
+  ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  std::string error;
+  auto file = AtomicFile::Create(path, error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(file->Write("new"));
+  ASSERT_TRUE(file->Commit()) << file->Error();
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFile(path), "new");
+}
+
 TEST(SaveListingAs, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
   TempTree tree;
   const std::string path = tree.Root() + "listing.rtf";

@@ -3,13 +3,19 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
+#include <cstring>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -81,6 +87,96 @@ void RemoveAbandonedTemps(const std::string& folder) {
   closedir(dir);
 }
 
+// The temporary files being written, for a signal handler to remove: a
+// fixed table, as a handler may not allocate, and plain writes to it.
+constexpr int kTempSlots = 16;
+enum SlotState : int { kFree, kClaimed, kReady };
+struct TempSlot {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX] = {};
+};
+TempSlot temp_slots[kTempSlots];
+constexpr int kCleanedSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void RemoveTempsInProgress() {
+  for (TempSlot& slot : temp_slots) {
+    if (slot.state.load() == kReady) unlink(slot.path);
+  }
+}
+
+// Where a signal would end the program as it is, the temporary files go
+// first; then the signal ends it as it would have.
+void OnEndingSignal(int signal_number) {
+  RemoveTempsInProgress();
+  struct sigaction standard = {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal_number, &standard, nullptr);
+  raise(signal_number);
+}
+
+// Takes over the ending signals that no one else handles, once; a program
+// that handles them (the window) ends through its own way, and exit()
+// removes the files through the table's keeper below.
+void CatchEndingSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int signal_number : kCleanedSignals) {
+      struct sigaction current = {};
+      if (sigaction(signal_number, nullptr, &current) != 0 ||
+          current.sa_handler != SIG_DFL ||
+          (current.sa_flags & SA_SIGINFO) != 0) {
+        continue;
+      }
+      struct sigaction action = {};
+      action.sa_handler = OnEndingSignal;
+      sigemptyset(&action.sa_mask);
+      for (int other : kCleanedSignals) sigaddset(&action.sa_mask, other);
+      sigaction(signal_number, &action, nullptr);
+    }
+  });
+}
+
+// exit() during a save, as when the window closes on a request to end,
+// leaves no file behind either.
+struct TempKeeper {
+  ~TempKeeper() { RemoveTempsInProgress(); }
+} temp_keeper;
+
+// The ending signals held off while a slot changes, so that a handler never
+// sees half a path.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : kCleanedSignals) sigaddset(&held, signal_number);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_;
+};
+
+int TakeSlot(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kTempSlots; ++i) {
+    int expected = kFree;
+    if (!temp_slots[i].state.compare_exchange_strong(expected, kClaimed)) {
+      continue;
+    }
+    std::memcpy(temp_slots[i].path, path.c_str(), path.size() + 1);
+    temp_slots[i].state.store(kReady);
+    return i;
+  }
+  return -1;
+}
+
+void GiveSlot(int slot) {
+  if (slot >= 0) temp_slots[slot].state.store(kFree);
+}
+
 mode_t DefaultMode() {
   mode_t mask = umask(0);
   umask(mask);
@@ -94,7 +190,8 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& link_or_path,
   const std::string path = FollowLinks(link_or_path);
   mode_t mode = DefaultMode();
   struct stat existing;
-  if (stat(path.c_str(), &existing) == 0) {
+  const bool have_existing = stat(path.c_str(), &existing) == 0;
+  if (have_existing) {
     if (S_ISDIR(existing.st_mode)) {
       error = Describe(EISDIR);
       return nullptr;
@@ -117,13 +214,27 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& link_or_path,
   RemoveAbandonedTemps(folder);
   std::string temp = folder + "." + name + std::string(kTempMarker) +
                      std::string(kTempRandomLength, 'X');
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  CatchEndingSignals();
+  int fd = -1;
+  int slot = -1;
+  {
+    // Made and noted at once: a signal between the two would leave it.
+    EndingSignalsHeld held;
+    fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) slot = TakeSlot(temp);
+  }
   if (fd < 0) {
     error = Describe(errno);
     return nullptr;
   }
-  return std::unique_ptr<AtomicFile>(
+  auto file = std::unique_ptr<AtomicFile>(
       new AtomicFile(path, std::move(temp), fd, static_cast<int>(mode)));
+  file->slot_ = slot;
+  if (have_existing) {
+    file->owner_ = existing.st_uid;
+    file->group_ = existing.st_gid;
+  }
+  return file;
 }
 
 AtomicFile::AtomicFile(std::string target, std::string temp, int fd, int mode)
@@ -134,7 +245,9 @@ AtomicFile::AtomicFile(std::string target, std::string temp, int fd, int mode)
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) close(fd_);
+  EndingSignalsHeld held;
   if (!committed_) unlink(temp_.c_str());
+  GiveSlot(slot_);
 }
 
 namespace {
@@ -188,6 +301,17 @@ bool AtomicFile::Commit() {
   if (fd_ < 0 || committed_) return committed_;
   // Part of the content is missing: the target keeps what it had.
   if (write_failed_ || !Flush()) return false;
+  // The owner and group of the file replaced, where this process may give
+  // them (root may; an owner may give a group of its own); before the mode,
+  // which a change of owner would clear of its set-id bits.
+  // Each apart: a user who may not give the owner may still give the group.
+  // Where neither may be given, the file is the saver's, as a new one is.
+  if (owner_ != static_cast<uid_t>(-1) &&
+      fchown(fd_, owner_, static_cast<gid_t>(-1)) != 0) {
+  }
+  if (group_ != static_cast<gid_t>(-1) &&
+      fchown(fd_, static_cast<uid_t>(-1), group_) != 0) {
+  }
   bool ok = fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && fsync(fd_) == 0;
   if (!ok) error_ = Describe(errno);
   if (close(fd_) != 0 && ok) {
@@ -195,11 +319,18 @@ bool AtomicFile::Commit() {
     error_ = Describe(errno);
   }
   fd_ = -1;
-  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) {
-    ok = false;
-    error_ = Describe(errno);
+  {
+    EndingSignalsHeld held;
+    if (ok && rename(temp_.c_str(), target_.c_str()) != 0) {
+      ok = false;
+      error_ = Describe(errno);
+    }
+    committed_ = ok;
+    if (ok) {
+      GiveSlot(slot_);
+      slot_ = -1;
+    }
   }
-  committed_ = ok;
   return ok;
 }
 

@@ -4,6 +4,8 @@
 #ifndef TABULON_PLATFORM_POSIX_ATOMIC_FILE_H_
 #define TABULON_PLATFORM_POSIX_ATOMIC_FILE_H_
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +40,11 @@ class AtomicFile : public OutputFile {
   std::string temp_;
   int fd_;
   int mode_;
+  // Its place in the table of files a signal removes; -1 for none.
+  int slot_ = -1;
+  // Of the file replaced; -1 for a new file.
+  uid_t owner_ = static_cast<uid_t>(-1);
+  gid_t group_ = static_cast<gid_t>(-1);
   bool committed_ = false;
   bool write_failed_ = false;
   std::string error_;
