@@ -165,7 +165,7 @@ TEST(AtomicFile, AnEndingSignalLeavesNoTemporaryFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       std::string error;
-      auto file = AtomicFile::Create(path, error);
+      auto file = MakeNativeFileSystem()->CreateOutputFile(path, error);
       if (!file || !file->Write(std::string(8 << 20, 'x'))) _exit(1);
       [[maybe_unused]] ssize_t told = write(ready[1], "w", 1);
       for (;;) pause();
@@ -201,7 +201,7 @@ TEST(AtomicFile, AReplacedFileKeepsItsOwnerAndGroup) {
   ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   std::string error;
-  auto file = AtomicFile::Create(path, error);
+  auto file = MakeNativeFileSystem()->CreateOutputFile(path, error);
   ASSERT_NE(file, nullptr) << error;
   ASSERT_TRUE(file->Write("new"));
   ASSERT_TRUE(file->Commit()) << file->Error();
