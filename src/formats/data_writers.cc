@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "formats/append_number.h"
 #include "formats/on_threads.h"
 #include "text/utf8.h"
 
@@ -37,14 +38,6 @@ void AppendCsvField(std::string& out, std::string_view field,
     out += c;
   }
   out += '"';
-}
-
-template <typename Number>
-void AppendNumber(std::string& out, Number value) {
-  char buffer[32];
-  const std::to_chars_result end =
-      std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, static_cast<std::size_t>(end.ptr - buffer));
 }
 
 // Whether the byte goes into a JSON string as it is.

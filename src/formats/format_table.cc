@@ -4,6 +4,7 @@
 
 #include "formats/document_writers.h"
 #include "formats/rtf_writer.h"
+#include "formats/webpage_writer.h"
 
 namespace tabulon {
 namespace {
@@ -64,6 +65,18 @@ constexpr Format kFormats[] = {
      FormatKind::kData,
      [](const WriterInput& in) {
        return WriteJsonParts(*in.pattern, *in.folders);
+     }},
+    {"webpage",
+     "the listed files as one web page to browse and search offline:\n"
+     "folder tree, sortable details, search, export",
+     "Web Page, Browsable (*.html)", "html", FormatKind::kData,
+     [](const WriterInput& in) {
+       WebPageSource source;
+       source.pattern = *in.pattern;
+       if (in.drives != nullptr) source.roots = *in.drives;
+       if (in.columns != nullptr) source.columns = *in.columns;
+       source.separator = in.separator;
+       return WriteWebPageParts(source, *in.folders);
      }},
 };
 

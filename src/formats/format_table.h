@@ -13,6 +13,7 @@
 #include "formats/data_writers.h"
 #include "formats/listed_files.h"
 #include "platform/rich_text.h"
+#include "state/detail_options.h"
 
 namespace tabulon {
 
@@ -34,6 +35,11 @@ struct WriterInput {
   const std::vector<FolderRecord>* folders = nullptr;
   // CSV fields as they are, even those a spreadsheet would run.
   bool csv_raw = false;
+  // And where a data format shows them as the listing does: the drives
+  // the folders are on, the details beside each name, the separator.
+  const std::vector<std::string>* drives = nullptr;
+  const std::vector<DetailColumn>* columns = nullptr;
+  char separator = '/';
 };
 
 using FormatWriter = TextParts (*)(const WriterInput& input);

@@ -1,5 +1,6 @@
 #include "formats/listed_files.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -130,6 +131,24 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   const std::string& folder_path = ctx.tree_state.FolderPath;
   if (!folder_path.empty()) ctx.fs.SetCurrentDirectory(folder_path);
   return folders;
+}
+
+std::vector<std::string> ListedDrives(const TreeContext& ctx) {
+  std::vector<std::string> drives;
+  const TreeItem root = ctx.tree_state.RootNode;
+  ForEachListedNode(ctx.tree, root, [&](TreeItem node) {
+    // The drive is the node's ancestor just below "My Computer".
+    TreeItem drive = node;
+    for (TreeItem up = drive; up != kNullItem && up != root;
+         up = ctx.tree.GetNextItem(up, Relation::kParent)) {
+      drive = up;
+    }
+    std::string path = FolderPathOf(ctx, drive);
+    if (std::find(drives.begin(), drives.end(), path) == drives.end()) {
+      drives.push_back(std::move(path));
+    }
+  });
+  return drives;
 }
 
 }  // namespace tabulon

@@ -32,6 +32,10 @@ struct FolderRecord {
 // folder that cannot be entered is left out.
 std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx);
 
+// The drives the listed folders are on, in tree order, each once; each
+// ends in one separator.
+std::vector<std::string> ListedDrives(const TreeContext& ctx);
+
 }  // namespace tabulon
 
 #endif  // TABULON_FORMATS_LISTED_FILES_H_

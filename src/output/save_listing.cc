@@ -80,8 +80,12 @@ TextParts ListingParts(const SaveContext& ctx, const Format& format,
   input.csv_raw = csv_raw;
   if (format.kind == FormatKind::kData) {
     const std::vector<FolderRecord> folders = CollectListedFiles(ctx);
+    const std::vector<std::string> drives = ListedDrives(ctx);
     input.pattern = &ctx.options.CurrentPattern;
     input.folders = &folders;
+    input.drives = &drives;
+    input.columns = &ctx.details.columns;
+    input.separator = ctx.fs.Separator();
     return format.writer(input);
   }
   const RichDocument document = ctx.listing.Content();

@@ -65,7 +65,7 @@ struct App {
   }
   operator StyleContext() { return {FolderStyle, ItemStyle, fonts, dialogs}; }
   operator SaveContext() {
-    return {*this, listing, FolderStyle, dialogs, save};
+    return {*this, listing, FolderStyle, dialogs, save, details};
   }
   operator PrintContext() {
     return {tree,      tree_state, listing, FolderStyle,

@@ -64,12 +64,14 @@ struct StyleContext {
 };
 
 // Save As: the listing pane for the documents, the listed files for the
-// data, the save dialog and the folder it opens in.
+// data and the details they show, the save dialog and the folder it opens
+// in.
 struct SaveContext : ListedFilesContext {
   RichText& listing;
   const CHARFORMAT& FolderStyle;
   Dialogs& dialogs;
   SaveState& save;
+  const DetailOptions& details;
 };
 
 // Printing: the listing pane, its styles, the page layout, the tree for the

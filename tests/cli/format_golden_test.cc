@@ -3,7 +3,10 @@
 // carry the time it was made, and Qt orders its fonts anew on each run).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/run_program.h"
@@ -29,6 +32,7 @@ TEST(FormatGolden, EveryFormatWritesTheKeptBytes) {
         "--totals", "--include-extensions"}},
   };
   for (const Options& run : runs) {
+    std::map<std::string, const Format*> first_of;
     for (const Format& format : Formats()) {
       if (format.kind == FormatKind::kPages) continue;
       const std::string name(format.name);
@@ -42,9 +46,14 @@ TEST(FormatGolden, EveryFormatWritesTheKeptBytes) {
                                      {},
                                      {{"TZ", kFixtureTimeZone}}});
       ASSERT_EQ(result.exit_code, 0) << result.err;
-      ExpectGolden(
-          std::string("cli-") + run.name + "." + std::string(format.extension),
-          WithoutRoot(result.out, tree.Root()));
+      std::string out = WithoutRoot(result.out, tree.Root());
+      if (name == "webpage") out = WithoutPageCode(std::move(out));
+      // A later format of the same extension has its name before it.
+      std::string extension(format.extension);
+      const Format*& first = first_of[extension];
+      if (first == nullptr) first = &format;
+      if (first != &format) extension = name + "." + extension;
+      ExpectGolden(std::string("cli-") + run.name + "." + extension, out);
     }
   }
 }

@@ -205,21 +205,27 @@ TEST(HostileFolders, ManyListedFoldersAreSavedAsDataWhole) {
     const Format& format = *filters[i].format;
     if (format.kind != FormatKind::kData) continue;
     const bool csv = format.name == "csv";
+    const bool page = format.name == "webpage";
     const std::string path = out.Root() + "many" + std::to_string(i);
     o.SaveAs(path, static_cast<int>(i) + 1);
     ASSERT_TRUE(o.dialogs.errors.empty()) << o.dialogs.errors[0].text;
-    const std::string saved = ReadFile(path + (csv ? ".csv" : ".json"));
+    const std::string saved =
+        ReadFile(path + "." + std::string(format.extension));
     EXPECT_EQ(saved, ListingBytes(o.app, format));
     // A record for every file, the last folder's last one at the end.
-    const std::string record = csv ? ".mp3,mp3," : "\"extension\": \"mp3\"";
+    const std::string record = csv    ? ".mp3,mp3,"
+                               : page ? ".mp3\"]"
+                                      : "\"extension\": \"mp3\"";
     std::size_t records = 0;
     for (std::size_t at = saved.find(record); at != std::string::npos;
          at = saved.find(record, at + 1)) {
       ++records;
     }
     EXPECT_EQ(records, std::size_t{kFolders} * kFiles);
-    EXPECT_NE(saved.rfind("f21/"), std::string::npos);
-    EXPECT_TRUE(saved.ends_with(csv ? "\r\n" : "]}\n  ]\n}\n"));
+    EXPECT_NE(saved.rfind(page ? "\"f21\"" : "f21/"), std::string::npos);
+    EXPECT_TRUE(saved.ends_with(csv    ? "\r\n"
+                                : page ? "</html>\n"
+                                       : "]}\n  ]\n}\n"));
   }
 }
 

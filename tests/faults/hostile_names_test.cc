@@ -229,6 +229,36 @@ TEST_F(HostileNames, EveryFormatGivesTheNamesBack) {
   }
 }
 
+TEST_F(HostileNames, TheBrowsablePageShowsEveryNameAsTextInChromium) {
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  const auto filter = std::find_if(
+      filters.begin(), filters.end(),
+      [](const SaveFilter& f) { return f.format->name == "webpage"; });
+  ASSERT_NE(filter, filters.end());
+  const std::string path = out_.Root() + "hostile.html";
+  o_.SaveAs(path, static_cast<int>(filter - filters.begin()) + 1);
+  ASSERT_TRUE(o_.dialogs.errors.empty());
+  const Reading read = ReadBrowsablePage(path);
+  if (!read.available) GTEST_SKIP() << read.error;
+  // Not ok also when the page asked for anything or ran a name.
+  ASSERT_TRUE(read.ok) << read.error;
+  std::vector<std::string> expected;
+  for (const std::string& name : HostileFiles())
+    expected.push_back(Shown(name));
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> got;
+  std::string folder;
+  for (const auto& row : read.rows) {
+    if (row[0] == "F") folder = row[1];
+    if (row[0] == "N") {
+      EXPECT_EQ(folder, Shown(o_.disk.Root() + kFolder + "/"));
+      got.push_back(row[1]);
+    }
+  }
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, expected);
+}
+
 TEST_F(HostileNames, PrintsEveryNameOnItsOwnLines) {
   const QString pdf = QString::fromStdString(out_.Root() + "hostile.pdf");
   o_.Print([pdf] { return ui::QtPrintSurface::ForPdf(pdf); });

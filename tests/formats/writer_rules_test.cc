@@ -205,11 +205,11 @@ TEST(FormatTable, NamesEachFormatOnceWithAWriterUnlessPrinted) {
   EXPECT_EQ(FormatNamed("pdf")->kind, FormatKind::kPages);
   EXPECT_EQ(FormatNamed("HTML"), nullptr);
   EXPECT_EQ(FormatNamed(""), nullptr);
-  std::vector<std::string_view> names, extensions;
+  std::vector<std::string_view> names, filters;
   for (const Format& format : Formats()) {
     SCOPED_TRACE(format.name);
     names.push_back(format.name);
-    extensions.push_back(format.extension);
+    if (!format.filter_text.empty()) filters.push_back(format.filter_text);
     EXPECT_EQ(format.writer == nullptr, format.kind == FormatKind::kPages);
     // Save As cannot offer what only printing makes.
     EXPECT_TRUE(format.kind != FormatKind::kPages ||
@@ -217,10 +217,11 @@ TEST(FormatTable, NamesEachFormatOnceWithAWriterUnlessPrinted) {
     EXPECT_FALSE(format.help.empty());
   }
   std::sort(names.begin(), names.end());
-  std::sort(extensions.begin(), extensions.end());
+  std::sort(filters.begin(), filters.end());
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
-  EXPECT_EQ(std::adjacent_find(extensions.begin(), extensions.end()),
-            extensions.end());
+  // Two formats may share an extension (the printable and the browsable
+  // web page), never the text Save As offers.
+  EXPECT_EQ(std::adjacent_find(filters.begin(), filters.end()), filters.end());
 }
 
 }  // namespace

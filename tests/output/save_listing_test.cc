@@ -79,16 +79,16 @@ TEST(SaveListingAs, WritesThePresentContentAndOpensNextInItsFolder) {
   using Filters = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(
       request.filters,
-      (Filters{
-          {"Rich Text (*.rtf)", "*.rtf"},
-          {"Word Doc (*.doc)", "*.doc"},
-          {"All Files (*.*)", "*.*"},
-          {"Web Page (*.html)", "*.html"},
-          {"Plain Text (*.txt)", "*.txt"},
-          {"Markdown (*.md)", "*.md"},
-          {"OpenDocument Text (*.odt)", "*.odt"},
-          {"CSV of the listed folders, not the pane (*.csv)", "*.csv"},
-          {"JSON of the listed folders, not the pane (*.json)", "*.json"}}))
+      (Filters{{"Rich Text (*.rtf)", "*.rtf"},
+               {"Word Doc (*.doc)", "*.doc"},
+               {"All Files (*.*)", "*.*"},
+               {"Web Page (*.html)", "*.html"},
+               {"Plain Text (*.txt)", "*.txt"},
+               {"Markdown (*.md)", "*.md"},
+               {"OpenDocument Text (*.odt)", "*.odt"},
+               {"CSV of the listed folders, not the pane (*.csv)", "*.csv"},
+               {"JSON of the listed folders, not the pane (*.json)", "*.json"},
+               {"Web Page, Browsable (*.html)", "*.html"}}))
       << "the rich-text filters first, then one for each further format";
   EXPECT_EQ(request.filter_index, 1);
   EXPECT_EQ(request.default_extension, "rtf");

@@ -50,6 +50,20 @@ std::vector<std::string> FixtureFolders() {
   return {"Music/Alpha", "Music/Beta", "Music/Beta/Gamma"};
 }
 
+std::string WithoutPageCode(std::string page) {
+  const auto cut = [&](std::size_t open_end, const char* close) {
+    const std::size_t end = page.find(close, open_end);
+    if (open_end != std::string::npos && end != std::string::npos) {
+      page.replace(open_end, end - open_end, "...");
+    }
+  };
+  const std::size_t style = page.find("<style>");
+  cut(style == std::string::npos ? style : style + 7, "</style>");
+  const std::size_t script = page.rfind("<script>");
+  cut(script == std::string::npos ? script : script + 8, "</script>");
+  return page;
+}
+
 std::string WithoutRoot(std::string bytes, const std::string& root) {
   for (std::size_t at = bytes.find(root); at != std::string::npos;
        at = bytes.find(root, at + 5)) {

@@ -22,6 +22,10 @@ std::vector<std::string> FixtureFolders();
 // folders in full compares across runs.
 std::string WithoutRoot(std::string bytes, const std::string& root);
 
+// The browsable page with its own style sheet and script left out, which
+// its tests in Chromium check: kept files then hold the frame and data.
+std::string WithoutPageCode(std::string page);
+
 // Checks `actual` against the expected file `name`. With
 // TABULON_WRITE_GOLDEN set to a folder (tests/golden, for a new format or a
 // change meant to show), writes it there instead.

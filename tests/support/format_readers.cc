@@ -20,6 +20,9 @@ namespace {
 #ifndef TABULON_READERS_SCRIPT
 #define TABULON_READERS_SCRIPT ""
 #endif
+#ifndef TABULON_BROWSER_SCRIPT
+#define TABULON_BROWSER_SCRIPT ""
+#endif
 
 // Debian's own Python, which has html5lib and Markdown, whatever else is
 // first on the PATH.
@@ -165,6 +168,23 @@ Reading ReadHtml(const std::string& path) { return RunReader("html", path); }
 Reading ReadOdt(const std::string& path) { return RunReader("odt", path); }
 Reading ReadCsv(const std::string& path) { return RunReader("csv", path); }
 Reading ReadJson(const std::string& path) { return RunReader("json", path); }
+
+Reading ReadBrowsablePage(const std::string& path) {
+  Reading reading;
+  if (!HaveProgram(kPython) || !HaveProgram("/usr/bin/chromedriver")) {
+    reading.error = "chromedriver is not installed";
+    return reading;
+  }
+  std::string error;
+  std::optional<std::string> output =
+      RunCommand({kPython, TABULON_BROWSER_SCRIPT, "names", path}, &error);
+  if (!output) {
+    reading.available = true;
+    reading.error = error;
+    return reading;
+  }
+  return Parse(*output);
+}
 
 Reading ReadMarkdown(const std::string& tool, const std::string& path) {
   std::vector<std::string> argv;

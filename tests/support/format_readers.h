@@ -55,6 +55,10 @@ Reading ReadOdt(const std::string& path);
 Reading ReadMarkdown(const std::string& tool, const std::string& path);
 Reading ReadCsv(const std::string& path);
 Reading ReadJson(const std::string& path);
+// The browsable page in headless Chromium with every folder opened: rows
+// {"F", path} then {"N", name} for each name shown, as the page shows them.
+// Not ok when the page asked for anything, logged anything or ran a name.
+Reading ReadBrowsablePage(const std::string& path);
 
 // LibreOffice Writer's text export of each file, in one run: the lines of
 // each, the byte-order mark left out. HTML is read as a Writer document.

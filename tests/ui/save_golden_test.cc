@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,15 +72,27 @@ TEST(SaveGolden, EachFilterSavesTheKeptBytes) {
     ASSERT_TRUE(OpenFolders(app, folders).empty());
 
     // SaveListingAs writes these bytes under the filter's extension; "*.*"
-    // and "*.doc" are RTF.
+    // and "*.doc" are RTF. A later format of the same extension has its
+    // name before it.
+    std::map<std::string, const Format*> first_of;
     for (const SaveFilter& filter : SaveFilters()) {
       SCOPED_TRACE(filter.text);
       std::string extension = std::string(filter.pattern).substr(2);
       if (extension == "*" || extension == "doc") extension = "rtf";
-      testing::ExpectGolden(
-          std::string("window-") + (details ? "details" : "plain") + "." +
-              extension,
-          testing::WithoutRoot(ListingBytes(app, *filter.format), disk.Root()));
+      const Format*& first = first_of[extension];
+      if (first == nullptr) first = filter.format;
+      if (first != filter.format) {
+        extension = std::string(filter.format->name) + "." + extension;
+      }
+      std::string bytes =
+          testing::WithoutRoot(ListingBytes(app, *filter.format), disk.Root());
+      if (filter.format->name == "webpage") {
+        bytes = testing::WithoutPageCode(std::move(bytes));
+      }
+      testing::ExpectGolden(std::string("window-") +
+                                (details ? "details" : "plain") + "." +
+                                extension,
+                            bytes);
     }
   }
 }
