@@ -28,9 +28,7 @@ DetailsWanted WantedFor(CatalogDetails details) {
   return wanted;
 }
 
-CatalogFile ToCatalogFile(std::string name, FileDetails details) {
-  CatalogFile file;
-  file.name = std::move(name);
+void TakeDetails(CatalogFile& file, FileDetails details) {
   if (details.size_bytes && details.modified) {
     file.size = *details.size_bytes;
     file.modified_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -38,11 +36,11 @@ CatalogFile ToCatalogFile(std::string name, FileDetails details) {
                            .count();
   }
   file.audio = std::move(details.audio);
-  return file;
 }
 
-// Reads the entries of the current directory, the folder `folder`: its
-// files into it, the folders a walk would go into into `subfolders`.
+// Reads the entries of the current directory, the folder `folder` at
+// `full_path`: the names of its files into it, their details submitted to
+// the reader, the folders a walk would go into into `subfolders`.
 void ReadFolder(FileSystem& fs, DetailsReader& reader, ScannedFolder& folder,
                 std::vector<std::string>& subfolders, Progress& progress,
                 const std::string& full_path) {
@@ -64,11 +62,12 @@ void ReadFolder(FileSystem& fs, DetailsReader& reader, ScannedFolder& folder,
     }
   } while (search->Next());
   search.reset();
-  std::vector<FileDetails> details = reader.Read(names);
-  folder.files.reserve(names.size());
+  // Read on a few threads meanwhile: a stat for every file is most of a
+  // scan's time.
+  reader.Submit(full_path, names);
+  folder.files.resize(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    folder.files.push_back(
-        ToCatalogFile(std::move(names[i]), std::move(details[i])));
+    folder.files[i].name = std::move(names[i]);
   }
 }
 
@@ -151,6 +150,13 @@ std::optional<Scan> ScanFolders(FileSystem& fs, AudioTagReader* audio,
       pending.push_back(folder.path + *it + separator);
     }
     scan.folders.push_back(std::move(folder));
+  }
+  std::vector<FileDetails> read = reader.TakeSubmitted();
+  std::size_t at = 0;
+  for (ScannedFolder& folder : scan.folders) {
+    for (CatalogFile& file : folder.files) {
+      TakeDetails(file, std::move(read[at++]));
+    }
   }
   return scan;
 }
