@@ -11,12 +11,29 @@ namespace tabulon::cli {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Enters a folder whose whole path is longer than the system takes in one
+// call, a folder at a time, as the walk reaches folders that deep.
+std::string EnterByParts(const std::string& resolved) {
+  std::error_code error;
+  fs::current_path(fs::path(resolved).root_path(), error);
+  for (const fs::path& part : fs::path(resolved).relative_path()) {
+    if (error) break;
+    if (!part.empty()) fs::current_path(part, error);
+  }
+  return error ? error.message() : "";
+}
+
+}  // namespace
+
 std::string CheckFolder(const std::string& resolved) {
   if (resolved.empty()) {
     return std::make_error_code(std::errc::no_such_file_or_directory).message();
   }
   std::error_code error;
   fs::file_status status = fs::status(resolved, error);
+  if (error == std::errc::filename_too_long) return EnterByParts(resolved);
   if (error) return error.message();
   if (!fs::is_directory(status)) {
     return std::make_error_code(std::errc::not_a_directory).message();

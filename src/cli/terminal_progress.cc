@@ -1,20 +1,82 @@
 #include "cli/terminal_progress.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "cli/arguments.h"
 #include "cli/folder_chains.h"
+#include "text/terminal_text.h"
 #include "text/utf8.h"
+
+#ifndef _WIN32
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
 
 namespace tabulon::cli {
 namespace {
 
 constexpr auto kShowEvery = std::chrono::milliseconds(100);
-// What of the folder fits on a narrow terminal beside the count.
-constexpr std::size_t kShownBytes = 50;
+
+// A terminal that cannot move its cursor back: a line drawn over and over
+// would only pile up there.
+bool DumbTerminal() {
+#ifdef _WIN32
+  return false;
+#else
+  const char* term = std::getenv("TERM");
+  return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+#endif
+}
+
+// Columns a character takes on a terminal: two for the wide ones of East
+// Asian scripts and emoji, else one.
+int CharColumns(char32_t c) {
+  const bool wide =
+      (c >= 0x1100 && c <= 0x115F) ||
+      (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+      (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
+  return wide ? 2 : 1;
+}
+
+// The end of `text` that takes at most `columns`, cut between characters.
+std::string_view TailWithin(std::string_view text, int columns) {
+  std::vector<std::size_t> starts;
+  std::vector<int> widths;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const TextUnit unit = DecodeUnitAt(text, pos);
+    starts.push_back(pos);
+    widths.push_back(CharColumns(unit.code_point));
+    pos += unit.length;
+  }
+  std::size_t from = text.size();
+  for (std::size_t i = starts.size(); i-- > 0;) {
+    if (widths[i] > columns) break;
+    columns -= widths[i];
+    from = starts[i];
+  }
+  return text.substr(from);
+}
 
 }  // namespace
 
 TerminalProgress::TerminalProgress(std::FILE* err, bool show_progress)
-    : err_(err), show_progress_(show_progress) {}
+    : err_(err), show_progress_(show_progress && !DumbTerminal()) {}
+
+int TerminalProgress::Columns() const {
+#ifndef _WIN32
+  winsize size = {};
+  if (ioctl(fileno(err_), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return size.ws_col;
+  }
+#endif
+  return 80;
+}
 
 void TerminalProgress::Begin(Work work) {
   work_ = work;
@@ -29,20 +91,22 @@ bool TerminalProgress::Step(std::string_view folder_path) {
   const auto now = std::chrono::steady_clock::now();
   if (now < next_show_) return true;
   next_show_ = now + kShowEvery;
-  // The end of the path says most; cut between characters.
-  std::string_view tail = folder_path;
-  if (tail.size() > kShownBytes) {
-    std::size_t from = tail.size() - kShownBytes;
-    while (from < tail.size() && IsContinuationByte(tail[from])) ++from;
-    tail.remove_prefix(from);
+  // One line short of the width, so the terminal never wraps it: the count,
+  // then as much of the end of the path as fits, which says most. A control
+  // character would move the cursor: it shows as an escape.
+  const int columns = Columns() - 1;
+  std::string line = std::string(kProgramName) + ": " +
+                     std::to_string(folders_) + " folders " +
+                     (work_ == Work::kWalk ? "read" : "listed");
+  if (static_cast<int>(line.size()) > columns) {
+    line.resize(static_cast<std::size_t>(std::max(columns, 0)));
+  } else {
+    const std::string path = EscapeControls(folder_path);
+    const int room = columns - static_cast<int>(line.size()) - 4;
+    const std::string_view tail = TailWithin(path, std::max(room, 0));
+    if (!tail.empty()) line += " ..." + std::string(tail);
   }
-  std::string shown;
-  for (char c : tail) {
-    // A control character would move the cursor.
-    shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-  }
-  std::fprintf(err_, "\r\033[K%s: %ld folders %s ...%s", kProgramName, folders_,
-               work_ == Work::kWalk ? "read" : "listed", shown.c_str());
+  std::fprintf(err_, "\r\033[K%s", line.c_str());
   std::fflush(err_);
   line_shown_ = true;
   return true;

@@ -15,7 +15,8 @@ namespace tabulon::cli {
 
 class TerminalProgress : public Progress {
  public:
-  // Progress lines go to `err` only when `show_progress`.
+  // Progress lines go to `err` only when `show_progress`, and never to a
+  // dumb terminal (TERM unset, empty or "dumb").
   TerminalProgress(std::FILE* err, bool show_progress);
 
   void Begin(Work work) override;
@@ -28,6 +29,8 @@ class TerminalProgress : public Progress {
 
  private:
   void ClearLine();
+  // The terminal's width, 80 where it does not say.
+  int Columns() const;
 
   std::FILE* err_;
   bool show_progress_;

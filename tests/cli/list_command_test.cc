@@ -2,6 +2,7 @@
 // folders, its errors and exit statuses, and how it writes its output.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cli/run_program.h"
+#include "support/deep_tree.h"
 #include "support/name_table.h"
 #include "support/temp_tree.h"
 #include "text/name_order.h"
@@ -410,6 +412,7 @@ TEST(ListFolders, ProgressShowsOnATerminalOnly) {
                   "'" + ListProgram() + "' --recursive Top -o listing.txt",
                   "/dev/null"};
   request.cwd = tree.Root();
+  request.set_env = {{"TERM", "xterm"}};
   RunResult shown = RunProgram(request);
   if (shown.exit_code == -1) GTEST_SKIP() << "script(1) cannot run here";
   EXPECT_EQ(shown.exit_code, 0) << shown.out;
@@ -418,6 +421,11 @@ TEST(ListFolders, ProgressShowsOnATerminalOnly) {
       << shown.out;
   EXPECT_NE(shown.out.find("\r\033[K"), std::string::npos);
   EXPECT_EQ(ReadFile(tree.Root() + "listing.txt"), "\n    a\nx\n    b\ny\n");
+  // A dumb terminal cannot take the line back: nothing is drawn.
+  request.set_env = {{"TERM", "dumb"}};
+  shown = RunProgram(request);
+  EXPECT_EQ(shown.exit_code, 0) << shown.out;
+  EXPECT_EQ(shown.out, "");
 }
 
 TEST(ListNames, ALineEndInANameStaysOnItsLineInText) {
@@ -619,6 +627,27 @@ TEST_F(MusicTree, AListWithoutAnEndOrWithAnOverlongNameIsRefused) {
     EXPECT_EQ(result.exit_code, c.status) << result.err;
     EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     EXPECT_EQ(result.out.empty(), c.status == 65);
+  }
+}
+
+// A FOLDER whose whole path is longer than the system takes in one call is
+// listed, as the walk lists such a folder below one given.
+TEST(ListFolders, AFolderDeeperThanTheLongestPathIsListed) {
+  TempTree tree;
+  std::vector<std::string> levels;
+  std::string relative;
+  for (int depth = 0; depth < 40; ++depth) {
+    levels.push_back("level " + std::to_string(depth) + std::string(150, 'd'));
+    relative += levels.back() + "/";
+  }
+  ASSERT_TRUE(MakeDeep(tree.Root(), levels));
+  DeepTreeCleanup cleanup(tree.Root(), levels.front());
+  ASSERT_GT(relative.size(), std::size_t{PATH_MAX});
+  for (const std::string& folder : {relative, tree.Root() + relative}) {
+    SCOPED_TRACE(folder.size());
+    const RunResult result = RunList({folder}, tree.Root());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "\n    " + levels.back() + "\nf\n");
   }
 }
 

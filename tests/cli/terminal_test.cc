@@ -96,5 +96,25 @@ TEST(OnATerminal, NamesAndTagsCannotDriveIt) {
   EXPECT_NE(piped.out.find("\nb\x1b[2J\x1b[Hc\t\n"), std::string::npos);
 }
 
+// Every line drawn fits the width, so the terminal never wraps it and the
+// line cleared at the end leaves nothing behind; a long path shows its end.
+TEST(OnATerminal, TheProgressLineFitsItsWidth) {
+  TempTree tree;
+  const std::string deep = "Top/" + std::string(70, 'a') + "/" +
+                           std::string(70, 'b') + "/\xE6\x97\xA5" +
+                           std::string(60, 'c') + "/";
+  tree.Make({deep + "x.mp3"});
+  for (const int columns : {40, 24}) {
+    SCOPED_TRACE(columns);
+    Terminal terminal(
+        "TERM=xterm '" + ListProgram() + "' --recursive Top -o listing.txt",
+        tree.Root(), columns);
+    ASSERT_TRUE(terminal.started()) << "tmux cannot start here";
+    const std::string screen = terminal.Finished();
+    EXPECT_EQ(screen.find("tabulon-list"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("folders"), std::string::npos) << screen;
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::testing

@@ -219,6 +219,29 @@ TEST_F(AudioDetailsTest, FilesThatWouldStallAReader) {
   EXPECT_FALSE(gone.audio.has_value());
 }
 
+// A track number past what the tag's number can hold is no track, not a
+// wrong one.
+TEST_F(AudioDetailsTest, ATrackOutOfRangeGivesNoTrack) {
+  ASSERT_TRUE(MakeAudio(Path("plain.mp3"), 1.0));
+  const std::string audio = ReadBytes(Path("plain.mp3"));
+  const struct {
+    std::string text;
+    unsigned track;
+  } cases[] = {
+      {"99999999999999999999/0", 0}, {"4294967295", 0},
+      {"3000000000/12", 0},          {"-5", 0},
+      {"12/99999999999", 12},        {"65535", 65535},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteBytes(Path("track.mp3"),
+               Id3Tag(Id3Frame("TRCK", std::string(1, '\0') + c.text)) + audio);
+    const std::optional<AudioInfo> info = Read("track.mp3");
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->track, c.track);
+  }
+}
+
 // Little-endian, as APE and Vorbis comments keep their numbers.
 std::string Le32(std::uint32_t value) {
   std::string bytes;

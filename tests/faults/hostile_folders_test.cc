@@ -23,6 +23,7 @@
 #include "file_rights.h"
 #include "listing/listing_generator.h"
 #include "output/save_listing.h"
+#include "support/deep_tree.h"
 #include "support/temp_tree.h"
 
 namespace tabulon::testing {
@@ -229,26 +230,6 @@ TEST(HostileFolders, ManyListedFoldersAreSavedAsDataWhole) {
   }
 }
 
-// Removes a tree too deep for whole paths, one folder at a time.
-void RemoveDeep(int parent, const char* name) {
-  int fd =
-      openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    unlinkat(parent, name, 0);
-    return;
-  }
-  DIR* dir = fdopendir(fd);
-  std::vector<std::string> entries;
-  while (dirent* entry = readdir(dir)) {
-    std::string entry_name = entry->d_name;
-    if (entry_name != "." && entry_name != "..") entries.push_back(entry_name);
-  }
-  for (const std::string& entry : entries)
-    RemoveDeep(dirfd(dir), entry.c_str());
-  closedir(dir);
-  unlinkat(parent, name, AT_REMOVEDIR);
-}
-
 TEST(HostileFolders, LinksThatFanOutCostOncePerFolder) {
   // 40 levels, each holding two links to the next: 2^40 paths, 41 folders.
   FaultApp o;
@@ -295,30 +276,13 @@ TEST(HostileFolders, ATreeDeeperThanTheLongestPathIsListedToTheBottom) {
   const std::string root = o.disk.Root();
   constexpr int kDepth = 300;
   std::vector<std::string> levels;
-  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
   for (int depth = 0; depth < kDepth; ++depth) {
     char name[64];
     std::snprintf(name, sizeof name, "level %03d of a tree too deep", depth);
     levels.push_back(name);
-    ASSERT_EQ(mkdirat(fd, name, 0755), 0) << depth;
-    int next = openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    close(fd);
-    ASSERT_GE(next, 0) << depth;
-    fd = next;
-    int file = openat(fd, "f.mp3", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    close(file);
   }
-  close(fd);
-  struct Cleanup {
-    std::string root;
-    ~Cleanup() {
-      chdir("/");
-      int parent = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      RemoveDeep(parent, "level 000 of a tree too deep");
-      close(parent);
-    }
-  } cleanup{root};
+  ASSERT_TRUE(MakeDeep(root, levels));
+  DeepTreeCleanup cleanup(root, levels.front());
 
   Deadline deadline(300);
   o.Open({});

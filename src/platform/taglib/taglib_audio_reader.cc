@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -284,7 +285,10 @@ std::optional<AudioInfo> TagLibAudioReader::Read(const std::string& path,
       info.title = Utf8(tag->title());
       info.artist = Utf8(tag->artist());
       info.album = Utf8(tag->album());
-      info.track = tag->track();
+      // TagLib reads a number past an int's range as a negative one, which
+      // comes out here as a huge one: no track rather than a wrong one.
+      const unsigned track = tag->track();
+      info.track = track < static_cast<unsigned>(INT_MAX) ? track : 0;
     }
     return info;
   } catch (const std::exception&) {
