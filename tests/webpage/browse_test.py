@@ -7,6 +7,7 @@ colour schemes, on a real folder tree; no request and no console message.
     browse_test.py TABULON-LIST [SCREENSHOT-FOLDER]
 """
 
+import base64
 import csv
 import io
 import os
@@ -33,6 +34,8 @@ LIBRARY = {
     'Music/Beta/Gamma/Finale again.ogg': (7, 1700000000),
     'Music/Empty/': None,
 }
+# More rows than the window shows at once.
+LONG_FOLDER = ['Music/Many/track %03d.mp3' % i for i in range(100)]
 HOSTILE_FOLDER = 'Music/</script>'  # a folder "<" holding "script>"
 HOSTILE_NAMES = [
     '"double" and \'single\'.mp3',
@@ -56,6 +59,9 @@ def make_library(root):
         with open(full, 'wb') as f:
             f.write(b'x' * details[0])
         os.utime(full, (details[1], details[1]))
+    for path in LONG_FOLDER:
+        os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+        open(os.path.join(root, path), 'wb').close()
     hostile = os.path.join(root, HOSTILE_FOLDER)
     os.makedirs(hostile)
     for name in HOSTILE_NAMES:
@@ -119,7 +125,7 @@ class BrowsablePage(unittest.TestCase):
         self.assertEqual(rows[0][2], self.b.run(
             "return new Date(1700000300e3).toLocaleString('sv').slice(0, 16)"))
         self.assertIn('This folder: 4 files, 6.0 kB', self.totals())
-        self.assertIn('All: 14 files, 11.0 kB', self.totals())
+        self.assertIn('All: 114 files, 11.0 kB', self.totals())
         self.shot('folder')
 
     def test_every_column_sorts_both_ways(self):
@@ -157,7 +163,7 @@ class BrowsablePage(unittest.TestCase):
             ('*.flac', 'both', 'all', ['deep.FLAC']),
             ('?? *.mp3', 'files', 'all', ['01 Intro.mp3', '02 Song.mp3', '10 Finale.mp3']),
             ('*.txt;*.ogg', 'files', 'all', ['Finale again.ogg', 'notes.txt']),
-            ('a', 'folders', 'all', ['Alpha', 'Beta', 'Gamma']),
+            ('a', 'folders', 'all', ['Alpha', 'Beta', 'Gamma', 'Many']),
             ('script', 'both', 'all', ['<!--<script>.mp3',
                                        '<script>window.__ran=2;<\\script>.mp3', 'script>']),
             ('nothing like it', 'both', 'all', []),
@@ -272,19 +278,30 @@ class BrowsablePage(unittest.TestCase):
         self.assertNotIn(b'<', data)
         self.assertNotIn('\u2028'.encode(), data)
 
-    def test_print_shows_every_row_and_dark_follows_the_browser(self):
+    def test_a_long_folder_scrolls_and_prints_every_row(self):
+        self.b.click_node('Many')
+        shown = self.b.names()
+        self.assertEqual(shown[0], 'track 000.mp3')
+        self.assertLess(len(shown), 100)  # only what is on screen is made
+        self.b.run("const r = document.getElementById('rows'); r.scrollTop = r.scrollHeight;")
+        self.b.wait_for("return Array.from(document.querySelectorAll('#rows .name'))"
+                        ".some(c => c.textContent === 'track 099.mp3')")
+        self.shot('long-folder')
+        # Chromium's own printing: every row, without the tree or the controls.
+        pdf = os.path.join(self.work, 'printed.pdf')
+        with open(pdf, 'wb') as f:
+            f.write(base64.b64decode(self.b.driver.print_page()))
+        text = subprocess.run(['pdftotext', '-layout', pdf, '-'], check=True, timeout=60,
+                              capture_output=True, text=True).stdout
+        printed = re.findall(r'track \d{3}\.mp3', text)
+        self.assertEqual(printed, ['track %03d.mp3' % i for i in range(100)])
+        self.assertEqual(text.split()[0], self.music + 'Many/')
+        self.assertNotIn('Export', text)
+        self.assertNotIn('Alpha', text)
+        self.assertIn('This folder: 100 files', text)
+
+    def test_dark_follows_the_browser(self):
         self.b.click_node('Alpha')
-        # Chromium's printing to PDF takes the print style sheet; the rows
-        # are made by the page's print handler, here called as a print would.
-        self.b.run("window.dispatchEvent(new Event('beforeprint'))")
-        printed = self.b.run("""return Array.from(
-            document.querySelectorAll('#print tbody tr td:first-child'), c => c.textContent)""")
-        self.assertEqual(printed, ['01 Intro.mp3', '02 Song.mp3', '10 Finale.mp3', 'notes.txt'])
-        self.b.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print'})
-        self.assertEqual(self.b.run(
-            "return getComputedStyle(document.getElementById('main')).display"), 'none')
-        self.b.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': ''})
-        self.b.run("window.dispatchEvent(new Event('afterprint'))")
         light = self.b.run("return getComputedStyle(document.body).backgroundColor")
         self.b.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {
             'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})

@@ -393,12 +393,11 @@
     return list;
   }
   function gridTemplate(list) {
+    var widths = { date: '9.5rem', size: '6.5rem', duration: '5.5rem', bitrate: '6rem', track: '4rem' };
     return list.map(function (c) {
       if (c.key === 'name') return 'minmax(10rem, 3fr)';
       if (c.key === 'folder') return 'minmax(8rem, 2fr)';
-      if (c.key === 'date') return '9.5rem';
-      if (c.num) return '6.5rem';
-      return 'minmax(6rem, 1.5fr)';
+      return widths[c.key] || 'minmax(6rem, 2fr)';
     }).join(' ');
   }
   function drawHead() {
@@ -908,4 +907,12 @@
   }
   readPlace();
   document.documentElement.dataset.ready = 'true';
+  // Once the first rows are on screen: a mark for the benchmark, then the
+  // search index, in slices, so that the first search need not wait.
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      performance.mark('tabulon-rows');
+      whenIndexed(function () { document.documentElement.dataset.indexed = 'true'; });
+    }, 0);
+  });
 })();
