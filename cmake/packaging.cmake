@@ -34,9 +34,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "printable listings of folders")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tabulon makes printable listings of folders: a tree of the computer's
 drives and folders on the left, and on the right an editable listing of the
-folders marked in it, with the names of their files that match a pattern.
-The listing is saved as RTF or printed. tabulon-list makes the same listing
-from the command line, as text, RTF or PDF.")
+folders marked in it, with the names of their files that match a pattern
+and, if asked, details beside each name (size, date, playing time, bit rate
+and tags) with totals. The listing is printed, previewed, or saved as RTF,
+text, HTML, Markdown, OpenDocument, CSV or JSON. tabulon-list makes the
+same listing from the command line in any of those forms or as PDF, and
+keeps catalogs of discs to list when they are not mounted.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TABULON_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

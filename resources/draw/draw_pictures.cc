@@ -675,26 +675,33 @@ QPainterPath Arm(double reach, double tip, double waist, double notch,
   return a;
 }
 
-void Emblem(QPainter& p, double w, double h, bool tile) {
-  const double side = std::min(w, h);
-  const QPointF c(w / 2, h / 2);
-  const bool large = side >= 48;
-  const double line = large ? side / 64 : 1.0;
+// The emblem's shapes, the same for the pixels and for the scalable icon.
+struct EmblemShapes {
+  bool tile, large;
+  double side, line;
+  QPointF c;
+  QRectF box;  // the tile's
+  double r;    // its corners' radius
+  QPainterPath cross;
+  double reach;   // of the longer arm, for the red's gradient
+  double rx, ry;  // the oval's radii
+  QRectF bar;
+  double round;  // the bar's corners' radius
+};
 
-  // Pale ground: the whole bitmap in a menu, a rounded tile for the icon.
-  if (tile) {
-    const double m = large ? side / 32 : 0;
-    const double r = side / 7;
-    const QRectF box(m + line / 2, m + line / 2, w - 2 * m - line,
-                     h - 2 * m - line);
-    p.setPen(SharpPen(Ink('p'), line));
-    p.setBrush(
-        Vertical(0, h, QColor(0xff, 0xfc, 0xf0), QColor(0xf0, 0xe6, 0xc8)));
-    p.drawRoundedRect(box, r, r);
-  } else {
-    p.fillRect(QRectF(0, 0, w, h), Ink('P'));
-  }
-
+EmblemShapes MakeEmblem(double w, double h, bool tile) {
+  EmblemShapes e;
+  e.tile = tile;
+  e.side = std::min(w, h);
+  const double side = e.side;
+  e.c = QPointF(w / 2, h / 2);
+  e.large = side >= 48;
+  e.line = e.large ? side / 64 : 1.0;
+  const double line = e.line;
+  const double m = e.large ? side / 32 : 0;
+  e.r = side / 7;
+  e.box =
+      QRectF(m + line / 2, m + line / 2, w - 2 * m - line, h - 2 * m - line);
   // Cross. The arms flare from a waist under the oval to broad tips.
   // In a menu the arms reach the bitmap's edges; on the tile they keep clear
   // of its rim.
@@ -703,55 +710,84 @@ void Emblem(QPainter& p, double w, double h, bool tile) {
   const double tip_v = tile ? 0.21 * side : 0.23 * w;
   const double tip_h = tile ? 0.21 * side : 0.25 * h;
   const double waist = (tile ? 0.085 : 0.1) * side;
-  const double notch = large ? 0.09 * side : 0;
-  QPainterPath cross;
+  const double notch = e.large ? 0.09 * side : 0;
   for (int arm = 0; arm < 4; ++arm) {
     QTransform t;
-    t.translate(c.x(), c.y());
+    t.translate(e.c.x(), e.c.y());
     t.rotate(arm * 90);
-    cross = cross.united(t.map(arm % 2 == 0
-                                   ? Arm(reach_v, tip_v, waist, notch, large)
-                                   : Arm(reach_h, tip_h, waist, notch, large)));
+    e.cross = e.cross.united(
+        t.map(arm % 2 == 0 ? Arm(reach_v, tip_v, waist, notch, e.large)
+                           : Arm(reach_h, tip_h, waist, notch, e.large)));
   }
-  if (large) {
+  e.reach = std::max(reach_v, reach_h);
+  e.rx = tile ? 0.17 * side : 0.19 * w;
+  e.ry = tile ? 0.245 * side : 0.29 * h;
+  const double bw = tile ? 0.3 * side : 0.35 * w;
+  const double bh = tile ? 0.07 * side : 0.075 * h;
+  e.bar = QRectF(e.c.x() - bw, e.c.y() - bh, 2 * bw, 2 * bh);
+  e.round = e.large ? bh * 0.5 : 0;
+  return e;
+}
+
+// The colours of the emblem's parts, for both forms.
+const QColor kTileTop(0xff, 0xfc, 0xf0), kTileFoot(0xf0, 0xe6, 0xc8);
+const QColor kShadow(0x60, 0x40, 0x10, 60);
+const QColor kRedMiddle(0xf2, 0x4a, 0x40), kRedRim(0xbc, 0x12, 0x18);
+const QColor kGold(0xf4, 0xc4, 0x4c);
+const QColor kBlueRim(0x12, 0x3c, 0x98);
+const QColor kBarEdge(0x0f, 0x55, 0x22), kBarTop(0x74, 0xdc, 0x84),
+    kBarFoot(0x1a, 0x8c, 0x36);
+
+void Emblem(QPainter& p, double w, double h, bool tile) {
+  const EmblemShapes e = MakeEmblem(w, h, tile);
+  const double line = e.line;
+  const QPointF c = e.c;
+  // Pale ground: the whole bitmap in a menu, a rounded tile for the icon.
+  if (tile) {
+    p.setPen(SharpPen(Ink('p'), line));
+    p.setBrush(Vertical(0, h, kTileTop, kTileFoot));
+    p.drawRoundedRect(e.box, e.r, e.r);
+  } else {
+    p.fillRect(QRectF(0, 0, w, h), Ink('P'));
+  }
+  if (e.large) {
     // A soft shadow lifts the cross off the tile.
     p.save();
-    p.translate(0, side / 64);
+    p.translate(0, e.side / 64);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x60, 0x40, 0x10, 60));
-    p.drawPath(cross);
+    p.setBrush(kShadow);
+    p.drawPath(e.cross);
     p.restore();
   }
-  QRadialGradient red(c, std::max(reach_v, reach_h));
-  red.setColorAt(0, QColor(0xf2, 0x4a, 0x40));
-  red.setColorAt(1, QColor(0xbc, 0x12, 0x18));
+  QRadialGradient red(c, e.reach);
+  red.setColorAt(0, kRedMiddle);
+  red.setColorAt(1, kRedRim);
   p.setPen(Pen(Ink('r'), line));
   p.setBrush(red);
-  p.drawPath(cross);
-  if (large) {
+  p.drawPath(e.cross);
+  if (e.large) {
     // Gold inlay just inside the rim: a wide gold stroke and a narrower
     // dark one, both clipped to the cross.
     p.save();
-    p.setClipPath(cross);
+    p.setClipPath(e.cross);
     p.setBrush(Qt::NoBrush);
-    p.setPen(Pen(QColor(0xf4, 0xc4, 0x4c), line * 5));
-    p.drawPath(cross);
+    p.setPen(Pen(kGold, line * 5));
+    p.drawPath(e.cross);
     p.setPen(Pen(Ink('r'), line * 2.4));
-    p.drawPath(cross);
+    p.drawPath(e.cross);
     p.restore();
   }
 
   // Oval.
-  const double rx = tile ? 0.17 * side : 0.19 * w;
-  const double ry = tile ? 0.245 * side : 0.29 * h;
+  const double rx = e.rx, ry = e.ry;
   QRadialGradient blue(c - QPointF(rx * 0.35, ry * 0.45), ry * 1.3);
   blue.setColorAt(0, Ink('L'));
   blue.setColorAt(0.45, Ink('B'));
-  blue.setColorAt(1, QColor(0x12, 0x3c, 0x98));
+  blue.setColorAt(1, kBlueRim);
   p.setPen(Pen(Ink('b'), line));
   p.setBrush(blue);
   p.drawEllipse(c, rx, ry);
-  if (large) {
+  if (e.large) {
     const QPointF at = c - QPointF(rx * 0.25, ry * 0.55);
     QRadialGradient shine(at, rx * 0.6);
     shine.setColorAt(0, QColor(255, 255, 255, 170));
@@ -762,21 +798,150 @@ void Emblem(QPainter& p, double w, double h, bool tile) {
   }
 
   // Bar.
-  const double bw = tile ? 0.3 * side : 0.35 * w;
-  const double bh = tile ? 0.07 * side : 0.075 * h;
-  const QRectF bar(c.x() - bw, c.y() - bh, 2 * bw, 2 * bh);
-  p.setPen(SharpPen(QColor(0x0f, 0x55, 0x22), line));
-  p.setBrush(Vertical(bar.top(), bar.bottom(), QColor(0x74, 0xdc, 0x84),
-                      QColor(0x1a, 0x8c, 0x36)));
-  const double round = large ? bh * 0.5 : 0;
-  p.drawRoundedRect(bar, round, round);
-  if (large) {
+  const QRectF& bar = e.bar;
+  const double bh = bar.height() / 2;
+  p.setPen(SharpPen(kBarEdge, line));
+  p.setBrush(Vertical(bar.top(), bar.bottom(), kBarTop, kBarFoot));
+  p.drawRoundedRect(bar, e.round, e.round);
+  if (e.large) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 90));
     p.drawRoundedRect(QRectF(bar.left() + bh * 0.6, bar.top() + line * 1.5,
                              bar.width() - bh * 1.2, bh * 0.6),
                       bh * 0.3, bh * 0.3);
   }
+}
+
+// The same emblem as a scalable icon: SVG written from the same shapes.
+QString SvgColor(const QColor& color) {
+  QString text = QString("#%1%2%3")
+                     .arg(color.red(), 2, 16, QChar('0'))
+                     .arg(color.green(), 2, 16, QChar('0'))
+                     .arg(color.blue(), 2, 16, QChar('0'));
+  if (color.alpha() != 255) {
+    text += QString("\" stop-opacity=\"%1").arg(color.alphaF(), 0, 'g', 3);
+  }
+  return text;
+}
+
+QString SvgPath(const QPainterPath& path) {
+  QString d;
+  const auto n = [](double v) { return QString::number(v, 'f', 2); };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element el = path.elementAt(i);
+    if (el.isMoveTo()) {
+      d += "M" + n(el.x) + " " + n(el.y);
+    } else if (el.isLineTo()) {
+      d += "L" + n(el.x) + " " + n(el.y);
+    } else if (el.isCurveTo()) {
+      const QPainterPath::Element a = path.elementAt(i + 1);
+      const QPainterPath::Element b = path.elementAt(i + 2);
+      d += "C" + n(el.x) + " " + n(el.y) + " " + n(a.x) + " " + n(a.y) + " " +
+           n(b.x) + " " + n(b.y);
+      i += 2;
+    }
+  }
+  return d + "Z";
+}
+
+QString EmblemSvg(double size) {
+  const EmblemShapes e = MakeEmblem(size, size, true);
+  const auto n = [](double v) { return QString::number(v, 'f', 2); };
+  const auto stop = [](double at, const QColor& color) {
+    const QString colour = SvgColor(color);
+    return QString("<stop offset=\"%1\" stop-color=\"%2\"/>")
+        .arg(at)
+        .arg(colour);
+  };
+  const QPointF shine_at = e.c - QPointF(e.rx * 0.25, e.ry * 0.55);
+  const QPointF blue_at = e.c - QPointF(e.rx * 0.35, e.ry * 0.45);
+  const double bh = e.bar.height() / 2;
+  const QString cross = SvgPath(e.cross);
+  QString svg;
+  svg += QString(
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+             "height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+             .arg(size);
+  svg += "<defs>\n";
+  svg += QString(
+             "<linearGradient id=\"tile\" x1=\"0\" y1=\"0\" x2=\"0\" "
+             "y2=\"%1\" gradientUnits=\"userSpaceOnUse\">%2%3"
+             "</linearGradient>\n")
+             .arg(size)
+             .arg(stop(0, kTileTop), stop(1, kTileFoot));
+  svg += QString(
+             "<radialGradient id=\"red\" cx=\"%1\" cy=\"%2\" r=\"%3\" "
+             "gradientUnits=\"userSpaceOnUse\">%4%5</radialGradient>\n")
+             .arg(n(e.c.x()), n(e.c.y()), n(e.reach))
+             .arg(stop(0, kRedMiddle), stop(1, kRedRim));
+  svg += QString(
+             "<radialGradient id=\"blue\" cx=\"%1\" cy=\"%2\" r=\"%3\" "
+             "gradientUnits=\"userSpaceOnUse\">%4%5%6</radialGradient>\n")
+             .arg(n(blue_at.x()), n(blue_at.y()), n(e.ry * 1.3))
+             .arg(stop(0, Ink('L')), stop(0.45, Ink('B')), stop(1, kBlueRim));
+  svg += QString(
+             "<radialGradient id=\"shine\" cx=\"%1\" cy=\"%2\" r=\"%3\" "
+             "gradientUnits=\"userSpaceOnUse\">%4%5</radialGradient>\n")
+             .arg(n(shine_at.x()), n(shine_at.y()), n(e.rx * 0.6))
+             .arg(stop(0, QColor(255, 255, 255, 170)),
+                  stop(1, QColor(255, 255, 255, 0)));
+  svg += QString(
+             "<linearGradient id=\"bar\" x1=\"0\" y1=\"%1\" x2=\"0\" "
+             "y2=\"%2\" gradientUnits=\"userSpaceOnUse\">%3%4"
+             "</linearGradient>\n")
+             .arg(n(e.bar.top()), n(e.bar.bottom()))
+             .arg(stop(0, kBarTop), stop(1, kBarFoot));
+  svg += "<clipPath id=\"inside\"><path d=\"" + cross + "\"/></clipPath>\n";
+  svg += "</defs>\n";
+  const auto colour = [](const QColor& c) {
+    return SvgColor(QColor(c.red(), c.green(), c.blue()));
+  };
+  svg += QString(
+             "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
+             "rx=\"%5\" fill=\"url(#tile)\" stroke=\"%6\" "
+             "stroke-width=\"%7\"/>\n")
+             .arg(n(e.box.x()), n(e.box.y()), n(e.box.width()),
+                  n(e.box.height()), n(e.r), colour(Ink('p')), n(e.line));
+  svg += QString(
+             "<path d=\"%1\" transform=\"translate(0 %2)\" fill=\"%3\" "
+             "fill-opacity=\"%4\"/>\n")
+             .arg(cross, n(e.side / 64), colour(kShadow))
+             .arg(kShadow.alphaF(), 0, 'g', 3);
+  const QString round = "stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+  svg += QString(
+             "<path d=\"%1\" fill=\"url(#red)\" stroke=\"%2\" "
+             "stroke-width=\"%3\" %4/>\n")
+             .arg(cross, colour(Ink('r')), n(e.line), round);
+  svg += QString(
+             "<g clip-path=\"url(#inside)\" fill=\"none\" %1>"
+             "<path d=\"%2\" stroke=\"%3\" stroke-width=\"%4\"/>"
+             "<path d=\"%2\" stroke=\"%5\" stroke-width=\"%6\"/></g>\n")
+             .arg(round, cross, colour(kGold), n(e.line * 5), colour(Ink('r')),
+                  n(e.line * 2.4));
+  svg += QString(
+             "<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" "
+             "fill=\"url(#blue)\" stroke=\"%5\" stroke-width=\"%6\"/>\n")
+             .arg(n(e.c.x()), n(e.c.y()), n(e.rx), n(e.ry), colour(Ink('b')),
+                  n(e.line));
+  svg +=
+      QString(
+          "<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" "
+          "fill=\"url(#shine)\"/>\n")
+          .arg(n(shine_at.x()), n(shine_at.y()), n(e.rx * 0.55), n(e.ry * 0.3));
+  svg += QString(
+             "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
+             "rx=\"%5\" fill=\"url(#bar)\" stroke=\"%6\" "
+             "stroke-width=\"%7\"/>\n")
+             .arg(n(e.bar.x()), n(e.bar.y()), n(e.bar.width()),
+                  n(e.bar.height()), n(e.round), colour(kBarEdge), n(e.line));
+  svg += QString(
+             "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
+             "rx=\"%5\" fill=\"#ffffff\" fill-opacity=\"%6\"/>\n")
+             .arg(n(e.bar.left() + bh * 0.6), n(e.bar.top() + e.line * 1.5),
+                  n(e.bar.width() - bh * 1.2), n(bh * 0.6), n(bh * 0.3))
+             .arg(90 / 255.0, 0, 'g', 3);
+  svg += "</svg>\n";
+  return svg;
 }
 
 // ---------------------------------------------------------------------------
@@ -872,15 +1037,20 @@ std::vector<std::pair<QString, QImage>> Render() {
     out.emplace_back(pic.path + "@2x.png", Paint(pic.w, pic.h, 2, pic.draw));
   }
   out.emplace_back("icon/tabulon.png", Icon(32));
-  for (int size : {16, 64, 256}) {
+  for (int size : {16, 48, 64, 128, 256}) {
     out.emplace_back(QString("icon/tabulon_%1.png").arg(size), Icon(size));
   }
   return out;
 }
 
+constexpr char kScalableIcon[] = "icon/tabulon.svg";
+
 int WritePictures(const QString& dir) {
   bool ok = true;
   for (const auto& [path, img] : Render()) ok &= Save(img, dir + "/" + path);
+  QFile svg(dir + "/" + kScalableIcon);
+  ok &= svg.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        svg.write(EmblemSvg(256).toUtf8()) >= 0;
   return ok ? 0 : 1;
 }
 
@@ -938,6 +1108,11 @@ int CheckPictures(const QString& dir) {
   for (const QString& path : listed) {
     report(false, "resources.qrc lists " + path + ", which is not drawn here");
   }
+  // Installed for desktops only, so in no resource list.
+  QFile svg(dir + "/" + kScalableIcon);
+  report(
+      svg.open(QIODevice::ReadOnly) && svg.readAll() == EmblemSvg(256).toUtf8(),
+      QString(kScalableIcon) + ": differs from the drawing");
   std::printf("pictures: %d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }
@@ -1092,10 +1267,11 @@ int WriteSheet(const QString& dir, const QString& out) {
   // The program icon at each size on white and grey.
   for (const QColor& bg : {white, grey}) {
     int ix = x;
-    p.fillRect(ix, y, 16 + 32 + 64 + 256 + 50, 270, bg);
+    p.fillRect(ix, y, 16 + 32 + 48 + 64 + 128 + 256 + 70, 270, bg);
     ix += 10;
-    for (const char* name : {"tabulon_16.png", "tabulon.png", "tabulon_64.png",
-                             "tabulon_256.png"}) {
+    for (const char* name :
+         {"tabulon_16.png", "tabulon.png", "tabulon_48.png", "tabulon_64.png",
+          "tabulon_128.png", "tabulon_256.png"}) {
       const QImage img = Load(dir + "/icon/" + name);
       p.drawImage(ix, y + 7, img);
       ix += img.width() + 10;
