@@ -1,7 +1,8 @@
-// Tabulon for Windows: the main window of class "QZL" with the tree pane and
-// the listing pane either side of the splitter gap, wired to the logic.
+#include "ui_win32/main_window.h"
+
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/tree_interaction.h"
@@ -9,8 +10,11 @@
 #include "platform/native_file_system.h"
 #include "platform/win32/win32_key_store.h"
 #include "state/app.h"
+#include "tree/open_folders.h"
 #include "ui_win32/resource_ids.h"
+#include "ui_win32/wide_text.h"
 #include "ui_win32/win32_dialogs.h"
+#include "ui_win32/win32_progress.h"
 #include "ui_win32/win32_rich_text.h"
 #include "ui_win32/win32_tree_view.h"
 #include "ui_win32/windows_api.h"
@@ -23,6 +27,13 @@ constexpr wchar_t kTitle[] = L"Tabulon";
 // WS_OVERLAPPEDWINDOW | WS_VISIBLE
 constexpr DWORD kWindowStyle = 0x10CF0000;
 constexpr int kMenuBitmapCount = 12;
+// Posted once the window shows: open the folders of the command line.
+constexpr UINT kOpenFoldersMessage = WM_APP + 1;
+// Virtual keys beside those of the ports.
+constexpr WPARAM kKeyTab = 0x09;
+constexpr WPARAM kKeyF6 = 0x75;
+constexpr WPARAM kKeyF10 = 0x79;
+constexpr WPARAM kKeyMenu = 0x5D;  // VK_APPS
 
 struct MenuPicture {
   int popup;  // position in the main menu
@@ -53,12 +64,16 @@ struct MainWindow {
   // The pane that had the keyboard when the window was last deactivated.
   HWND focused_pane = nullptr;
   SplitterState splitter;
-  std::unique_ptr<FileSystem> file_system;
-  std::unique_ptr<Win32KeyStore> key_store;
+  FileSystem* file_system = nullptr;
+  KeyStore* key_store = nullptr;
+  HACCEL accelerators = nullptr;
+  std::vector<std::string> folders;  // of the command line
+  std::unique_ptr<Win32Progress> progress;
   std::unique_ptr<Win32TreeView> tree;
   std::unique_ptr<Win32RichText> listing;
   std::unique_ptr<Win32Dialogs> dialogs;
   std::unique_ptr<App> app;
+  bool closing = false;
 };
 
 MainWindow* state = nullptr;
@@ -111,16 +126,70 @@ void OnCreate(HWND window) {
   state->app =
       std::make_unique<App>(*state->tree, *state->listing, *state->file_system,
                             *state->key_store, *state->dialogs);
+  state->progress = std::make_unique<Win32Progress>(window, state->instance);
+  state->app->progress = state->progress.get();
+  state->dialogs->SetMenuAnchor([] { return state->tree->MenuAnchor(); });
+  // Folders dropped from Explorer, on either pane.
+  DragAcceptFiles(window, TRUE);
   state->tree->SetNotificationSink([](const TreeNotification& note) {
     HandleTreeNotification(*state->app, note);
   });
 
   SetFocus(state->tree->Handle());
   StartUp(*state->app);
+  if (!state->folders.empty()) {
+    PostMessageW(window, kOpenFoldersMessage, 0, 0);
+  }
+}
+
+bool MayClose() {
+  if (!state->listing->HasUnsavedEdits()) return true;
+  switch (MessageBoxW(state->window, L"Save changes to the listing?", kTitle,
+                      MB_YESNOCANCEL)) {
+    case IDNO:
+      return true;
+    case IDYES:
+      DispatchCommand(*state->app, kCmdSaveAs);
+      // Saved only when the save went through: cancelled or failed, the
+      // edits are still unsaved and the window stays.
+      return !state->listing->HasUnsavedEdits();
+    default:
+      return false;
+  }
+}
+
+// The keys the panes do not take themselves: the node menu from the
+// keyboard, and Tab or F6 from one pane to the other. Tab in the listing is
+// a tab of the text; Ctrl+Tab and Shift+Tab leave it.
+bool HandlePaneKey(const MSG& message) {
+  if (!state || !state->tree) return false;
+  const bool down =
+      message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+  if (!down && !up) return false;
+  HWND tree = state->tree->Handle();
+  HWND listing = state->listing->Handle();
+  if (message.hwnd != tree && message.hwnd != listing) return false;
+  const WPARAM key = message.wParam;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  if (message.hwnd == tree &&
+      (key == kKeyMenu || (key == kKeyF10 && shift && !control))) {
+    if (down) state->tree->OpenKeyboardMenu();
+    return true;
+  }
+  const bool tab_leaves =
+      key == kKeyTab && (message.hwnd == tree || shift || control);
+  if (tab_leaves || key == kKeyF6) {
+    if (down) SetFocus(message.hwnd == tree ? listing : tree);
+    return true;
+  }
+  return false;
 }
 
 void OnDestroy() {
   state->tree->SetNotificationSink({});
+  state->app->progress = &Progress::None();
   for (HBITMAP bitmap : state->menu_bitmaps) DeleteObject(bitmap);
   ImageList_Destroy(state->images);
   PostQuitMessage(0);
@@ -158,8 +227,35 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       return 0;
     case WM_COMMAND:
       if (!state->app) return 0;
-      // The whole word: a pane's notification has a code in the high word.
-      DispatchCommand(*state->app, static_cast<std::uint32_t>(wparam));
+      // The whole word: a pane's notification has a code in the high word;
+      // an accelerator's is 1, and its command is the low word.
+      DispatchCommand(*state->app, HIWORD(wparam) == 1 && lparam == 0
+                                       ? LOWORD(wparam)
+                                       : static_cast<std::uint32_t>(wparam));
+      return 0;
+    case kOpenFoldersMessage:
+      OpenFolders(*state->app, std::exchange(state->folders, {}));
+      return 0;
+    case WM_DROPFILES: {
+      auto* drop = reinterpret_cast<HDROP>(wparam);
+      const std::vector<std::string> folders = DroppedFolders(drop);
+      DragFinish(drop);
+      if (!folders.empty() && !state->progress->Busy()) {
+        OpenFolders(*state->app, folders);
+      }
+      return 0;
+    }
+    case WM_CLOSE:
+      // During a walk the walk stops at its next folder and the window
+      // closes then: the walk's rebuild replaces any hand edits anyway.
+      if (state->progress && state->progress->Busy()) {
+        state->progress->RequestQuit();
+        return 0;
+      }
+      if (state->closing || MayClose()) {
+        state->closing = true;
+        DestroyWindow(window);
+      }
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
@@ -178,10 +274,19 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       return DefWindowProcW(window, message, wparam, lparam);
     case WM_SETFOCUS:
       if (state->tree) {
+        // A rebuild replaces the listing control.
+        if (!IsWindow(state->focused_pane)) state->focused_pane = nullptr;
         SetFocus(state->focused_pane ? state->focused_pane
                                      : state->tree->Handle());
       }
       return 0;
+    case WM_SETCURSOR:
+      // The wait cursor stays over the panes while work runs.
+      if (state->progress && state->progress->Window()) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));
+        return TRUE;
+      }
+      return DefWindowProcW(window, message, wparam, lparam);
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -190,7 +295,40 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
   }
 }
 
-UINT RunMainWindow(HINSTANCE instance) {
+}  // namespace
+
+std::vector<std::string> DroppedFolders(HDROP drop) {
+  std::vector<std::string> folders;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(),
+                               static_cast<UINT>(path.size())));
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    // Files and anything else count for nothing.
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      continue;
+    }
+    const std::string narrow = Narrow(path);
+    std::string resolved = ResolveFolder(narrow);
+    folders.push_back(resolved.empty() ? narrow : resolved);
+  }
+  return folders;
+}
+
+HWND OpenMainWindow(HINSTANCE instance, FileSystem& file_system,
+                    KeyStore& key_store, std::vector<std::string> folders) {
+  static MainWindow window;
+  window = MainWindow{};
+  window.instance = instance;
+  window.file_system = &file_system;
+  window.key_store = &key_store;
+  window.folders = std::move(folders);
+  window.accelerators =
+      LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
+  state = &window;
+
   const WindowGeometry geometry = ComputeWindowGeometry(
       static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN)),
       static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN)));
@@ -206,44 +344,49 @@ UINT RunMainWindow(HINSTANCE instance) {
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
   window_class.lpszMenuName = MAKEINTRESOURCEW(IDR_MAIN_MENU);
   window_class.lpszClassName = kClassName;
-  if (!RegisterClassExW(&window_class)) return 1;
+  WNDCLASSEXW known{};
+  known.cbSize = sizeof known;
+  if (!GetClassInfoExW(instance, kClassName, &known) &&
+      !RegisterClassExW(&window_class)) {
+    return nullptr;
+  }
 
-  HWND window = CreateWindowExW(
+  return CreateWindowExW(
       WS_EX_CLIENTEDGE, kClassName, kTitle, kWindowStyle,
       static_cast<int>(geometry.x), static_cast<int>(geometry.y),
       static_cast<int>(geometry.width), static_cast<int>(geometry.height),
       nullptr, nullptr, instance, nullptr);
-  if (!window) return 1;
+}
 
+App& MainWindowApp() { return *state->app; }
+
+int RunMessages(HWND window) {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (HandlePaneKey(message)) continue;
+    if (state && state->accelerators && IsWindowEnabled(window) &&
+        TranslateAcceleratorW(window, state->accelerators, &message)) {
+      continue;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  return static_cast<UINT>(message.wParam);
-}
-
-}  // namespace
-}  // namespace tabulon::win32
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  using namespace tabulon::win32;
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
-  HMODULE rich_edit = LoadLibraryW(L"riched20.dll");
-  // Without the listing control the window cannot work.
-  if (!rich_edit) return 1;
-
-  MainWindow window;
-  window.instance = instance;
-  window.file_system = tabulon::MakeNativeFileSystem();
-  window.key_store = std::make_unique<tabulon::Win32KeyStore>();
-  state = &window;
-  const UINT exit_code = RunMainWindow(instance);
   // The panes are gone with the window; the logic's objects go after them.
-  window.app.reset();
-  state = nullptr;
-  FreeLibrary(rich_edit);
-  return static_cast<int>(exit_code);
+  if (state) {
+    state->app.reset();
+    state->progress.reset();
+  }
+  return static_cast<int>(message.wParam);
 }
+
+void Settle(HWND window) {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASENOW);
+}
+
+}  // namespace tabulon::win32

@@ -60,6 +60,39 @@ LOGFONT FromNative(const LOGFONTW& native) {
   return font;
 }
 
+int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD,
+                       LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// The face the system draws for `font`: the font's own where it is
+// installed, else the one that stands in for it ("MS Sans Serif" is missing
+// under Wine), so that the font dialog opens on what the listing shows
+// rather than on the first face of its list.
+void UseInstalledFace(HWND window, LOGFONTW& font) {
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  std::copy(std::begin(font.lfFaceName), std::end(font.lfFaceName),
+            query.lfFaceName);
+  bool installed = false;
+  EnumFontFamiliesExW(dc, &query, FontFound, reinterpret_cast<LPARAM>(&installed),
+                      0);
+  if (!installed) {
+    HFONT handle = CreateFontIndirectW(&font);
+    HGDIOBJ old = SelectObject(dc, handle);
+    wchar_t face[LF_FACESIZE] = {};
+    if (GetTextFaceW(dc, LF_FACESIZE, face) > 0) {
+      std::copy(std::begin(face), std::end(face), font.lfFaceName);
+    }
+    SelectObject(dc, old);
+    DeleteObject(handle);
+  }
+  ReleaseDC(window, dc);
+}
+
 // The documents folder, where the first save of a run opens.
 std::wstring DocumentsFolder() {
   wchar_t path[MAX_PATH] = {};
@@ -274,6 +307,7 @@ void Win32Dialogs::PrintPreview(
 
 bool Win32Dialogs::ChooseFont(LOGFONT& font, COLORREF& color) {
   LOGFONTW native = ToNative(font);
+  UseInstalledFace(owner_, native);
   CHOOSEFONTW setup{};
   setup.lStructSize = sizeof setup;
   setup.hwndOwner = owner_;
@@ -377,11 +411,20 @@ std::optional<std::uint32_t> Win32Dialogs::TrackNodeMenu() {
     SetMenuItemBitmaps(popup, picture.command, MF_BYCOMMAND, bitmap, bitmap);
   }
   POINT at{};
-  GetCursorPos(&at);
+  std::optional<POINT> anchor = menu_anchor_ ? menu_anchor_() : std::nullopt;
+  if (anchor) {
+    at = *anchor;
+  } else {
+    GetCursorPos(&at);
+  }
   const UINT chosen = static_cast<UINT>(
       TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON,
                      at.x, at.y, 0, owner_, nullptr));
   DestroyMenu(resource);
+  // The window under the menu is drawn again before the command runs, which
+  // may take a while.
+  RedrawWindow(owner_, nullptr, nullptr,
+               RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASENOW);
   // 0 is both "nothing chosen" and the number of Print, which this menu
   // does not hold.
   if (chosen == 0) return std::nullopt;

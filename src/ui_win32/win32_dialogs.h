@@ -3,6 +3,9 @@
 #ifndef TABULON_UI_WIN32_WIN32_DIALOGS_H_
 #define TABULON_UI_WIN32_WIN32_DIALOGS_H_
 
+#include <functional>
+#include <optional>
+
 #include "platform/dialogs.h"
 #include "ui_win32/windows_api.h"
 
@@ -26,11 +29,18 @@ class Win32Dialogs : public Dialogs {
   void ShowHelp() override;
   void ShowAbout() override;
 
+  // Where the node menu opens when not at the pointer: on the screen, or
+  // nothing for the pointer.
+  void SetMenuAnchor(std::function<std::optional<POINT>()> anchor) {
+    menu_anchor_ = std::move(anchor);
+  }
+
  private:
   HWND owner_;
   HINSTANCE instance_;
   // The menu pictures, 3000 first.
   const HBITMAP* menu_bitmaps_;
+  std::function<std::optional<POINT>()> menu_anchor_;
 };
 
 }  // namespace tabulon::win32

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "output/rtf_writer.h"
 #include "ui_win32/wide_text.h"
 #include "ui_win32/win32_print_surface.h"
 
@@ -12,8 +14,10 @@ namespace {
 
 // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL |
 // WS_HSCROLL | ES_SUNKEN | ES_NOHIDESEL | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-// ES_MULTILINE: editable, no line wrap.
-constexpr DWORD kListingStyle = 0x54B041C4;
+// ES_MULTILINE: editable, no line wrap. ES_DISABLENOSCROLL (0x2000): the
+// scroll bars stay, so a long listing coming in changes no width, which
+// Wine's control answers by laying out every line again.
+constexpr DWORD kListingStyle = 0x54B061C4;
 
 // Every attribute the listing keeps of a run.
 constexpr DWORD kRunMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
@@ -198,18 +202,54 @@ LONG DrawRange(HDC dc, const RichDocument& document, const Rect& rc,
   return next;
 }
 
+
+// Hands EM_STREAMIN the bytes of a string, a buffer at a time.
+struct StreamSource {
+  const std::string* bytes;
+  std::size_t at = 0;
+};
+
+DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG wanted,
+                          LONG* got) {
+  auto* source = reinterpret_cast<StreamSource*>(cookie);
+  const std::size_t count = std::min<std::size_t>(
+      static_cast<std::size_t>(wanted), source->bytes->size() - source->at);
+  std::copy_n(source->bytes->data() + source->at, count, buffer);
+  source->at += count;
+  *got = static_cast<LONG>(count);
+  return 0;
+}
+
 }  // namespace
 
-Win32RichText::Win32RichText(HWND parent, HINSTANCE instance, RECT bounds) {
-  window_ = CreateWindowExW(0, RICHEDIT_CLASSW, L"", kListingStyle, bounds.left,
-                            bounds.top, bounds.right - bounds.left,
-                            bounds.bottom - bounds.top, parent, nullptr,
-                            instance, nullptr);
+Win32RichText::Win32RichText(HWND parent, HINSTANCE instance, RECT bounds)
+    : parent_(parent), instance_(instance) {
+  window_ = MakeControl(bounds, kListingStyle);
+}
+
+HWND Win32RichText::MakeControl(RECT bounds, DWORD style) const {
+  HWND control = CreateWindowExW(0, RICHEDIT_CLASSW, L"", style, bounds.left,
+                                 bounds.top, bounds.right - bounds.left,
+                                 bounds.bottom - bounds.top, parent_, nullptr,
+                                 instance_, nullptr);
   // The control's own limit is 32,767 characters; a listing can be longer.
-  SendMessageW(window_, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+  SendMessageW(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+  return control;
 }
 
 void Win32RichText::Clear() {
+  if (rebuild_depth_ > 0) {
+    // The rebuild's text goes in as one stream at its end; the control
+    // keeps showing the old listing until then.
+    streaming_ = true;
+    written_ = RichDocument{};
+    written_.paragraphs.emplace_back();
+    written_length_ = 0;
+    written_valid_ = true;
+    edited_ = false;
+    tab_stops_.clear();
+    return;
+  }
   SETTEXTEX set{ST_DEFAULT, 1200};
   SendMessageW(window_, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set),
                reinterpret_cast<LPARAM>(L""));
@@ -217,6 +257,7 @@ void Win32RichText::Clear() {
   written_.paragraphs.emplace_back();
   written_length_ = 0;
   written_valid_ = true;
+  edited_ = false;
   // The empty text keeps its paragraph's format: the tab stops go too.
   if (!tab_stops_.empty()) SetTabStops({});
   SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
@@ -224,12 +265,17 @@ void Win32RichText::Clear() {
 
 void Win32RichText::SetInsertionFormat(const CHARFORMAT& format) {
   insertion_format_ = format;
+  if (streaming_) return;
   CHARFORMAT2W native = ToNative(format);
   SendMessageW(window_, EM_SETCHARFORMAT, SCF_SELECTION,
                reinterpret_cast<LPARAM>(&native));
 }
 
 void Win32RichText::InsertWide(const std::wstring& text) {
+  if (streaming_) {
+    Record(text);
+    return;
+  }
   ::CHARRANGE at{};
   SendMessageW(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&at));
   if (at.cpMin != at.cpMax || at.cpMin != written_length_) {
@@ -248,6 +294,10 @@ void Win32RichText::InsertWide(const std::wstring& text) {
   if (!written_valid_) return;
   // The program's own writing is no change by the user.
   SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
+  Record(text);
+}
+
+void Win32RichText::Record(const std::wstring& text) {
   written_length_ += static_cast<LONG>(text.size());
   std::size_t start = 0;
   for (;;) {
@@ -288,6 +338,10 @@ constexpr LONG kRightTab = 2 << 24;
 }  // namespace
 
 void Win32RichText::SetTabStops(const std::vector<TabStop>& stops) {
+  if (streaming_) {
+    tab_stops_ = stops;
+    return;
+  }
   PARAFORMAT2 format{};
   format.cbSize = sizeof format;
   format.dwMask = PFM_TABSTOPS;
@@ -341,8 +395,53 @@ void Win32RichText::BeginRebuild() {
 
 void Win32RichText::EndRebuild() {
   if (rebuild_depth_ == 0 || --rebuild_depth_ != 0) return;
+  // A new control draws anyway; the old one is laid out anew when drawing
+  // comes back on.
+  if (streaming_) {
+    StreamWritten();
+    return;
+  }
   SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Win32RichText::StreamWritten() {
+  streaming_ = false;
+  // Inserting line by line lays out and records undo for every line: a
+  // folder of 50,000 files took minutes. One RTF stream takes a moment.
+  const std::string rtf = WriteRtf(Content());
+  // Emptying a long text took Wine's control longer still (94 s for 50,000
+  // lines): a new control takes the old one's place.
+  RECT bounds{};
+  GetWindowRect(window_, &bounds);
+  MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&bounds), 2);
+  const bool focused = GetFocus() == window_;
+  HWND fresh = MakeControl(bounds, kListingStyle & ~WS_VISIBLE);
+  StreamSource source{&rtf};
+  EDITSTREAM stream{};
+  stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+  stream.pfnCallback = ReadStream;
+  SendMessageW(fresh, EM_STREAMIN, SF_RTF,
+               reinterpret_cast<LPARAM>(&stream));
+  SetWindowPos(fresh, window_, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  HWND old = std::exchange(window_, fresh);
+  DestroyWindow(old);
+  if (focused) SetFocus(window_);
+  // A new listing is read from its top.
+  ::CHARRANGE top{0, 0};
+  SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&top));
+  SendMessageW(window_, EM_EMPTYUNDOBUFFER, 0, 0);
+  SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
+}
+
+void Win32RichText::ClearModified() {
+  if (SendMessageW(window_, EM_GETMODIFY, 0, 0)) edited_ = true;
+  SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
+}
+
+bool Win32RichText::HasUnsavedEdits() const {
+  return !streaming_ && SendMessageW(window_, EM_GETMODIFY, 0, 0) != 0;
 }
 
 CHARRANGE Win32RichText::GetSelection() const {
@@ -361,7 +460,8 @@ void Win32RichText::HideSelection(bool hide) {
 }
 
 RichDocument Win32RichText::Content() const {
-  if (written_valid_ && !SendMessageW(window_, EM_GETMODIFY, 0, 0)) {
+  if (streaming_ || (written_valid_ && !edited_ &&
+                     !SendMessageW(window_, EM_GETMODIFY, 0, 0))) {
     RichDocument document = written_;
     document.default_format = insertion_format_;
     for (Paragraph& paragraph : document.paragraphs) {

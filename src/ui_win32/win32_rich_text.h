@@ -12,6 +12,7 @@ class Win32RichText : public RichText {
   // Creates the control as a child of `parent`; riched20.dll must be loaded.
   Win32RichText(HWND parent, HINSTANCE instance, RECT bounds);
 
+  // The control; a rebuild puts a new one in its place.
   HWND Handle() const { return window_; }
 
   void Clear() override;
@@ -26,6 +27,9 @@ class Win32RichText : public RichText {
                            const CHARFORMAT& format) const override;
   void BeginRebuild() override;
   void EndRebuild() override;
+  void ClearModified() override;
+  // Hand edits since the last rebuild or save.
+  bool HasUnsavedEdits() const;
   CHARRANGE GetSelection() const override;
   void SetSelection(CHARRANGE range) override;
   void HideSelection(bool hide) override;
@@ -39,8 +43,16 @@ class Win32RichText : public RichText {
 
  private:
   void InsertWide(const std::wstring& text);
+  // Adds text at the end of what was written.
+  void Record(const std::wstring& text);
+  // Puts what the rebuild wrote into the control in one EM_STREAMIN.
+  void StreamWritten();
   RichDocument ReadControl() const;
 
+  HWND MakeControl(RECT bounds, DWORD style) const;
+
+  HWND parent_;
+  HINSTANCE instance_;
   HWND window_ = nullptr;
   CHARFORMAT insertion_format_;
   int rebuild_depth_ = 0;
@@ -55,6 +67,11 @@ class Win32RichText : public RichText {
   RichDocument written_;
   LONG written_length_ = 0;  // in the control's positions
   bool written_valid_ = false;
+  // From a rebuild's Clear to its end: inserts only go to `written_`.
+  bool streaming_ = false;
+  // Hand edits are in the control: what was written no longer tells the
+  // content, though the control may be told it is saved.
+  bool edited_ = false;
 };
 
 }  // namespace tabulon::win32

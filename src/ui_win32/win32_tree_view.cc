@@ -147,10 +147,34 @@ TreeItem Win32TreeView::HitTest(Point client_point) const {
 }
 
 Point Win32TreeView::CursorPosition() const {
+  if (pointer_) return {pointer_->x, pointer_->y};
   POINT point{};
   GetCursorPos(&point);
   ScreenToClient(window_, &point);
   return {point.x, point.y};
+}
+
+bool Win32TreeView::OpenKeyboardMenu() {
+  const HTREEITEM item = ToHandle(GetSelection());
+  if (item == nullptr) return false;
+  SendMessageW(window_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  // TVM_GETITEMRECT takes the item in the rectangle it fills.
+  RECT row{};
+  *reinterpret_cast<HTREEITEM*>(&row) = item;
+  if (!SendMessageW(window_, TVM_GETITEMRECT, TRUE,
+                    reinterpret_cast<LPARAM>(&row))) {
+    return false;
+  }
+  pointer_ = POINT{row.left + 2, (row.top + row.bottom) / 2};
+  POINT below{row.left, row.bottom};
+  ClientToScreen(window_, &below);
+  menu_anchor_ = below;
+  TreeNotification note;
+  note.code = kNmRClick;
+  Notify(note);
+  pointer_.reset();
+  menu_anchor_.reset();
+  return true;
 }
 
 }  // namespace tabulon::win32

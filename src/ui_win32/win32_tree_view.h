@@ -2,6 +2,8 @@
 #ifndef TABULON_UI_WIN32_WIN32_TREE_VIEW_H_
 #define TABULON_UI_WIN32_WIN32_TREE_VIEW_H_
 
+#include <optional>
+
 #include "platform/tree_view.h"
 #include "ui_win32/windows_api.h"
 
@@ -34,10 +36,21 @@ class Win32TreeView : public TreeView {
   TreeItem HitTest(Point client_point) const override;
   Point CursorPosition() const override;
 
+  // Shift+F10 or the Menu key: the handlers see a right click on the
+  // selected node, whose menu opens below it rather than at a pointer that
+  // may be anywhere. False without a selection.
+  bool OpenKeyboardMenu();
+  // Where the node menu opens on the screen while the keyboard opens it.
+  std::optional<POINT> MenuAnchor() const { return menu_anchor_; }
+
  private:
   bool GetItem(TreeItem item, UINT mask, TVITEMW& out) const;
 
   HWND window_ = nullptr;
+  // While the keyboard opens the node menu: the point the handlers take
+  // for the pointer's, in the client area, and the menu's on the screen.
+  std::optional<POINT> pointer_;
+  std::optional<POINT> menu_anchor_;
 };
 
 }  // namespace tabulon::win32
