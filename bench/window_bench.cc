@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "state/app.h"
 #include "app/commands.h"
 #include "platform/memory/null_key_store.h"
 #include "platform/native_file_system.h"
+#include "state/app.h"
 #include "tree/open_folders.h"
 
 #ifdef _WIN32
@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
   if (!window) return 1;
   win32::Settle(window);
   const int result = bench::Run(
-      win32::MainWindowApp(), [window] { win32::Settle(window); },
-      repetitions, folder, library);
+      win32::MainWindowApp(), [window] { win32::Settle(window); }, repetitions,
+      folder, library);
   DestroyWindow(window);
   return result;
 #else

@@ -15,8 +15,9 @@ namespace tabulon {
 // script and nothing from outside.
 std::string WriteHtml(const RichDocument& document);
 
-// One line per paragraph, each ending in "\n"; bytes as they are, but a
-// newline or carriage return inside the text is U+2424 or U+240D.
+// One line per paragraph, each ending in "\n" ("\r\n" on Windows); bytes
+// as they are, but a newline or carriage return inside the text is U+2424
+// or U+240D.
 std::string WritePlainText(const RichDocument& document);
 
 // Markdown: a paragraph in `folder_style` that starts with the header

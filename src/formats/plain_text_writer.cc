@@ -1,12 +1,21 @@
+#include <string_view>
+
 #include "formats/document_writers.h"
 
 namespace tabulon {
 
 std::string WritePlainText(const RichDocument& document) {
+  // Windows' own text files end their lines in CR LF (Notepad before
+  // Windows 10 showed one long line otherwise).
+#ifdef _WIN32
+  constexpr std::string_view kLineEnd = "\r\n";
+#else
+  constexpr std::string_view kLineEnd = "\n";
+#endif
   std::size_t size = 0;
   for (const Paragraph& paragraph : document.paragraphs) {
     for (const TextRun& run : paragraph.runs) size += run.text.size();
-    ++size;
+    size += kLineEnd.size();
   }
   std::string text;
   text.reserve(size);
@@ -24,7 +33,7 @@ std::string WritePlainText(const RichDocument& document) {
         }
       }
     }
-    text += '\n';
+    text += kLineEnd;
   }
   return text;
 }

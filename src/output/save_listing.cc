@@ -1,6 +1,7 @@
 #include "output/save_listing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,31 @@ std::string ListingBytes(const SaveContext& ctx, const Format& format,
   return Joined(ListingParts(ctx, format, csv_raw));
 }
 
+const Format& SaveFormatFor(const std::string& path, const SaveFilter& chosen,
+                            char separator) {
+  std::string::size_type start = path.rfind(separator);
+  start = start == std::string::npos ? 0 : start + 1;
+  const std::string::size_type dot = path.rfind('.');
+  if (dot == std::string::npos || dot < start || dot + 1 == path.size()) {
+    return *chosen.format;
+  }
+  const std::string typed = "*" + path.substr(dot);
+  const auto same = [](const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) {
+                        return std::tolower(static_cast<unsigned char>(x)) ==
+                               std::tolower(static_cast<unsigned char>(y));
+                      });
+  };
+  const Format* first = nullptr;
+  for (const SaveFilter& filter : SaveFilters()) {
+    if (!same(filter.pattern, typed)) continue;
+    if (filter.format == chosen.format) return *chosen.format;
+    if (!first) first = filter.format;
+  }
+  return first ? *first : *chosen.format;
+}
+
 void SaveListingAs(const SaveContext& ctx) {
   SaveFileRequest request;
   request.initial_dir = ctx.save.LastSaveFolder;
@@ -118,10 +144,11 @@ void SaveListingAs(const SaveContext& ctx) {
           : filters.front();
   const std::string path = WithExtension(
       *chosen, filter.pattern, request.default_extension, ctx.fs.Separator());
+  const Format& format = SaveFormatFor(path, filter, ctx.fs.Separator());
 
   // Made before the file: the data formats read the listed folders, where
   // the file being written would show.
-  const TextParts parts = ListingParts(ctx, *filter.format);
+  const TextParts parts = ListingParts(ctx, format);
   std::string error;
   std::unique_ptr<OutputFile> file = ctx.fs.CreateOutputFile(path, error);
   if (!file) {
@@ -147,7 +174,7 @@ void SaveListingAs(const SaveContext& ctx) {
   ctx.save.LastSaveFolder = PathRemoveFileSpec(path, ctx.fs.Separator());
   if (!saved) {
     ReportFailure(ctx, path, why);
-  } else if (filter.format->kind != FormatKind::kData) {
+  } else if (format.kind != FormatKind::kData) {
     // The data formats leave hand edits of the listing unsaved.
     ctx.listing.ClearModified();
   }

@@ -47,6 +47,14 @@ TextParts ListingParts(const SaveContext& ctx, const Format& format,
 std::string WithExtension(const std::string& path, const std::string& pattern,
                           const std::string& fallback, char separator);
 
+// The format a save to `path` writes: the one its typed extension names
+// (letter case aside) among the filters' patterns; where formats share the
+// extension, the chosen filter's if it is one of them, else the first;
+// without such an extension, the chosen filter's. So "T:\typed.odt" with
+// the Rich Text filter is OpenDocument.
+const Format& SaveFormatFor(const std::string& path, const SaveFilter& chosen,
+                            char separator);
+
 // PathRemoveFileSpecA: the path without its last element and the separator
 // before it; a drive's root keeps its separator.
 std::string PathRemoveFileSpec(const std::string& path, char separator);

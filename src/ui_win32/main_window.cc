@@ -31,6 +31,7 @@ constexpr int kMenuBitmapCount = 12;
 constexpr UINT kOpenFoldersMessage = WM_APP + 1;
 // Virtual keys beside those of the ports.
 constexpr WPARAM kKeyTab = 0x09;
+constexpr WPARAM kKeyF4 = 0x73;
 constexpr WPARAM kKeyF6 = 0x75;
 constexpr WPARAM kKeyF10 = 0x79;
 constexpr WPARAM kKeyMenu = 0x5D;  // VK_APPS
@@ -171,6 +172,11 @@ bool HandlePaneKey(const MSG& message) {
   HWND listing = state->listing->Handle();
   if (message.hwnd != tree && message.hwnd != listing) return false;
   const WPARAM key = message.wParam;
+  // Alt+F4 in a pane closes the window, not the pane.
+  if (key == kKeyF4 && message.message == WM_SYSKEYDOWN) {
+    PostMessageW(state->window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const bool control = GetKeyState(VK_CONTROL) < 0;
   if (message.hwnd == tree &&
@@ -229,9 +235,14 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       if (!state->app) return 0;
       // The whole word: a pane's notification has a code in the high word;
       // an accelerator's is 1, and its command is the low word.
-      DispatchCommand(*state->app, HIWORD(wparam) == 1 && lparam == 0
-                                       ? LOWORD(wparam)
-                                       : static_cast<std::uint32_t>(wparam));
+      if (HIWORD(wparam) == 1 && lparam == 0) {
+        const WORD key = LOWORD(wparam);
+        DispatchCommand(*state->app, key == IDA_PRINT
+                                         ? static_cast<std::uint32_t>(kCmdPrint)
+                                         : key);
+      } else {
+        DispatchCommand(*state->app, static_cast<std::uint32_t>(wparam));
+      }
       return 0;
     case kOpenFoldersMessage:
       OpenFolders(*state->app, std::exchange(state->folders, {}));
@@ -302,8 +313,8 @@ std::vector<std::string> DroppedFolders(HDROP drop) {
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
     std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-    path.resize(DragQueryFileW(drop, i, path.data(),
-                               static_cast<UINT>(path.size())));
+    path.resize(
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
     const DWORD attributes = GetFileAttributesW(path.c_str());
     // Files and anything else count for nothing.
     if (attributes == INVALID_FILE_ATTRIBUTES ||

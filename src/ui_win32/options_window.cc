@@ -158,10 +158,9 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam,
       // Esc in a dialog without a Cancel of that number and without hot keys
       // of its own closes it as its close box does.
       if (LOWORD(wparam) == IDCANCEL && !GetDlgItem(dialog, IDCANCEL) &&
-          std::none_of(hot_keys.begin(), hot_keys.end(),
-                       [dialog](const HotKey& key) {
-                         return key.dialog == dialog;
-                       })) {
+          std::none_of(
+              hot_keys.begin(), hot_keys.end(),
+              [dialog](const HotKey& key) { return key.dialog == dialog; })) {
         window->Procedure().OnClose(*window);
         return TRUE;
       }

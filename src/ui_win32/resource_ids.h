@@ -28,5 +28,8 @@
 #define IDC_PROGRESS_COUNT 1303
 #define IDC_PROGRESS_FOLDER 1304
 #define IDR_ACCELERATORS 1401
+// The accelerator of Print, whose command number 0 an accelerator cannot
+// carry.
+#define IDA_PRINT 1402
 
 #endif  // TABULON_UI_WIN32_RESOURCE_IDS_H_

@@ -78,8 +78,8 @@ void UseInstalledFace(HWND window, LOGFONTW& font) {
   std::copy(std::begin(font.lfFaceName), std::end(font.lfFaceName),
             query.lfFaceName);
   bool installed = false;
-  EnumFontFamiliesExW(dc, &query, FontFound, reinterpret_cast<LPARAM>(&installed),
-                      0);
+  EnumFontFamiliesExW(dc, &query, FontFound,
+                      reinterpret_cast<LPARAM>(&installed), 0);
   if (!installed) {
     HFONT handle = CreateFontIndirectW(&font);
     HGDIOBJ old = SelectObject(dc, handle);

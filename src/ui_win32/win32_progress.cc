@@ -1,6 +1,6 @@
 #include "ui_win32/win32_progress.h"
 
-#include "platform/dialog.h"
+#include "platform/dialog_procedure.h"
 #include "ui_win32/resource_ids.h"
 #include "ui_win32/wide_text.h"
 
@@ -19,8 +19,8 @@ void DropQueuedInput() {
   MSG message{};
   while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
   }
-  while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST,
-                      PM_REMOVE)) {
+  while (
+      PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
   }
 }
 
@@ -71,9 +71,7 @@ void Win32Progress::End() {
   if (quit_) PostMessageW(owner_, WM_CLOSE, 0, 0);
 }
 
-bool Win32Progress::ShouldStop() const {
-  return quit_ || (cancelled_ && work_ == Work::kWalk);
-}
+bool Win32Progress::ShouldStop() const { return quit_ || cancelled_; }
 
 INT_PTR CALLBACK Win32Progress::DialogProc(HWND dialog, UINT message,
                                            WPARAM wparam, LPARAM lparam) {
@@ -94,15 +92,13 @@ INT_PTR CALLBACK Win32Progress::DialogProc(HWND dialog, UINT message,
 }
 
 void Win32Progress::Show() {
-  dialog_ = CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_PROGRESS),
-                               owner_, DialogProc,
-                               reinterpret_cast<LPARAM>(this));
+  dialog_ =
+      CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_PROGRESS), owner_,
+                         DialogProc, reinterpret_cast<LPARAM>(this));
   if (!dialog_) return;
   const bool walk = work_ == Work::kWalk;
   SetDlgItemTextW(dialog_, IDC_PROGRESS_WHAT,
                   walk ? L"Reading folders..." : L"Making the listing...");
-  // A rebuild cut short would not show what is marked.
-  EnableWindow(GetDlgItem(dialog_, IDCANCEL), walk);
   Refresh();
   // Over the middle of the main window.
   RECT owner{}, own{};
@@ -123,9 +119,8 @@ void Win32Progress::Show() {
 
 void Win32Progress::Refresh() {
   const bool walk = work_ == Work::kWalk;
-  const std::wstring count =
-      (walk ? L"Folders read: " : L"Folders listed: ") +
-      std::to_wstring(folders_);
+  const std::wstring count = (walk ? L"Folders read: " : L"Folders listed: ") +
+                             std::to_wstring(folders_);
   SetDlgItemTextW(dialog_, IDC_PROGRESS_COUNT, count.c_str());
   SetDlgItemTextW(dialog_, IDC_PROGRESS_FOLDER, Widen(current_).c_str());
 }
@@ -142,7 +137,8 @@ void Win32Progress::Pump() {
     const bool for_window =
         dialog_ && (message.hwnd == dialog_ || IsChild(dialog_, message.hwnd));
     if (IsInput(message.message) && !for_window) {
-      if (message.message == WM_KEYDOWN && message.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+      if (message.message == WM_KEYDOWN &&
+          message.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
         cancelled_ = true;
       }
       continue;

@@ -39,7 +39,7 @@ class Win32Progress : public Progress {
   void Show();
   void Refresh();
   // Runs what is queued, the window's messages and drawing; input for the
-  // rest of the program goes, but Esc stops a walk.
+  // rest of the program goes, but Esc stops the work.
   void Pump();
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam,
                                      LPARAM lparam);

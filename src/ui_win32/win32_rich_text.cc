@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/rtf_writer.h"
+#include "formats/rtf_writer.h"
 #include "ui_win32/wide_text.h"
 #include "ui_win32/win32_print_surface.h"
 
@@ -202,7 +202,6 @@ LONG DrawRange(HDC dc, const RichDocument& document, const Rect& rc,
   return next;
 }
 
-
 // Hands EM_STREAMIN the bytes of a string, a buffer at a time.
 struct StreamSource {
   const std::string* bytes;
@@ -228,10 +227,10 @@ Win32RichText::Win32RichText(HWND parent, HINSTANCE instance, RECT bounds)
 }
 
 HWND Win32RichText::MakeControl(RECT bounds, DWORD style) const {
-  HWND control = CreateWindowExW(0, RICHEDIT_CLASSW, L"", style, bounds.left,
-                                 bounds.top, bounds.right - bounds.left,
-                                 bounds.bottom - bounds.top, parent_, nullptr,
-                                 instance_, nullptr);
+  HWND control =
+      CreateWindowExW(0, RICHEDIT_CLASSW, L"", style, bounds.left, bounds.top,
+                      bounds.right - bounds.left, bounds.bottom - bounds.top,
+                      parent_, nullptr, instance_, nullptr);
   // The control's own limit is 32,767 characters; a listing can be longer.
   SendMessageW(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   return control;
@@ -421,8 +420,7 @@ void Win32RichText::StreamWritten() {
   EDITSTREAM stream{};
   stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
   stream.pfnCallback = ReadStream;
-  SendMessageW(fresh, EM_STREAMIN, SF_RTF,
-               reinterpret_cast<LPARAM>(&stream));
+  SendMessageW(fresh, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
   SetWindowPos(fresh, window_, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   HWND old = std::exchange(window_, fresh);

@@ -35,8 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const ProgramArguments arguments = ParseProgramArguments(Arguments());
   if (arguments.help || arguments.version || !arguments.error.empty()) {
     const std::string text =
-        !arguments.error.empty()
-            ? arguments.error + "\n\n" + ProgramHelpText()
+        !arguments.error.empty() ? arguments.error + "\n\n" + ProgramHelpText()
         : arguments.help
             ? ProgramHelpText()
             : std::string(kWindowProgramName) + " " + TABULON_VERSION;

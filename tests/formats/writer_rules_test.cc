@@ -199,6 +199,18 @@ TEST(FontFamily, EveryWriterReadsTheSameFamilyFromTheBits) {
   }
 }
 
+TEST(WritePlainText, EndsEachLineAsTheSystemsTextFilesDo) {
+  RichDocument document;
+  document.paragraphs.resize(3);
+  document.paragraphs[0].runs.push_back({"Album", {}});
+  document.paragraphs[2].runs.push_back({"a\rb\nc", {}});
+#ifdef _WIN32
+  EXPECT_EQ(WritePlainText(document), "Album\r\n\r\na\u240Db\u2424c\r\n");
+#else
+  EXPECT_EQ(WritePlainText(document), "Album\n\na\u240Db\u2424c\n");
+#endif
+}
+
 TEST(FormatTable, NamesEachFormatOnceWithAWriterUnlessPrinted) {
   EXPECT_EQ(FormatNamed("markdown")->extension, "md");
   EXPECT_EQ(FormatNamed("json")->kind, FormatKind::kData);

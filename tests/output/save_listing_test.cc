@@ -320,6 +320,49 @@ TEST(SaveListingAs, ItsCsvRunsNoFormula) {
   EXPECT_NE(saved.find(",'@SUM(1).mp3,mp3,"), std::string::npos);
 }
 
+TEST(SaveListingAs, ATypedExtensionOfOneFormatDecidesTheFormat) {
+  TempTree tree;
+  MemoryApp o;
+  FillListing(o, 2);
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  const auto index_of = [&](const std::string& pattern) {
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+      if (filters[i].pattern == pattern) return static_cast<int>(i) + 1;
+    }
+    ADD_FAILURE() << "no filter " << pattern;
+    return 1;
+  };
+  struct Case {
+    const char* typed;
+    const char* filter;
+    const char* written;  // the file's name
+    const char* format;
+  };
+  for (const Case& c : {
+           Case{"typed.odt", "*.rtf", "typed.odt", "odt"},
+           Case{"TYPED.HTML", "*.rtf", "TYPED.HTML", "html"},
+           Case{"notes.txt", "*.*", "notes.txt", "text"},
+           Case{"word.doc", "*.md", "word.doc", "rtf"},
+           Case{"data.json", "*.csv", "data.json", "json"},
+           // No format's extension, or none: the filter decides.
+           Case{"list.v2", "*.md", "list.v2", "markdown"},
+           Case{"list", "*.html", "list.html", "html"},
+           Case{"dir.odt/list", "*.md", "dir.odt/list.md", "markdown"},
+       }) {
+    SCOPED_TRACE(std::string(c.typed) + " with " + c.filter);
+    std::filesystem::create_directories(tree.Root() + "dir.odt");
+    o.dialogs.save_file = [&](SaveFileRequest& request) {
+      request.filter_index = index_of(c.filter);
+      return tree.Root() + c.typed;
+    };
+    SaveListingAs(o.app);
+    const Format* format = FormatNamed(c.format);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(ReadFile(tree.Root() + c.written), ListingBytes(o.app, *format));
+  }
+  EXPECT_TRUE(o.dialogs.errors.empty());
+}
+
 TEST(WithExtension, AppendsTheFiltersOnlyToANameWithoutOne) {
   struct Case {
     const char* path;
