@@ -339,6 +339,13 @@ int Update(const CatalogArguments& args) {
     Complain("there is no catalog named '" + args.operands[0] + "'");
     return kExitTrouble;
   }
+  // Its folders came from a listing, not from one disc: an update would
+  // walk whatever is at "/".
+  if (!info->pattern.empty()) {
+    Complain("catalog '" + info->name +
+             "' was imported from a listing; it has no disc to update from");
+    return kExitTrouble;
+  }
   std::string how;
   const std::string folder = FindDisc(*info, args, how);
   if (folder.empty()) {

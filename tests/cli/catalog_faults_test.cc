@@ -206,5 +206,52 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A scan killed at any moment, in its walk or in its write, leaves the
+// catalogs as they were: all of a catalog or none of it.
+TEST(CatalogKilled, LeavesAllOrNothing) {
+  TempTree tree;
+  for (int i = 0; i < 6000; ++i) {
+    tree.MakeFile("big/F" + std::to_string(i % 60) + "/" + std::to_string(i) +
+                  ".mp3");
+  }
+  tree.Make({"small/a.mp3"});
+  const std::string db = tree.Root() + "catalogs.db";
+  ASSERT_EQ(RunList({"--catalogs", db, "catalog", "add", "--name", "kept",
+                     tree.Root() + "small"})
+                .exit_code,
+            0);
+  // The whole add takes about a tenth of a second here: kills spread over
+  // it meet the walk and the write.
+  for (const char* delay :
+       {"0.01", "0.03", "0.05", "0.06", "0.07", "0.08", "0.09", "0.12"}) {
+    SCOPED_TRACE(delay);
+    const std::string name = std::string("new ") + delay;
+    RunProgram({"timeout",
+                {"-s", "KILL", delay, ListProgram(), "--catalogs", db,
+                 "catalog", "add", "--name", name, tree.Root() + "big"},
+                "",
+                "",
+                {}});
+    const RunResult list = RunList({"--catalogs", db, "catalog", "list"});
+    ASSERT_EQ(list.exit_code, 0) << list.err;
+    EXPECT_NE(list.out.find("\nkept\t\t1\t1\t"), std::string::npos);
+    const std::size_t at = list.out.find("\n" + name + "\t");
+    if (at != std::string::npos) {
+      const std::string whole = "\n" + name + "\t\t61\t6000\t";
+      EXPECT_EQ(list.out.substr(at, whole.size()), whole)
+          << "a catalog written whole";
+    }
+    sqlite3* handle = nullptr;
+    sqlite3_open(db.c_str(), &handle);
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)),
+                 "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(handle);
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::testing

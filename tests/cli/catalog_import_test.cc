@@ -50,6 +50,10 @@ TEST_F(CatalogImport, GivesTheSameJsonBack) {
   ASSERT_EQ(imported.exit_code, 0) << imported.err;
   EXPECT_NE(imported.out.find("Imported catalog 'live'"), std::string::npos);
 
+  const RunResult update = Catalog({"update", "live"});
+  EXPECT_EQ(update.exit_code, 2);
+  EXPECT_NE(update.err.find("imported from a listing"), std::string::npos);
+
   const std::string back = tree_.Root() + "back.json";
   const RunResult exported = Catalog({"export", "live", "-o", back});
   ASSERT_EQ(exported.exit_code, 0) << exported.err;
