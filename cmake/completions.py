@@ -12,7 +12,10 @@ the options as they are added:
 - FILE completes file names, FOLDER and DIR folder names; any other value
   without such a section completes nothing.
 
-Folders are completed for the arguments that are not options.
+Folders are completed for the arguments that are not options. A section
+headed "Title (PROGRAM WORD COMMAND):" names commands that follow WORD as
+the first argument, one "  command ..." line each: WORD is offered as the
+first argument beside the folders, and the commands after it.
 """
 
 import argparse
@@ -26,6 +29,8 @@ OPTION = re.compile(
 VALUES_HEADING = re.compile(r"^\S.*\((--[a-z0-9][a-z0-9-]*)(, [^)]*)?\):$")
 VALUE = re.compile(r"^  ([A-Za-z0-9][A-Za-z0-9_.+-]*)(?:\s{2,}(.*))?$")
 CONTINUED = re.compile(r"^\s{8,}(\S.*)$")
+COMMANDS_HEADING = re.compile(r"^\S.*\(\S+ ([a-z][a-z-]*) COMMAND\):$")
+COMMAND = re.compile(r"^  ([a-z][a-z-]*)(?:\s|$)")
 
 
 class Option:
@@ -95,11 +100,28 @@ def parse_help(text):
     return options
 
 
+def parse_commands(text):
+    """The word that starts commands and the commands, or (None, [])."""
+    word, commands, inside = None, [], False
+    for line in text.splitlines():
+        match = COMMANDS_HEADING.match(line)
+        if match:
+            word, inside = match.group(1), True
+            continue
+        if not line.strip():
+            inside = False
+        elif inside:
+            match = COMMAND.match(line)
+            if match:
+                commands.append(match.group(1))
+    return word, commands
+
+
 def function_name(program):
     return "_" + re.sub(r"[^A-Za-z0-9]", "_", program)
 
 
-def bash(program, options):
+def bash(program, options, word=None, commands=()):
     lines = [
         f"# bash completion for {program}, made from its --help.",
         f"{function_name(program)}()",
@@ -141,6 +163,19 @@ def bash(program, options):
         f"        COMPREPLY=($(compgen -W '{words}' -- \"$cur\"))",
         "        return",
         "    fi",
+    ]
+    if word:
+        lines += [
+            "    local i",
+            "    for ((i = 1; i < cword; i++)); do",
+            f'        if [[ ${{words[i]}} == {word} ]]; then',
+            f"            ((i == cword - 1)) && COMPREPLY=($(compgen -W '{' '.join(commands)}' -- \"$cur\")) && return",
+            "            break",
+            "        fi",
+            "    done",
+            f"    ((cword == 1)) && COMPREPLY=($(compgen -W '{word}' -- \"$cur\"))",
+        ]
+    lines += [
         "    _filedir -d",
         "} &&",
         f"    complete -F {function_name(program)} {program}",
@@ -155,7 +190,7 @@ def zsh_text(text):
     return text.replace("'", "'\\''")
 
 
-def zsh(program, options):
+def zsh(program, options, word=None, commands=()):
     lines = [f"#compdef {program}", f"# zsh completion for {program}, made from its --help.", "", "_arguments -s -S \\"]
     for option in options:
         text = zsh_text(option.summary())
@@ -186,6 +221,9 @@ def zsh(program, options):
         else:
             entry = f"'{repeat}{names[0]}{suffixes[1]}[{text}]{action}'"
         lines.append(f"  {entry} \\")
+    if word:
+        lines.append(f"  '1:folder or command:{{_alternative \"commands:command:({word})\" "
+                     f"\"folders:folder:_files -/\"}}' \\")
     lines += ["  '*:folder:_files -/'", ""]
     return "\n".join(lines)
 
@@ -194,7 +232,7 @@ def fish_text(text):
     return "'" + text.replace("\\", "\\\\").replace("'", "\\'") + "'"
 
 
-def fish(program, options):
+def fish(program, options, word=None, commands=()):
     lines = [
         f"# fish completion for {program}, made from its --help.",
         f"complete -c {program} -f -a '(__fish_complete_directories)'",
@@ -209,6 +247,13 @@ def fish(program, options):
             "        contains -- $item $chosen; or echo $item",
             "    end",
             "end",
+        ]
+    if word:
+        listed = " ".join(commands)
+        lines += [
+            f"complete -c {program} -n __fish_use_subcommand -a {word} -d {fish_text(word + ' commands')}",
+            f"complete -c {program} -n '__fish_seen_subcommand_from {word}; and not "
+            f"__fish_seen_subcommand_from {listed}' -a {fish_text(listed)}",
         ]
     for option in options:
         parts = ["complete", "-c", program]
@@ -249,10 +294,11 @@ def main():
     options = parse_help(help_text)
     if not options:
         sys.exit(f"{args.program} --help shows no options")
+    word, commands = parse_commands(help_text)
     outputs = {
-        os.path.join("bash", args.name): bash(args.name, options),
-        os.path.join("zsh", "_" + args.name): zsh(args.name, options),
-        os.path.join("fish", args.name + ".fish"): fish(args.name, options),
+        os.path.join("bash", args.name): bash(args.name, options, word, commands),
+        os.path.join("zsh", "_" + args.name): zsh(args.name, options, word, commands),
+        os.path.join("fish", args.name + ".fish"): fish(args.name, options, word, commands),
     }
     for relative, content in outputs.items():
         path = os.path.join(args.out, relative)

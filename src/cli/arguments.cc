@@ -479,6 +479,11 @@ Catalog commands (tabulon-list catalog COMMAND):
   list      each catalog: name, label, folders, files, size, scanned
   rename NAME NEW-NAME
   remove NAME
+  import [--name NAME] FILE
+            make a catalog of a JSON listing that --format json wrote
+            (default name: the file's, without its extension)
+  export NAME [--pattern PATTERN] [-o FILE]
+            the catalog's JSON, as --format json writes it of the disc
 
 Exit status:
   0   the listing was written

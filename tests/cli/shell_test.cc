@@ -191,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
             {"size,title,album", "size,title,artist", "size,title,bitrate",
              "size,title,date", "size,title,duration", "size,title,track"}},
         BashCase{"Columns", "tabulon-list --columns ", {"1", "2", "3"}},
+        BashCase{"CatalogWord", "tabulon-list ca", {"catalog"}},
+        BashCase{
+            "CatalogCommands", "tabulon-list catalog re", {"remove", "rename"}},
+        BashCase{"CatalogCommandAfterItsFile",
+                 "tabulon-list --catalogs list.txt catalog ex",
+                 {"export"}},
         BashCase{"WindowOption", "tabulon --v", {"--version"}},
         BashCase{"WindowFolders", "tabulon M", {"Movies", "Music"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -212,6 +218,8 @@ TEST_F(ShellTest, FishCompletesOptionsFormatsAndFolders) {
             Words{"title,track"});
   EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --details title,a", cwd),
             (Words{"title,album", "title,artist"}));
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list catalog im", cwd),
+            Words{"import"});
   EXPECT_EQ(FishComplete("tabulon", "tabulon --he", cwd), Words{"--help"});
 }
 
@@ -248,6 +256,7 @@ TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
             Words{"title,track"});
   EXPECT_EQ(ZshComplete("tabulon-list --details size,d", cwd),
             (Words{"size,date", "size,duration"}));
+  EXPECT_EQ(ZshComplete("tabulon-list ca", cwd), Words{"catalog"});
   EXPECT_EQ(ZshComplete("tabulon --", cwd), (Words{"--help", "--version"}));
 }
 
