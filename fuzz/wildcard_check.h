@@ -13,9 +13,9 @@
 
 #include "check.h"
 #include "fuzz_document.h"
-#include "listing/pattern_list.h"
 #include "platform/posix/wildcard.h"
 #include "text/letter_case.h"
+#include "text/pattern_list.h"
 #include "text/utf8.h"
 
 namespace tabulon::fuzz {

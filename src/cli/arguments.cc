@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "listing/pattern_list.h"
+#include "text/pattern_list.h"
 #include "text/terminal_text.h"
 
 namespace tabulon::cli {
@@ -102,6 +102,9 @@ constexpr OptionName kOptions[] = {
     {"recursive", 'r', false},
     {"pattern", 'P', true},
     {"skip", 'I', true},
+    {"depth", 'L', true},
+    {"skip-folders", 0, true},
+    {"all", 'a', false},
     {"no-item-names", 0, false},
     {"no-folder-names", 0, false},
     {"include-extensions", 0, false},
@@ -168,11 +171,26 @@ std::optional<std::string> ApplyLayoutOption(std::string_view name,
   return std::nullopt;
 }
 
-// The wildcard lists of every --pattern and --skip: all of them count.
+// The wildcard lists of every --pattern, --skip and --skip-folders: all of
+// them count.
 struct GivenLists {
   std::vector<std::string> patterns;
   std::vector<std::string> skips;
+  std::vector<std::string> skipped_folders;
 };
+
+// A whole number from 1 to `most`, digits alone.
+std::optional<std::int32_t> ParseCount(std::string_view text,
+                                       std::int32_t most) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > most) return std::nullopt;
+  return value;
+}
 
 std::optional<std::string> ApplyValueOption(std::string_view name,
                                             const std::string& value,
@@ -181,14 +199,25 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
   if (name == "--details") {
     return ParseDetails(value, invocation.details.columns);
   }
-  if (name == "--pattern" || name == "--skip") {
+  if (name == "--pattern" || name == "--skip" || name == "--skip-folders") {
     const PatternList list = SplitPatternList(value);
     if (list.error) return *list.error;
     if (list.wildcards.empty()) {
-      return name == "--pattern" ? "the pattern is empty"
-                                 : "the --skip pattern is empty";
+      return name == "--pattern"
+                 ? "the pattern is empty"
+                 : "the " + std::string(name) + " pattern is empty";
     }
-    (name == "--pattern" ? lists.patterns : lists.skips).push_back(value);
+    (name == "--pattern" ? lists.patterns
+     : name == "--skip"  ? lists.skips
+                         : lists.skipped_folders)
+        .push_back(value);
+  } else if (name == "--depth") {
+    const std::optional<std::int32_t> depth = ParseCount(value, kMaxWalkDepth);
+    if (!depth) {
+      return "the depth must be a whole number from 1 to " +
+             std::to_string(kMaxWalkDepth) + ", not " + Quoted(value);
+    }
+    invocation.walk.MaxDepth = *depth;
   } else if (name == "--format") {
     const Format* format = FormatNamed(value);
     if (format == nullptr) {
@@ -231,6 +260,8 @@ bool ApplySwitch(std::string_view name, Invocation& invocation,
     invocation.null_separated = true;
   } else if (name == "--recursive") {
     invocation.recursive = true;
+  } else if (name == "--all") {
+    invocation.walk.IncludeHiddenFolders = 1;
   } else if (name == "--totals") {
     invocation.details.totals = true;
   } else if (name == "--csv-raw") {
@@ -266,6 +297,9 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
   }
   if (invocation.csv_raw && invocation.format->name != "csv") {
     return "--csv-raw needs --format csv";
+  }
+  if (invocation.walk.MaxDepth > 0 && !invocation.recursive) {
+    return "--depth needs --recursive";
   }
   if (layout_given && !invocation.pdf) {
     return "--columns, --heading and --page-numbers need --format pdf";
@@ -370,6 +404,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
     invocation.options.CurrentPattern = JoinPatternLists(lists.patterns);
   }
   invocation.options.SkipPattern = JoinPatternLists(lists.skips);
+  invocation.walk.SkipFolders = JoinPatternLists(lists.skipped_folders);
   return CheckInvocation(invocation, layout_given);
 }
 
@@ -411,6 +446,16 @@ Listing:
   -I, --skip PATTERN           leave out the files that match PATTERN (';'
                                lists as in --pattern), even those the pattern
                                matches; may be repeated
+      --skip-folders PATTERN   leave out the folders whose names match
+                               PATTERN (';' lists as in --pattern): such a
+                               folder is not read, and with --recursive
+                               nothing below it is listed; may be repeated
+  -L, --depth N                with --recursive, list N levels of folders
+                               below each FOLDER (1: FOLDER and its
+                               sub-folders), N from 1 to 1000
+  -a, --all                    also show and walk hidden folders, those whose
+                               names begin with '.'; without it --recursive
+                               passes them by
       --no-item-names          leave out the file names
       --no-folder-names        leave out the folder header lines
       --include-extensions     keep the extensions of file names

@@ -32,6 +32,7 @@ inline constexpr int kExitFolderListRefused = 65;
 
 struct Invocation {
   ListingOptions options;
+  FolderWalkOptions walk;
   DetailOptions details;
   bool recursive = false;
   const Format* format = FormatNamed(kDefaultFormat);

@@ -20,11 +20,11 @@
 #include "cli/list_command.h"
 #include "cli/terminal_progress.h"
 #include "details/detail_options.h"
-#include "listing/pattern_list.h"
 #include "platform/audio_tags.h"
 #include "platform/native_file_system.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
 #include "platform/volume_facts.h"
+#include "text/pattern_list.h"
 #include "text/utf8.h"
 #include "tree/open_folders.h"
 

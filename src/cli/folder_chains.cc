@@ -105,6 +105,13 @@ void FolderChains::MarkListed(TreeItem node, bool recursive) {
     app_.tree.SetImages(node, listed, PartnerImage(listed));
   }
   if (!recursive) return;
+  // A folder the skip list names is not listed, nor anything below it.
+  if (const TreeItem parent = app_.tree.GetNextItem(node, Relation::kParent);
+      !app_.walk.SkipFolders.empty() &&
+      app_.fs.SetCurrentDirectory(FolderPathOf(app_, parent)) &&
+      SkippedFolderNames(app_).contains(app_.tree.GetText(node))) {
+    return;
+  }
   // As the right click before the menu: the folder is read and opened, so
   // the walk finds its subfolders.
   app_.tree_state.CurrentNode = node;

@@ -66,6 +66,7 @@ int BuildListing(App& app, const Invocation& invocation,
                  const std::vector<std::string>& resolved,
                  const FolderCheck& check) {
   app.options = invocation.options;
+  app.walk = invocation.walk;
   app.details = invocation.details;
   InitTextStyles(app);
   // Progress is for a person watching; a log or a pipe gets the folders

@@ -84,7 +84,7 @@ bool ConcurrentFolders(const ListedFilesContext& ctx) {
 
 std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   std::vector<FolderJob> jobs;
-  ForEachListedNode(ctx.tree, ctx.tree_state.RootNode, [&](TreeItem node) {
+  ForEachListedFolder(ctx, [&](TreeItem node) {
     jobs.emplace_back();
     jobs.back().record.path = FolderPathOf(ctx, node);
   });

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "listing/listing_generator.h"
-#include "listing/pattern_list.h"
 #include "platform/file_system.h"
+#include "text/pattern_list.h"
 
 namespace tabulon {
 

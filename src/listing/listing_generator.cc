@@ -188,7 +188,7 @@ void GenerateListing(const ListingContext& ctx) {
     reader.emplace(ctx.fs, ctx.audio_tags, Wanted(ctx.details));
   }
   // Once stopped, the rest of the tree is passed over without reading.
-  ForEachListedNode(ctx.tree, ctx.tree_state.RootNode, [&](TreeItem node) {
+  ForEachListedFolder(ctx, [&](TreeItem node) {
     if (!going) {
       cut = true;
       return;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "listing/pattern_list.h"
+#include "text/pattern_list.h"
 #include "text/utf8.h"
 
 namespace tabulon {

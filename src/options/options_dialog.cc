@@ -1,10 +1,12 @@
 #include "options/options_dialog.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
-#include "listing/pattern_list.h"
 #include "options/extension_store.h"
+#include "text/pattern_list.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -62,6 +64,17 @@ void OptionsDialog::OnInitDialog(DialogControls& controls) {
   }
   LoadExtensions(ctx_.store, controls, kExtensionBox);
   controls.SetText(kSkipBox, ctx_.options.SkipPattern);
+  controls.AddString(kLevelsBox, kAllLevels);
+  for (int level = 1; level <= kLevelChoices; ++level) {
+    controls.AddString(kLevelsBox, std::to_string(level));
+  }
+  controls.SetCurSel(kLevelsBox, ctx_.walk.MaxDepth <= kLevelChoices
+                                     ? ctx_.walk.MaxDepth
+                                     : kLevelChoices);
+  controls.SetText(kSkipFoldersBox, ctx_.walk.SkipFolders);
+  controls.SetCheck(kIncludeHiddenFoldersBox, ctx_.walk.IncludeHiddenFolders
+                                                  ? BST_CHECKED
+                                                  : BST_UNCHECKED);
   std::int32_t saved = ctx_.options.SavedIndex;
   controls.SetCurSel(kExtensionBox, saved);
   if (std::optional<std::string> entry =
@@ -72,6 +85,7 @@ void OptionsDialog::OnInitDialog(DialogControls& controls) {
 
 void OptionsDialog::OnCommand(DialogControls& controls, int control_id,
                               int notification_code) {
+  if (control_id == kLevelsBox) return;  // read on OK
   if (notification_code == CBN_SELCHANGE) {
     ChooseEntry(controls);
     return;
@@ -142,6 +156,12 @@ void OptionsDialog::Ok(DialogControls& controls) {
     ctx_.dialogs.ShowError(kOptionsCaption, "Skip: " + *list.error + ".");
     return;
   }
+  const std::string skip_folders = controls.GetText(kSkipFoldersBox);
+  if (const PatternList list = SplitPatternList(skip_folders); list.error) {
+    ctx_.dialogs.ShowError(kOptionsCaption,
+                           "Skip folders: " + *list.error + ".");
+    return;
+  }
   if (ctx_.options_dialog.TypedEntryPending == 1) {
     const TypedEntry entry = EntryFromEditText(ReadEditText(controls));
     if (entry.error) {
@@ -161,6 +181,10 @@ void OptionsDialog::Ok(DialogControls& controls) {
     ctx_.options.*kBoxes[i].second = controls.GetCheck(kBoxes[i].first);
   }
   ctx_.options.SkipPattern = skip;
+  ctx_.walk.SkipFolders = skip_folders;
+  ctx_.walk.MaxDepth = std::max(controls.GetCurSel(kLevelsBox), 0);
+  ctx_.walk.IncludeHiddenFolders =
+      controls.GetCheck(kIncludeHiddenFoldersBox) == BST_CHECKED;
   controls.UnregisterHotKey(kCloseHotKey);
   controls.UnregisterHotKey(kOkHotKey);
   controls.EndDialog(1);

@@ -31,9 +31,18 @@ enum OptionsControl : int {
   kFoldersLowerCaseBox = 1012,
   kItemsUpperCaseBox = 1013,
   kFoldersUpperCaseBox = 1014,
-  // Beyond the template: the skip list's edit field, below the others.
+  // Beyond the template, below the others: the skip list's edit field, the
+  // levels List Sub-Folders marks, the folders it skips, hidden folders.
   kSkipBox = 1015,
+  kLevelsBox = 1016,
+  kSkipFoldersBox = 1017,
+  kIncludeHiddenFoldersBox = 1018,
 };
+
+// The choices of the Levels box: "all", then 1 to kLevelChoices levels; an
+// entry's position is the depth it sets (0: all).
+inline constexpr int kLevelChoices = 9;
+inline constexpr char kAllLevels[] = "all";
 
 // Hot keys of the dialog: Esc closes it, Enter acts as OK.
 inline constexpr int kCloseHotKey = 52992;

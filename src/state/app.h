@@ -41,6 +41,7 @@ struct App {
 
   TreeState tree_state;
   ListingOptions options;
+  FolderWalkOptions walk;
   CHARFORMAT FolderStyle = DefaultFolderStyle();
   CHARFORMAT ItemStyle = DefaultItemStyle();
   FontState fonts;
@@ -55,13 +56,13 @@ struct App {
   AudioTagReader* audio_tags = nullptr;
 
   // The narrow parts that the operations take (state/contexts.h).
-  operator TreeContext() { return {tree, tree_state, fs, progress}; }
+  operator TreeContext() { return {tree, tree_state, fs, progress, walk}; }
   operator ListedFilesContext() { return {*this, options, audio_tags}; }
   operator ListingContext() {
     return {*this, listing, FolderStyle, ItemStyle, details};
   }
   operator OptionsContext() {
-    return {options, options_dialog, store, dialogs};
+    return {options, walk, options_dialog, store, dialogs};
   }
   operator StyleContext() { return {FolderStyle, ItemStyle, fonts, dialogs}; }
   operator SaveContext() {

@@ -13,6 +13,7 @@
 #include "platform/rich_text.h"
 #include "platform/tree_view.h"
 #include "state/detail_options.h"
+#include "state/folder_walk_options.h"
 #include "state/font_state.h"
 #include "state/listing_options.h"
 #include "state/options_dialog_state.h"
@@ -21,13 +22,14 @@
 
 namespace tabulon {
 
-// The tree's operations: the tree view, where it stands, the disk, and who
-// follows a long walk.
+// The tree's operations: the tree view, where it stands, the disk, who
+// follows a long walk, and which folders it shows and walks.
 struct TreeContext {
   TreeView& tree;
   TreeState& tree_state;
   FileSystem& fs;
   Progress* progress;
+  const FolderWalkOptions& walk = kDefaultFolderWalk;
 };
 
 // The listed files as they are on disk: the listed folders of the tree, the
@@ -50,6 +52,7 @@ struct ListingContext : ListedFilesContext {
 // patterns, and the message boxes it asks with.
 struct OptionsContext {
   ListingOptions& options;
+  FolderWalkOptions& walk;
   OptionsDialogState& options_dialog;
   KeyStore& store;
   Dialogs& dialogs;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "text/pattern_list.h"
 
 namespace tabulon {
 namespace {
@@ -136,13 +137,28 @@ void PopulateFolder(const TreeContext& ctx, TreeItem node, bool loop_checked) {
   do {
     const FindEntry& entry = search->Entry();
     if (!entry.is_directory) continue;
-    // Also drops the entries for the folder itself and its parent.
-    if (!entry.name.empty() && entry.name.front() == '.') continue;
+    if (entry.name.empty() || entry.name == "." || entry.name == "..") {
+      continue;
+    }
+    if (entry.name.front() == '.' && !ctx.walk.IncludeHiddenFolders) continue;
     tree.InsertItem(node, InsertPosition::kSort, entry.name, kImageFolder,
                     kImageFolderOpen);
   } while (search->Next());
   search.reset();
   tree.Expand(node, ExpandAction::kExpand);
+}
+
+std::unordered_set<std::string> SkippedFolderNames(const TreeContext& ctx) {
+  std::unordered_set<std::string> names;
+  for (const std::string& wildcard :
+       SplitPatternList(ctx.walk.SkipFolders).wildcards) {
+    std::unique_ptr<DirectorySearch> search = ctx.fs.FindFirst(wildcard);
+    if (!search) continue;
+    do {
+      if (search->Entry().is_directory) names.insert(search->Entry().name);
+    } while (search->Next());
+  }
+  return names;
 }
 
 }  // namespace tabulon

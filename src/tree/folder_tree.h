@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "platform/tree_view.h"
 #include "state/contexts.h"
@@ -51,8 +52,14 @@ bool BuildFolderPath(const TreeContext& ctx, TreeItem node);
 // A folder that is one of its own ancestors on disk is shown but never
 // given children. A walk that has already made sure the folder is none of
 // them says so with `loop_checked`, which spares asking every folder above.
+// Folders whose names begin with '.' are left out unless the walk options
+// include hidden folders.
 void PopulateFolder(const TreeContext& ctx, TreeItem node,
                     bool loop_checked = false);
+
+// The names of the sub-folders of the current directory that the walk
+// options' skip list matches, by the platform's own matching.
+std::unordered_set<std::string> SkippedFolderNames(const TreeContext& ctx);
 
 }  // namespace tabulon
 

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "tree/folder_tree.h"
 
@@ -37,8 +40,9 @@ using EnteredSet = std::unordered_set<FileIdentity, IdentityHash>;
 // Enters a node for the walk. Folders of a pseudo file system, and folders
 // this walk has entered already under another path (links that fan out),
 // are passed by: neither read, opened nor marked. A user can still open
-// them by hand.
-Entered Enter(const TreeContext& ctx, TreeItem node, EnteredSet& entered) {
+// them by hand. One at the walk's last level is marked without being read.
+Entered Enter(const TreeContext& ctx, TreeItem node, EnteredSet& entered,
+              bool read) {
   const bool reached = BuildFolderPath(ctx, node);
   if (!ctx.progress->Step(ctx.tree_state.FolderPath)) return Entered::kStop;
   if (!reached) ctx.progress->CannotRead(ctx.tree_state.FolderPath);
@@ -49,6 +53,7 @@ Entered Enter(const TreeContext& ctx, TreeItem node, EnteredSet& entered) {
       (ctx.fs.IsPseudoFileSystem(*self) || !entered.insert(*self).second)) {
     return Entered::kPassBy;
   }
+  if (!read) return Entered::kDescend;
   // The folders above it on disk are among those entered (the ones above
   // the walk's top too), so a folder new to the walk loops back to none of
   // them; only one that cannot be identified is asked about them all.
@@ -73,6 +78,10 @@ void MarkSubFolders(const TreeContext& ctx, bool listed) {
   if (node == kNullItem) return;
   const int image = listed ? kImageListedFolder : kImageFolder;
   const int selected = PartnerImage(image);
+  // Only listing keeps to the depth and the skip list: unlisting clears
+  // every mark below, wherever it came from.
+  const std::int32_t last_level = listed ? ctx.walk.MaxDepth : 0;
+  const bool skipping = listed && !ctx.walk.SkipFolders.empty();
   ProgressScope progress(*ctx.progress, Progress::Work::kWalk);
   // The folders above count as entered: a link up to one of them is a
   // folder reached again.
@@ -82,16 +91,26 @@ void MarkSubFolders(const TreeContext& ctx, bool listed) {
        ctx.fs.IdentifyAlong(ctx.tree_state.FolderPath)) {
     entered.insert(up);
   }
+  // The skipped names among each level's folders, from the top down to
+  // the node's parent.
+  std::vector<std::unordered_set<std::string>> skipped;
+  if (skipping) skipped.push_back(SkippedFolderNames(ctx));
+  std::int32_t level = 1;
   // Iterative, so the depth of the tree costs no stack. Entered in
   // pre-order, left (and marked) in post-order: a stop leaves marked
   // exactly the folders whose whole sub-tree was walked.
   for (;;) {
-    const Entered how = Enter(ctx, node, entered);
+    const bool deeper = last_level == 0 || level < last_level;
+    const Entered how = skipping && skipped.back().contains(tree.GetText(node))
+                            ? Entered::kPassBy
+                            : Enter(ctx, node, entered, deeper);
     if (how == Entered::kStop) return;
-    if (how == Entered::kDescend) {
+    if (how == Entered::kDescend && deeper) {
       if (TreeItem child = tree.GetNextItem(node, Relation::kChild);
           child != kNullItem) {
+        if (skipping) skipped.push_back(SkippedFolderNames(ctx));
         node = child;
+        ++level;
         continue;
       }
     }
@@ -106,6 +125,8 @@ void MarkSubFolders(const TreeContext& ctx, bool listed) {
       }
       node = tree.GetNextItem(node, Relation::kParent);
       if (node == top || node == kNullItem) return;
+      if (skipping) skipped.pop_back();
+      --level;
     }
   }
 }
@@ -133,6 +154,30 @@ void ForEachListedNode(const TreeView& tree, TreeItem root,
     node = next;
     consider(node);
   }
+}
+
+void ForEachListedFolder(const TreeContext& ctx,
+                         const std::function<void(TreeItem)>& visit) {
+  const TreeItem root = ctx.tree_state.RootNode;
+  if (ctx.walk.SkipFolders.empty()) {
+    ForEachListedNode(ctx.tree, root, visit);
+    return;
+  }
+  // Each parent's folder is searched once for the names it skips.
+  std::unordered_map<TreeItem, std::unordered_set<std::string>> skipped;
+  ForEachListedNode(ctx.tree, root, [&](TreeItem node) {
+    const TreeItem parent = ctx.tree.GetNextItem(node, Relation::kParent);
+    auto found = skipped.find(parent);
+    if (found == skipped.end()) {
+      std::unordered_set<std::string> names;
+      if (parent != root &&
+          ctx.fs.SetCurrentDirectory(FolderPathOf(ctx, parent))) {
+        names = SkippedFolderNames(ctx);
+      }
+      found = skipped.emplace(parent, std::move(names)).first;
+    }
+    if (!found->second.contains(ctx.tree.GetText(node))) visit(node);
+  });
 }
 
 }  // namespace tabulon

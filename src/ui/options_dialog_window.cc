@@ -99,7 +99,12 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
 
  private:
   QComboBox* Combo(int id) const {
-    return id == kExtensionBox ? combo_ : nullptr;
+    return id == kExtensionBox ? combo_ : id == kLevelsBox ? levels_ : nullptr;
+  }
+  QLineEdit* Edit(int id) const {
+    return id == kSkipBox          ? skip_
+           : id == kSkipFoldersBox ? skip_folders_
+                                   : nullptr;
   }
   void Send(int id, int code) { procedure_.OnCommand(*this, id, code); }
 
@@ -112,14 +117,18 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
       int id, const char* caption, const DialogUnits& units,
       QDialogButtonBox::StandardButton standard = QDialogButtonBox::NoButton);
   QHBoxLayout* MakeSkipBox(const DialogUnits& units);
+  QGridLayout* MakeFolderWalkBoxes(const DialogUnits& units);
   void LayOut(const DialogUnits& units, QGridLayout* boxes, QPushButton* remove,
-              QPushButton* ok, QPushButton* cancel, QHBoxLayout* skip_row);
+              QPushButton* ok, QPushButton* cancel, QHBoxLayout* skip_row,
+              QGridLayout* walk_rows);
 
   DialogProcedure& procedure_;
   std::map<int, QCheckBox*> checks_;
   QComboBox* combo_ = nullptr;
   QDialogButtonBox* button_box_ = nullptr;
   QLineEdit* skip_ = nullptr;
+  QComboBox* levels_ = nullptr;
+  QLineEdit* skip_folders_ = nullptr;
   std::map<int, std::vector<QShortcut*>> hot_keys_;
   std::vector<QWidget*> tab_order_;
   bool ended_ = false;
@@ -147,7 +156,8 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
   QPushButton* cancel =
       MakeButton(kCancelButton, "Cancel", units, QDialogButtonBox::Cancel);
   QHBoxLayout* skip_row = MakeSkipBox(units);
-  LayOut(units, boxes, remove, ok, cancel, skip_row);
+  QGridLayout* walk_rows = MakeFolderWalkBoxes(units);
+  LayOut(units, boxes, remove, ok, cancel, skip_row, walk_rows);
 
   for (std::size_t i = 1; i < tab_order_.size(); ++i) {
     setTabOrder(tab_order_[i - 1], tab_order_[i]);
@@ -245,9 +255,54 @@ QHBoxLayout* OptionsDialogWindow::MakeSkipBox(const DialogUnits& units) {
   return row;
 }
 
+// The folders List Sub-Folders walks: after the skip list, in tab order too.
+QGridLayout* OptionsDialogWindow::MakeFolderWalkBoxes(
+    const DialogUnits& units) {
+  skip_folders_ = new QLineEdit(this);
+  skip_folders_->setObjectName(QString::number(kSkipFoldersBox));
+  skip_folders_->setPlaceholderText("No folder skipped; e.g. *live*;Demos");
+  skip_folders_->setToolTip(
+      "Folders that match are neither read, marked by List Sub-Folders nor "
+      "listed; join several patterns with ';'.");
+  auto* skip_label = new QLabel("Skip &folders:", this);
+  skip_label->setBuddy(skip_folders_);
+
+  levels_ = new QComboBox(this);
+  levels_->setObjectName(QString::number(kLevelsBox));
+  levels_->setToolTip(
+      "How many levels below its folder List Sub-Folders marks.");
+  connect(levels_, &QComboBox::activated, this,
+          [this] { Send(kLevelsBox, CBN_SELCHANGE); });
+  auto* levels_label = new QLabel("&Levels:", this);
+  levels_label->setBuddy(levels_);
+
+  auto* hidden = new QCheckBox("Include hidden folders", this);
+  hidden->setObjectName(QString::number(kIncludeHiddenFoldersBox));
+  hidden->setToolTip("Show and walk the folders whose names begin with a dot.");
+  checks_[kIncludeHiddenFoldersBox] = hidden;
+  connect(hidden, &QCheckBox::clicked, this,
+          [this] { Send(kIncludeHiddenFoldersBox, BN_CLICKED); });
+
+  auto* rows = new QGridLayout;
+  rows->setHorizontalSpacing(units.dx(4));
+  rows->setVerticalSpacing(units.dy(5));
+  rows->addWidget(skip_label, 0, 0);
+  rows->addWidget(skip_folders_, 0, 1, 1, 3);
+  rows->addWidget(levels_label, 1, 0);
+  rows->addWidget(levels_, 1, 1);
+  rows->addItem(new QSpacerItem(units.dx(12), 0), 1, 2);
+  rows->addWidget(hidden, 1, 3);
+  rows->setColumnStretch(3, 1);
+  tab_order_.push_back(skip_folders_);
+  tab_order_.push_back(levels_);
+  tab_order_.push_back(hidden);
+  return rows;
+}
+
 void OptionsDialogWindow::LayOut(const DialogUnits& units, QGridLayout* boxes,
                                  QPushButton* remove, QPushButton* ok,
-                                 QPushButton* cancel, QHBoxLayout* skip_row) {
+                                 QPushButton* cancel, QHBoxLayout* skip_row,
+                                 QGridLayout* walk_rows) {
   const int button_width = std::max(ok->minimumWidth(), cancel->minimumWidth());
   ok->setMinimumWidth(button_width);
   cancel->setMinimumWidth(button_width);
@@ -265,6 +320,7 @@ void OptionsDialogWindow::LayOut(const DialogUnits& units, QGridLayout* boxes,
   layout->addSpacing(units.dy(2));
   layout->addLayout(extensions);
   layout->addLayout(skip_row);
+  layout->addLayout(walk_rows);
   layout->addSpacing(units.dy(2));
   layout->addWidget(button_box_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -343,8 +399,8 @@ std::optional<std::string> OptionsDialogWindow::GetLBText(int id,
 }
 
 std::string OptionsDialogWindow::GetText(int id) const {
-  if (id == kSkipBox) {
-    const QByteArray text = skip_->text().toUtf8();
+  if (QLineEdit* edit = Edit(id)) {
+    const QByteArray text = edit->text().toUtf8();
     return std::string(text.constData(), static_cast<std::size_t>(text.size()));
   }
   QComboBox* box = Combo(id);
@@ -361,8 +417,8 @@ std::string OptionsDialogWindow::GetText(int id) const {
 }
 
 void OptionsDialogWindow::SetText(int id, std::string_view text) {
-  if (id == kSkipBox) {
-    skip_->setText(FromUtf8(text));
+  if (QLineEdit* edit = Edit(id)) {
+    edit->setText(FromUtf8(text));
   } else if (QComboBox* box = Combo(id)) {
     QSignalBlocker block(box);
     box->setEditText(FromUtf8(text));
@@ -371,7 +427,7 @@ void OptionsDialogWindow::SetText(int id, std::string_view text) {
 
 void OptionsDialogWindow::SetEditSel(int id, int start, int end) {
   QComboBox* box = Combo(id);
-  if (!box) return;
+  if (!box || !box->lineEdit()) return;
   QLineEdit* edit = box->lineEdit();
   const int length = static_cast<int>(edit->text().size());
   start = std::clamp(start, 0, length);

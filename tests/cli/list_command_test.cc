@@ -202,6 +202,32 @@ TEST_F(RecursiveTree, ListsEveryFolderBelowInTreeOrder) {
             "    silent\n    Beta\n    gamma\n");
 }
 
+TEST_F(RecursiveTree, DepthSkippedAndHiddenFoldersShapeTheWalk) {
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"-rL", "1", "Top"},
+       "\n    Top\nx\n    alpha\na\n    Beta\nb\n    gamma\ng\n"},
+      {{"-r", "--depth=2", "Top/alpha"}, "\n    alpha\na\n    deep\nd\n"},
+      // Named in any case; the folder's sub-tree goes with it.
+      {{"-r", "--skip-folders", "ALPHA;gam*", "Top"},
+       "\n    Top\nx\n    Beta\nb\n"},
+      {{"-r", "--skip-folders", "deep", "--skip-folders", "beta", "Top"},
+       "\n    Top\nx\n    alpha\na\n    gamma\ng\n"},
+      // A FOLDER the list names is skipped too, with all below it.
+      {{"-r", "--skip-folders", "alpha", "Top/alpha"}, "\n"},
+      {{"-ra", "-L", "1", "Top"},
+       "\n    Top\nx\n    .hidden\nh\n    alpha\na\n    Beta\nb\n    "
+       "gamma\ng\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = RunList(c.args, tree_.Root());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, c.out) << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST(ListOrder, FilesAndFoldersFollowTheUsersLocale) {
   const std::string locales = EnglishLocaleDir();
   if (locales.empty()) GTEST_SKIP() << "localedef cannot build en_US.UTF-8";
@@ -297,6 +323,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "UnknownFormat", {"--format", "doc", "."}, "unknown format 'doc'"},
         UsageCase{"NullWithoutFrom", {"-0", "."}, "'-0' needs --from"},
+        UsageCase{"DepthZero", {"-r", "--depth", "0", "."}, "not '0'"},
+        UsageCase{"DepthNegative", {"-rL", "-2", "."}, "not '-2'"},
+        UsageCase{"DepthHuge",
+                  {"-r", "--depth=99999999999", "."},
+                  "from 1 to 1000, not '99999999999'"},
+        UsageCase{"DepthNotANumber", {"-r", "-L", "2x", "."}, "not '2x'"},
+        UsageCase{"DepthWithoutRecursive",
+                  {"--depth", "2", "."},
+                  "--depth needs --recursive"},
+        UsageCase{"EmptySkipFolders",
+                  {"--skip-folders=", "."},
+                  "--skip-folders pattern is empty"},
         UsageCase{"CsvRawWithoutCsv",
                   {"--csv-raw", "."},
                   "--csv-raw needs --format csv"},

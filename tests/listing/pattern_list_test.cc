@@ -1,4 +1,4 @@
-#include "listing/pattern_list.h"
+#include "text/pattern_list.h"
 
 #include <gtest/gtest.h>
 

@@ -53,6 +53,7 @@ class OptionsDialogTest : public ::testing::Test {
   void Reset(const Entries& store) {
     store_.Hold(store);
     app_.options = ListingOptions();
+    app_.walk = FolderWalkOptions();
     app_.options_dialog = OptionsDialogState();
     dialogs_.questions.clear();
     dialogs_.answers.clear();
@@ -514,6 +515,45 @@ TEST_F(OptionsDialogTest, TheSkipListTakesEffectOnOkAndShowsAgain) {
   EXPECT_EQ(app_.options.SkipPattern, "A.*");
   EXPECT_EQ(listing_.PlainText(), "") << "a.mp3 skipped: an empty folder";
   EXPECT_EQ(Open().GetText(kSkipBox), "A.*");
+}
+
+TEST_F(OptionsDialogTest, TheFolderWalkBoxesTakeEffectOnOkAndShowAgain) {
+  MemoryDialogControls dialog = Open();
+  EXPECT_EQ(dialog.combos[kLevelsBox].entries,
+            (Entries{"all", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  EXPECT_EQ(dialog.GetCurSel(kLevelsBox), 0);
+  const int pattern = dialog.GetCurSel(kExtensionBox);
+  dialog.Choose(kLevelsBox, 2);
+  EXPECT_EQ(dialog.GetCurSel(kExtensionBox), pattern)
+      << "the levels are not a pattern";
+  dialog.SetText(kSkipFoldersBox, "*live*; Demos");
+  dialog.ClickCheck(kIncludeHiddenFoldersBox);
+  dialog.ClickButton(kCancelButton);
+  EXPECT_EQ(app_.walk.MaxDepth, 0);
+  EXPECT_EQ(app_.walk.SkipFolders, "");
+  EXPECT_EQ(app_.walk.IncludeHiddenFolders, 0);
+
+  // A refused list names its box and keeps the dialog open.
+  MemoryDialogControls confirmed = Open();
+  confirmed.Choose(kLevelsBox, 2);
+  confirmed.SetText(kSkipFoldersBox, "*live*;");
+  confirmed.ClickCheck(kIncludeHiddenFoldersBox);
+  confirmed.ClickButton(kOkButton);
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
+  EXPECT_NE(dialogs_.errors[0].text.find("Skip folders: "), std::string::npos)
+      << dialogs_.errors[0].text;
+  EXPECT_FALSE(confirmed.Ended());
+  EXPECT_EQ(app_.walk.IncludeHiddenFolders, 0);
+  confirmed.SetText(kSkipFoldersBox, "*live*; Demos");
+  confirmed.ClickButton(kOkButton);
+  EXPECT_EQ(app_.walk.MaxDepth, 2);
+  EXPECT_EQ(app_.walk.SkipFolders, "*live*; Demos");
+  EXPECT_EQ(app_.walk.IncludeHiddenFolders, 1);
+
+  MemoryDialogControls again = Open();
+  EXPECT_EQ(again.GetCurSel(kLevelsBox), 2);
+  EXPECT_EQ(again.GetText(kSkipFoldersBox), "*live*; Demos");
+  EXPECT_EQ(again.GetCheck(kIncludeHiddenFoldersBox), BST_CHECKED);
 }
 
 }  // namespace

@@ -64,6 +64,15 @@ TEST(PopulateFolderTest, InsertsSubfoldersSortedAndSkipsFilesAndDotFolders) {
   EXPECT_TRUE(h.tree.IsExpanded(h.drive));
 }
 
+TEST(PopulateFolderTest, HiddenFoldersShowOnlyWhenIncluded) {
+  CoreHarness h;
+  h.disk.Make({"Alpha/", ".git/", "..more/", ".hidden.mp3"});
+  h.app.walk.IncludeHiddenFolders = 1;
+  h.Visit(h.drive);
+  EXPECT_EQ(h.ChildTexts(h.drive),
+            (std::vector<std::string>{"..more", ".git", "Alpha"}));
+}
+
 TEST(PopulateFolderTest, FoldersComeInNameOrder) {
   CoreHarness h;
   std::vector<std::string> names = AllTableNames();

@@ -218,6 +218,58 @@ TEST_F(MarkSubFoldersTest, AFolderThatCannotBeEnteredIsStillMarked) {
   EXPECT_EQ(h.tree.GetImage(h.Child(top, "b")), kImageListedFolder);
 }
 
+TEST_F(MarkSubFoldersTest, KeepsToTheDepthAndReadsNoFolderAtTheLastLevel) {
+  const struct {
+    int depth;
+    std::vector<std::string> marked;
+    std::vector<std::string> read;
+  } cases[] = {
+      {1, {"a", "b"}, {}},
+      {2, {"a1", "a2", "a", "b"}, {"a", "b"}},
+      {3, {"a1", "x", "a2", "a", "b"}, {"a", "a1", "a2", "b"}},
+  };
+  for (const auto& c : cases) {
+    BasicCoreHarness<RecordingTreeView> fresh;
+    fresh.disk.Make({"top/a/a1/", "top/a/a2/x/y/", "top/b/"});
+    const TreeItem from = fresh.Open("top");
+    fresh.app.walk.MaxDepth = c.depth;
+    fresh.app.tree_state.CurrentNode = from;
+    fresh.tree.first_expanded.clear();
+    MarkSubFolders(fresh.app, true);
+    EXPECT_EQ(fresh.tree.marked, c.marked) << c.depth;
+    EXPECT_EQ(fresh.tree.first_expanded, c.read) << c.depth;
+    // Unlisting clears every mark, deeper ones too.
+    for (const std::string& below : {"top/a/a2/x/y", "top/b"}) {
+      fresh.tree.SetImages(fresh.Open(below), kImageListedFolder,
+                           kImageListedFolderOpen);
+    }
+    fresh.app.tree_state.CurrentNode = from;
+    MarkSubFolders(fresh.app, false);
+    EXPECT_EQ(fresh.tree.GetImage(fresh.Open("top/a/a2/x/y")), kImageFolder);
+  }
+}
+
+TEST_F(MarkSubFoldersTest, SkippedFoldersAreNeitherReadMarkedNorListed) {
+  h.disk.Make({"top/a/a1/one.mp3", "top/a/a2/x/two.mp3", "top/b/three.mp3",
+               "top/song.mp3"});
+  h.app.walk.SkipFolders = "A2; b";  // the platform's matching: any case
+  h.app.tree_state.CurrentNode = top;
+  h.tree.first_expanded.clear();
+  MarkSubFolders(h.app, true);
+  EXPECT_EQ(h.tree.marked, (std::vector<std::string>{"a1", "a"}));
+  EXPECT_EQ(h.tree.first_expanded, (std::vector<std::string>{"a", "a1"}));
+  const TreeItem a2 = h.Child(h.Child(top, "a"), "a2");
+  EXPECT_EQ(h.tree.GetParam(a2), 0u);
+
+  // Marked by hand, a skipped folder is still left out of the listing.
+  h.tree.SetImages(top, kImageListedFolder, kImageListedFolderOpen);
+  h.tree.SetImages(h.Child(top, "b"), kImageListedFolder,
+                   kImageListedFolderOpen);
+  GenerateListing(h.app);
+  EXPECT_EQ(h.Lines(),
+            (std::vector<std::string>{"", "    top", "song", "    a1", "one"}));
+}
+
 TEST_F(MarkSubFoldersTest, DoesNothingBelowANodeWithoutChildren) {
   TreeItem b = h.Child(top, "b");
   h.Visit(b);

@@ -31,6 +31,7 @@
 #include "state/app.h"
 #include "support/listed_folder.h"
 #include "support/temp_tree.h"
+#include "ui/modal_driver.h"
 #include "ui/qt_dialogs.h"
 
 namespace tabulon {
@@ -149,6 +150,7 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
     EXPECT_NE(Control<QWidget>(dialog, kOkButton)->parentWidget(),
               static_cast<QWidget*>(dialog))
         << "OK is the button box's";
+    testing::KeepPicture(dialog, "options-dialog");
 
     const struct {
       int id;
@@ -169,6 +171,9 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
         {kCancelButton, "Cancel"},
         // Beyond the template: after its controls.
         {kSkipBox, nullptr},
+        {kSkipFoldersBox, nullptr},
+        {kLevelsBox, nullptr},
+        {kIncludeHiddenFoldersBox, "Include hidden folders"},
     };
     std::vector<QWidget*> widgets;
     for (const auto& c : controls) {
@@ -194,7 +199,7 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
       }
     }
 
-    // Tab order is template order, then the skip list.
+    // Tab order is template order, then the controls beyond it.
     std::vector<int> order;
     QWidget* at = widgets.front();
     do {

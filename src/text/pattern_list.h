@@ -1,8 +1,8 @@
 // Lists of wildcards joined by ';', as the pattern and the skip list hold
 // them: a file is listed when it matches any wildcard of the pattern and
 // none of the skip list.
-#ifndef TABULON_LISTING_PATTERN_LIST_H_
-#define TABULON_LISTING_PATTERN_LIST_H_
+#ifndef TABULON_TEXT_PATTERN_LIST_H_
+#define TABULON_TEXT_PATTERN_LIST_H_
 
 #include <cstddef>
 #include <optional>
@@ -36,4 +36,4 @@ std::string JoinPatternLists(const std::vector<std::string>& lists);
 
 }  // namespace tabulon
 
-#endif  // TABULON_LISTING_PATTERN_LIST_H_
+#endif  // TABULON_TEXT_PATTERN_LIST_H_
