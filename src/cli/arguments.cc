@@ -529,6 +529,14 @@ Catalog commands (tabulon-list catalog COMMAND):
             (default name: the file's, without its extension)
   export NAME [--pattern PATTERN] [-o FILE]
             the catalog's JSON, as --format json writes it of the disc
+  find [--catalog NAME]... [--folders] [-0] [--format csv|json] PATTERN...
+            the files (with --folders: the folders) of every catalog, or of
+            each NAME, whose names match any PATTERN: a wildcard as in
+            --pattern, a ';' list of them, or a part of the name, letter
+            case ignored; one line each: catalog, folder path, name, tab
+            separated (-0: ended by a NUL instead of a line end); csv and
+            json give the catalog, path, name, size and modified of each;
+            exit 1 when nothing was found
 
 Exit status:
   0   the listing was written

@@ -16,6 +16,7 @@
 #include "catalog/catalog_file_system.h"
 #include "catalog/catalog_import.h"
 #include "catalog/catalog_scan.h"
+#include "cli/catalog_find_command.h"
 #include "cli/folder_chains.h"
 #include "cli/list_command.h"
 #include "cli/terminal_progress.h"
@@ -496,7 +497,38 @@ bool IsCatalogCommand(const std::vector<std::string>& args) {
   return false;
 }
 
+// The command word: the first word after "catalog" that is no option's.
+std::string CommandWord(const std::vector<std::string>& args,
+                        std::string& file) {
+  bool seen_catalog = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--catalogs" && i + 1 < args.size()) {
+      file = Absolute(args[++i]);
+    } else if (args[i].starts_with("--catalogs=")) {
+      file = Absolute(args[i].substr(11));
+    } else if (args[i] == "--") {
+      break;
+    } else if (!args[i].starts_with("-")) {
+      if (seen_catalog) return args[i];
+      seen_catalog = args[i] == "catalog";
+    } else if (args[i] == "--catalog" || args[i] == "--format") {
+      ++i;
+    }
+  }
+  return "";
+}
+
 int RunCatalogCommand(const std::vector<std::string>& args) {
+  // The find has options of its own.
+  std::string file;
+  if (CommandWord(args, file) == "find") {
+    try {
+      return RunCatalogFind(args, file.empty() ? DefaultCatalogsFile() : file);
+    } catch (const CatalogError& error) {
+      Complain(error.what());
+      return kExitTrouble;
+    }
+  }
   CatalogArguments parsed;
   if (std::optional<std::string> error = ParseCatalogArguments(args, parsed)) {
     return Usage(*error);

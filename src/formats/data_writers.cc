@@ -404,4 +404,19 @@ std::string WriteJson(const std::string& pattern,
   return Joined(WriteJsonParts(pattern, folders, threads));
 }
 
+void AppendDataCsvField(std::string& out, std::string_view field,
+                        CsvFormulas formulas) {
+  AppendCsvField(out, field, formulas);
+}
+
+void AppendDataJsonText(std::string& out, std::string_view key,
+                        std::string_view text) {
+  AppendText(out, key, text);
+}
+
+void AppendDataTime(std::string& out,
+                    std::chrono::system_clock::time_point time) {
+  AppendIsoTime(out, time);
+}
+
 }  // namespace tabulon

@@ -3,7 +3,9 @@
 #ifndef TABULON_FORMATS_DATA_WRITERS_H_
 #define TABULON_FORMATS_DATA_WRITERS_H_
 
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/listed_files.h"
@@ -54,6 +56,16 @@ std::string WriteJson(const std::string& pattern,
 TextParts WriteJsonParts(const std::string& pattern,
                          const std::vector<FolderRecord>& folders,
                          unsigned threads = 0);
+
+// The pieces of those writers, for other records written the same way: a
+// CSV field; "key": "text" with "key_bytes" beside it when the text is not
+// UTF-8; a time in UTC as the modified field has it.
+void AppendDataCsvField(std::string& out, std::string_view field,
+                        CsvFormulas formulas = CsvFormulas::kGuarded);
+void AppendDataJsonText(std::string& out, std::string_view key,
+                        std::string_view text);
+void AppendDataTime(std::string& out,
+                    std::chrono::system_clock::time_point time);
 
 }  // namespace tabulon
 

@@ -6,6 +6,7 @@
 #define TABULON_PLATFORM_CATALOG_STORE_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -87,6 +88,21 @@ struct CatalogFolderRow {
   FolderState state = FolderState::kRead;
 };
 
+// Which names a find reads: those holding every fragment of one of the
+// lists, as the store's index folds them (FindKey); every name when there
+// is no list. Of the catalogs given, or of all when none.
+struct NameQuery {
+  std::vector<std::vector<std::string>> any_of;
+  std::vector<std::int64_t> catalogs;
+};
+
+// A file the index gave, with where it is.
+struct IndexedFile {
+  std::int64_t catalog = 0;
+  std::string folder_path;  // relative to the catalog's root
+  CatalogFile file;
+};
+
 // Work on the store inside one transaction: a write session takes the
 // store's write lock for its life and keeps nothing unless committed; a
 // read session sees one state of the store throughout. Every call throws
@@ -103,6 +119,19 @@ class CatalogSession {
   virtual std::vector<CatalogFolderRow> Folders(std::int64_t catalog) = 0;
   // The files of a folder, in no particular order.
   virtual std::vector<CatalogFile> Files(std::int64_t folder) = 0;
+
+  // The files whose names may match, one at a time, until `each` says
+  // stop (returns false); false when stopped. Only the name, size and
+  // date of each file are read.
+  virtual bool FindFiles(
+      const NameQuery& query,
+      const std::function<bool(const IndexedFile&)>& each) = 0;
+  // Every folder of the catalogs asked (query.catalogs, all when none) with
+  // its catalog's id: folders are few beside files, and read without an
+  // index.
+  virtual bool FindFolders(const NameQuery& query,
+                           const std::function<bool(const CatalogFolderRow&,
+                                                    std::int64_t)>& each) = 0;
 
   // Writes. The counts of CatalogInfo are made by Commit.
   virtual std::int64_t AddCatalog(const CatalogInfo& info) = 0;

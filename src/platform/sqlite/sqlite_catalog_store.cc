@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/sqlite/sqlite_find_index.h"
+
 namespace tabulon {
 namespace {
 
@@ -23,7 +25,7 @@ constexpr int kBusyMilliseconds = 5000;
 // Each step from one version to the next; the first makes an empty file.
 // Names are BLOBs: the bytes a directory holds, never altered. File ids are
 // kept as rowids so an index of names can refer to them.
-constexpr const char* kMigrations[] = {
+const char* const kMigrations[] = {
     R"(
 CREATE TABLE catalogs(
   id INTEGER PRIMARY KEY,
@@ -56,6 +58,7 @@ CREATE TABLE files(
   title BLOB, artist BLOB, album BLOB);
 CREATE INDEX files_of_folder ON files(folder);
 )",
+    kFindIndexMigration,
 };
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
@@ -332,6 +335,56 @@ class SqliteSession : public CatalogSession {
     return read;
   }
 
+  bool FindFiles(const NameQuery& query,
+                 const std::function<bool(const IndexedFile&)>& each) override {
+    std::string sql =
+        "SELECT folders.catalog, folders.id, folders.path, files.name, "
+        "files.size, files.modified FROM ";
+    sql += query.any_of.empty()
+               ? "folders JOIN files ON files.folder = folders.id"
+               : "file_names JOIN files ON files.id = file_names.rowid "
+                 "JOIN folders ON folders.id = files.folder "
+                 "WHERE file_names MATCH ?";
+    sql += CatalogFilter(query, query.any_of.empty());
+    Statement rows(connection_, sql.c_str());
+    if (!query.any_of.empty()) rows.BindText(FindIndexMatch(query.any_of));
+    for (std::int64_t id : query.catalogs) rows.Bind(id);
+    IndexedFile found;
+    std::int64_t folder = -1;
+    while (rows.Step()) {
+      found.catalog = rows.Int(0);
+      // A folder's files come together: its path is read once.
+      if (rows.Int(1) != folder) {
+        folder = rows.Int(1);
+        found.folder_path = rows.Bytes(2);
+      }
+      found.file.name = rows.Bytes(3);
+      found.file.size.reset();
+      found.file.modified_ns = 0;
+      if (!rows.IsNull(4)) {
+        found.file.size = static_cast<std::uint64_t>(rows.Int(4));
+        found.file.modified_ns = rows.Int(5);
+      }
+      if (!each(found)) return false;
+    }
+    return true;
+  }
+
+  bool FindFolders(const NameQuery& query,
+                   const std::function<bool(const CatalogFolderRow&,
+                                            std::int64_t)>& each) override {
+    const std::string sql = "SELECT id, path, state, catalog FROM folders" +
+                            CatalogFilter(query, true);
+    Statement rows(connection_, sql.c_str());
+    for (std::int64_t id : query.catalogs) rows.Bind(id);
+    while (rows.Step()) {
+      const CatalogFolderRow row{rows.Int(0), rows.Bytes(1),
+                                 static_cast<FolderState>(rows.Int(2))};
+      if (!each(row, rows.Int(3))) return false;
+    }
+    return true;
+  }
+
   std::int64_t AddCatalog(const CatalogInfo& info) override {
     Statement add(connection_,
                   "INSERT INTO catalogs(name, root, drive, drive_type, label, "
@@ -454,6 +507,17 @@ class SqliteSession : public CatalogSession {
   }
 
  private:
+  // "folders.catalog IN (?, ...)" for the catalogs of a query, after a
+  // WHERE or an AND.
+  static std::string CatalogFilter(const NameQuery& query, bool first) {
+    if (query.catalogs.empty()) return "";
+    std::string filter = first ? " WHERE " : " AND ";
+    filter += "folders.catalog IN (";
+    for (std::size_t i = 0; i < query.catalogs.size(); ++i) {
+      filter += i == 0 ? "?" : ", ?";
+    }
+    return filter + ")";
+  }
   static void BindCatalog(Statement& statement, const CatalogInfo& info) {
     statement.BindText(info.name)
         .BindBlob(info.root)
@@ -558,6 +622,8 @@ std::unique_ptr<CatalogStore> OpenSqliteCatalogStore(const std::string& path,
   sqlite3_extended_result_codes(db, 0);
   sqlite3_busy_timeout(db, kBusyMilliseconds);
   connection->Execute("PRAGMA foreign_keys = ON");
+  // The triggers of the find index call it.
+  connection->Check(RegisterFindKey(db));
   Migrate(*connection);
   // Readers and one writer at once; each commit a small append.
   {

@@ -1,0 +1,195 @@
+#include "cli/catalog_find_command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "catalog/catalog_find.h"
+#include "cli/arguments.h"
+#include "cli/list_command.h"
+#include "formats/data_writers.h"
+#include "platform/sqlite/sqlite_catalog_store.h"
+#include "text/terminal_text.h"
+
+namespace tabulon::cli {
+namespace {
+
+constexpr int kExitNotFound = 1;
+constexpr int kExitTrouble = 2;
+
+struct FindArguments {
+  std::vector<std::string> patterns;
+  FindRequest request;
+  bool null_ended = false;
+  std::string format;  // empty: tab-separated lines
+};
+
+int Usage(const std::string& text) {
+  Complain(text);
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
+  return kExitUsage;
+}
+
+std::optional<std::string> Parse(const std::vector<std::string>& args,
+                                 FindArguments& parsed) {
+  bool options_ended = false;
+  std::size_t words = 0;  // "catalog" and "find" come first
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      if (words < 2) {
+        ++words;
+      } else {
+        parsed.patterns.push_back(arg);
+      }
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (arg == "--folders") {
+      parsed.request.files = false;
+      parsed.request.folders = true;
+      continue;
+    }
+    if (arg == "-0" || arg == "--null") {
+      parsed.null_ended = true;
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> value;
+    if (const std::size_t equals = arg.find('=');
+        arg.starts_with("--") && equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    }
+    if (name != "--catalogs" && name != "--catalog" && name != "--format") {
+      return "unknown option '" + name + "'";
+    }
+    if (!value && i + 1 < args.size()) value = args[++i];
+    if (!value) return "option '" + name + "' needs a value";
+    if (name == "--catalog") {
+      parsed.request.catalogs.push_back(*value);
+    } else if (name == "--format") {
+      if (*value != "csv" && *value != "json") {
+        return "catalog find writes --format csv or json, not '" + *value + "'";
+      }
+      parsed.format = *value;
+    }
+  }
+  if (parsed.patterns.empty()) return "catalog find takes a PATTERN";
+  return std::nullopt;
+}
+
+std::chrono::system_clock::time_point TimeOf(std::int64_t ns) {
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::nanoseconds(ns)));
+}
+
+// The records as they are found, in a buffer written out now and then.
+class FoundWriter {
+ public:
+  FoundWriter(const FindArguments& args, bool terminal)
+      : args_(args), terminal_(terminal) {
+    if (args_.format == "csv") out_ = "catalog,path,name,size,modified\r\n";
+    if (args_.format == "json") out_ = "[";
+  }
+
+  bool Add(const FoundItem& item) {
+    if (args_.format == "csv") {
+      AppendDataCsvField(out_, item.catalog);
+      out_ += ',';
+      AppendDataCsvField(out_, item.folder);
+      out_ += ',';
+      AppendDataCsvField(out_, item.name);
+      out_ += ',';
+      if (item.size) {
+        out_ += std::to_string(*item.size);
+        out_ += ',';
+        AppendDataTime(out_, TimeOf(item.modified_ns));
+      } else {
+        out_ += ',';
+      }
+      out_ += "\r\n";
+    } else if (args_.format == "json") {
+      out_ += found_ == 0 ? "\n  {" : ",\n  {";
+      AppendDataJsonText(out_, "catalog", item.catalog);
+      out_ += ", ";
+      AppendDataJsonText(out_, "path", item.folder);
+      out_ += ", ";
+      AppendDataJsonText(out_, "name", item.name);
+      if (item.size) {
+        out_ +=
+            ", \"size\": " + std::to_string(*item.size) + ", \"modified\": \"";
+        AppendDataTime(out_, TimeOf(item.modified_ns));
+        out_ += "\"}";
+      } else {
+        out_ += ", \"size\": null, \"modified\": null}";
+      }
+    } else {
+      // A terminal gets no control characters; a pipe the bytes.
+      for (const std::string* field : {&item.catalog, &item.folder}) {
+        out_ += terminal_ ? EscapeControls(*field) : *field;
+        out_ += '\t';
+      }
+      out_ += terminal_ ? EscapeControls(item.name) : item.name;
+      out_ += args_.null_ended ? '\0' : '\n';
+    }
+    ++found_;
+    // Soon on a terminal, where someone waits for the first ones.
+    return out_.size() < (terminal_ ? 1 : 1 << 16) || Flush();
+  }
+
+  bool Finish() {
+    if (args_.format == "json") out_ += found_ == 0 ? "]\n" : "\n]\n";
+    return Flush() && std::fflush(stdout) == 0;
+  }
+
+  std::size_t Found() const { return found_; }
+
+ private:
+  bool Flush() {
+    const bool written =
+        std::fwrite(out_.data(), 1, out_.size(), stdout) == out_.size();
+    out_.clear();
+    if (terminal_) std::fflush(stdout);
+    return written;
+  }
+
+  const FindArguments& args_;
+  bool terminal_;
+  std::string out_;
+  std::size_t found_ = 0;
+};
+
+}  // namespace
+
+int RunCatalogFind(const std::vector<std::string>& args,
+                   const std::string& file) {
+  FindArguments parsed;
+  if (std::optional<std::string> error = Parse(args, parsed)) {
+    return Usage(*error);
+  }
+  NameMatcher matcher;
+  if (std::optional<std::string> error = matcher.Set(parsed.patterns)) {
+    return Usage(*error);
+  }
+  std::unique_ptr<CatalogStore> store = OpenSqliteCatalogStore(file, false);
+  std::unique_ptr<CatalogSession> session =
+      store->Begin(CatalogStore::Access::kRead);
+  FoundWriter writer(parsed, IsTerminal(stdout));
+  bool written = true;
+  FindInCatalogs(*session, parsed.request, matcher, [&](const FoundItem& item) {
+    written = writer.Add(item);
+    return written;
+  });
+  if (!written || !writer.Finish()) {
+    Complain("cannot write the names found");
+    return kExitTrouble;
+  }
+  return writer.Found() > 0 ? kExitOk : kExitNotFound;
+}
+
+}  // namespace tabulon::cli
