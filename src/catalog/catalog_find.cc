@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "listing/pattern_list.h"
+#include "text/pattern_list.h"
 #include "text/find_key.h"
 
 namespace tabulon {
