@@ -8,11 +8,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "qt_listing/qt_conversions.h"
 #include "ui/platform_dialogs.h"
@@ -49,11 +52,57 @@ QFont ToQFont(const LOGFONT& log_font) {
 // lfPitchAndFamily of a newly chosen face, as the platform's dialog reports
 // it: the pitch, and the family where the name tells it.
 std::uint8_t PitchAndFamily(const QString& family) {
-  if (QFontDatabase::isFixedPitch(family)) return 0x31;  // FIXED | MODERN
-  if (family.contains("Sans", Qt::CaseInsensitive)) return 0x22;   // SWISS
-  if (family.contains("Serif", Qt::CaseInsensitive)) return 0x12;  // ROMAN
-  return 0x02;  // VARIABLE_PITCH, FF_DONTCARE
+  constexpr std::uint8_t kVariable = 0x02, kFixed = 0x01;
+  constexpr std::uint8_t kRoman = 0x10, kSwiss = 0x20, kModern = 0x30,
+                         kScript = 0x40, kDecorative = 0x50;
+  if (QFontDatabase::isFixedPitch(family)) return kFixed | kModern;
+  const auto named = [&family](std::initializer_list<const char*> words) {
+    return std::any_of(words.begin(), words.end(), [&family](const char* w) {
+      return family.contains(QLatin1String(w), Qt::CaseInsensitive);
+    });
+  };
+  if (named({"Mono", "Courier", "Typewriter", "Console"})) {
+    return kFixed | kModern;
+  }
+  if (named({"Sans", "Gothic", "Arial", "Helvetica", "Verdana", "Grotesk"})) {
+    return kVariable | kSwiss;
+  }
+  if (named({"Serif", "Roman", "Times", "Georgia", "Bookman", "Schoolbook",
+             "Palatino", "Garamond"})) {
+    return kVariable | kRoman;
+  }
+  if (named({"Script", "Chancery", "Hand", "Brush"})) {
+    return kVariable | kScript;
+  }
+  if (named({"Dingbats", "Symbol", "Ornament", "Emoji"})) {
+    return kVariable | kDecorative;
+  }
+  return kVariable;  // FF_DONTCARE
 }
+
+// The scripts of the platform's font dialog and the character sets they
+// stand for.
+struct Script {
+  const char* name;
+  std::uint8_t charset;
+};
+constexpr Script kScripts[] = {
+    {"Western", 0},
+    {"Symbol", 2},
+    {"Japanese", 128},
+    {"Hangul", 129},
+    {"Chinese (GB2312)", 134},
+    {"Chinese (Big5)", 136},
+    {"Greek", 161},
+    {"Turkish", 162},
+    {"Vietnamese", 163},
+    {"Hebrew", 177},
+    {"Arabic", 178},
+    {"Baltic", 186},
+    {"Cyrillic", 204},
+    {"Thai", 222},
+    {"Central European", 238},
+};
 
 // Qt tells families apart by foundry ("URW Gothic [urw]"); a document names
 // the family alone, which is what other programs know.
@@ -91,7 +140,8 @@ QIcon Swatch(COLORREF color) {
 
 class FontChooser : public QDialog {
  public:
-  FontChooser(QWidget* owner, const QFont& font, COLORREF color)
+  FontChooser(QWidget* owner, const QFont& font, COLORREF color,
+              std::uint8_t charset)
       : QDialog(owner) {
     setObjectName("FontChooser");
     setWindowTitle(tr("Font"));
@@ -114,6 +164,22 @@ class FontChooser : public QDialog {
     connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
     connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
     HideWritingSystems();
+    WidenStyleList();
+
+    scripts_ = new QComboBox(this);
+    scripts_->setObjectName("FontChooserScript");
+    for (const Script& script : kScripts) {
+      scripts_->addItem(tr(script.name),
+                        QVariant::fromValue<uint>(script.charset));
+    }
+    int script = scripts_->findData(QVariant::fromValue<uint>(charset));
+    if (script < 0) {
+      // A character set the list lacks is kept as it is.
+      scripts_->addItem(tr("Other (%1)").arg(charset),
+                        QVariant::fromValue<uint>(charset));
+      script = scripts_->count() - 1;
+    }
+    scripts_->setCurrentIndex(script);
 
     colors_ = new QComboBox(this);
     colors_->setObjectName("FontChooserColor");
@@ -136,9 +202,14 @@ class FontChooser : public QDialog {
 
     auto* color_label = new QLabel(tr("&Color:"), this);
     color_label->setBuddy(colors_);
+    auto* script_label = new QLabel(tr("Sc&ript:"), this);
+    script_label->setBuddy(scripts_);
     auto* color_row = new QHBoxLayout;
     color_row->addWidget(color_label);
     color_row->addWidget(colors_);
+    color_row->addSpacing(fontMetrics().averageCharWidth() * 2);
+    color_row->addWidget(script_label);
+    color_row->addWidget(scripts_);
     color_row->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(
@@ -167,6 +238,10 @@ class FontChooser : public QDialog {
   COLORREF ChosenColor() const {
     return colors_->itemData(colors_->currentIndex()).toUInt();
   }
+  std::uint8_t ChosenCharset() const {
+    return static_cast<std::uint8_t>(
+        scripts_->itemData(scripts_->currentIndex()).toUInt());
+  }
 
  private:
   // A face this machine lacks would open the lists on an arbitrary family in
@@ -176,11 +251,58 @@ class FontChooser : public QDialog {
     if (!QFontDatabase::hasFamily(font.family())) {
       font.setFamily(QFontInfo(font).family());
     }
+    font.setStyleName(NearestStyle(font));
     return font;
   }
 
-  // The writing-system filter would only narrow the family list; the choice
-  // never reaches the stored character set, so it is not offered.
+  // The family's style that is the font: its slant, the nearest weight,
+  // not condensed or expanded. Left to itself the dialog takes the first
+  // style when none is named as it knows them ("Book", not "Normal"), which
+  // may be "Oblique" for an upright font.
+  static QString NearestStyle(const QFont& font) {
+    QString best;
+    int best_score = 0;
+    for (const QString& style : QFontDatabase::styles(font.family())) {
+      const QFont candidate = QFontDatabase::font(font.family(), style, 12);
+      const int score =
+          (candidate.italic() != font.italic() ? 10000 : 0) +
+          std::abs(candidate.weight() - font.weight()) * 10 +
+          std::abs(candidate.stretch() - QFont::Unstretched) +
+          (style.contains(QLatin1String("Condensed"), Qt::CaseInsensitive) ||
+                   style.contains(QLatin1String("Expanded"),
+                                  Qt::CaseInsensitive)
+               ? 500
+               : 0);
+      if (best.isEmpty() || score < best_score) {
+        best = style;
+        best_score = score;
+      }
+    }
+    return best;
+  }
+
+  // Room for the longest style name of any family ("Condensed Bold
+  // Oblique"), at any scale, beside the scroll bar.
+  void WidenStyleList() {
+    const QList<QListView*> lists = fonts_->findChildren<QListView*>();
+    if (lists.size() < 2) return;
+    QListView* styles = lists[1];
+    const QFontMetrics metrics(styles->font());
+    int widest = 0;
+    for (const QString& family : QFontDatabase::families()) {
+      for (const QString& style : QFontDatabase::styles(family)) {
+        widest = std::max(widest, metrics.horizontalAdvance(style));
+      }
+    }
+    const int frame = styles->frameWidth() * 2;
+    const int bar = styles->style()->pixelMetric(QStyle::PM_ScrollBarExtent,
+                                                 nullptr, styles);
+    styles->setMinimumWidth(widest + metrics.averageCharWidth() * 2 + frame +
+                            bar);
+  }
+
+  // Qt's writing-system filter would only narrow the family list: the
+  // script box beside the colour sets the character set instead.
   void HideWritingSystems() {
     for (QComboBox* box : fonts_->findChildren<QComboBox*>()) box->hide();
     for (QLabel* label : fonts_->findChildren<QLabel*>()) {
@@ -216,11 +338,18 @@ class FontChooser : public QDialog {
   void ShowColor() {
     if (sample_ == nullptr) return;
     QPalette palette = sample_->palette();
-    palette.setColor(QPalette::Text, FromColorRef(ChosenColor()));
+    const QColor text = FromColorRef(ChosenColor());
+    palette.setColor(QPalette::Text, text);
+    // On paper, as it prints: dark text on white, light text (which would
+    // vanish on white) on near black, whatever the theme's field colour.
+    palette.setColor(QPalette::Base, text.lightnessF() < 0.6
+                                         ? QColor(Qt::white)
+                                         : QColor(0x20, 0x20, 0x20));
     sample_->setPalette(palette);
   }
 
   QFontDialog* fonts_ = nullptr;
+  QComboBox* scripts_ = nullptr;
   QComboBox* colors_ = nullptr;
   QLineEdit* sample_ = nullptr;
   QFont shown_font_;
@@ -231,7 +360,7 @@ class FontChooser : public QDialog {
 }  // namespace
 
 bool RunFontDialog(QWidget* owner, LOGFONT& font, COLORREF& color) {
-  FontChooser chooser(owner, ToQFont(font), color);
+  FontChooser chooser(owner, ToQFont(font), color, font.lfCharSet);
   if (chooser.exec() != QDialog::Accepted) return false;
 
   // What the user left alone keeps its exact value: a face this machine
@@ -251,6 +380,7 @@ bool RunFontDialog(QWidget* owner, LOGFONT& font, COLORREF& color) {
   if (chosen.italic() != shown.italic()) font.lfItalic = chosen.italic();
   font.lfUnderline = chosen.underline() ? 1 : 0;
   font.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
+  font.lfCharSet = chooser.ChosenCharset();
   color = chooser.ChosenColor();
   return true;
 }

@@ -6,13 +6,20 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
+#include "formats/rtf_writer.h"
 #include "modal_driver.h"
+#include "state/font_state.h"
 #include "ui/platform_dialogs.h"
 
 namespace tabulon {
@@ -296,6 +303,158 @@ TEST(FontDialog, StoresTheFamilyWithoutItsFoundry) {
             listed.left(listed.lastIndexOf(" [")));
   EXPECT_FALSE(writing_systems_offered)
       << "a writing system chosen there would not reach the character set";
+}
+
+// The style shown is the font's: an upright face does not open on
+// "Oblique" (the first style some families list), nor a bold italic on
+// a plain one.
+TEST(FontDialog, OpensOnTheStyleOfTheFont) {
+  LOGFONT bold_italic = Font("DejaVu Sans", -16, 700);
+  bold_italic.lfItalic = 1;
+  const struct {
+    LOGFONT font;
+    bool italic;
+    int weight;
+  } cases[] = {
+      {DefaultLogFont(FW_NORMAL), false, QFont::Normal},
+      {Font("DejaVu Sans", -16, 700), false, QFont::Bold},
+      {bold_italic, true, QFont::Bold},
+  };
+  for (const auto& c : cases) {
+    LOGFONT font = c.font;
+    COLORREF color = 0;
+    QString style;
+    QFont shown;
+    ModalDriver driver([&](QWidget* modal) {
+      Chooser chooser(modal);
+      style = chooser.List(1)->currentIndex().data().toString();
+      shown = chooser.fonts->currentFont();
+      chooser.Press(QDialogButtonBox::Ok);
+    });
+    EXPECT_TRUE(ui::RunFontDialog(nullptr, font, color));
+    EXPECT_EQ(shown.italic(), c.italic) << style.toStdString();
+    EXPECT_EQ(shown.weight(), c.weight) << style.toStdString();
+    EXPECT_EQ(style.contains("Oblique") || style.contains("Italic"), c.italic)
+        << style.toStdString();
+    EXPECT_FALSE(style.contains("Condensed")) << style.toStdString();
+    EXPECT_EQ(font, c.font) << "OK without a change keeps the font";
+  }
+}
+
+// The script chosen is the character set, the face its pitch and family;
+// both reach the style and the RTF's font table.
+TEST(FontDialog, TheScriptAndTheFaceSetTheCharacterSetAndFamily) {
+  const struct {
+    const char* script;
+    const char* family;  // chosen in the list, or null to keep the face
+    std::uint8_t charset;
+    std::uint8_t pitch_and_family;
+    const char* rtf_family;
+  } cases[] = {
+      {"Cyrillic", "DejaVu Sans Mono", 204, 0x31, "\\fmodern"},
+      {"Central European", "DejaVu Serif", 238, 0x12, "\\froman"},
+      {"Hangul", nullptr, 129, 0x22, "\\fswiss"},
+      {"Western", "DejaVu Sans", 0, 0x22, "\\fswiss"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    LOGFONT font = Font("DejaVu Sans", -16, 400);
+    font.lfCharSet = 161;  // Greek
+    COLORREF color = 0;
+    ModalDriver driver([&](QWidget* modal) {
+      Chooser chooser(modal);
+      auto* scripts = modal->findChild<QComboBox*>("FontChooserScript");
+      ASSERT_NE(scripts, nullptr);
+      EXPECT_EQ(scripts->currentText(), "Greek");
+      scripts->setFocus();
+      QTest::keyClicks(scripts, c.script);
+      EXPECT_EQ(scripts->currentText(), c.script);
+      if (c.family != nullptr) ClickRow(chooser.List(0), c.family);
+      chooser.Press(QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(ui::RunFontDialog(nullptr, font, color));
+    EXPECT_EQ(font.lfCharSet, c.charset);
+    EXPECT_EQ(font.lfPitchAndFamily, c.pitch_and_family);
+
+    CHARFORMAT style;
+    SetStyleFromFont(font, color, style);
+    EXPECT_EQ(style.bCharSet, c.charset);
+    RichDocument document;
+    document.paragraphs.push_back({{{"Abc", style}}});
+    const std::string rtf = WriteRtf(document);
+    const std::string entry = std::string(c.rtf_family) + "\\fprq" +
+                              std::to_string(c.pitch_and_family & 3) +
+                              "\\fcharset" + std::to_string(c.charset) + " " +
+                              font.lfFaceName + ";";
+    EXPECT_NE(rtf.find(entry), std::string::npos) << rtf;
+  }
+}
+
+TEST(FontDialog, ACharacterSetTheScriptsLackIsKept) {
+  LOGFONT font = Font("DejaVu Sans", -16, 400);
+  font.lfCharSet = 77;  // Mac
+  COLORREF color = 0;
+  ModalDriver driver(
+      [&](QWidget* modal) { Chooser(modal).Press(QDialogButtonBox::Ok); });
+  ASSERT_TRUE(ui::RunFontDialog(nullptr, font, color));
+  EXPECT_EQ(font.lfCharSet, 77);
+}
+
+// WCAG's contrast of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// On a dark theme the sample still shows black text readably, as on paper;
+// and every style name fits its list.
+TEST(FontDialog, TheSampleReadsOnADarkThemeAndNoStyleNameIsCut) {
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+  QApplication::setPalette(dark);
+  for (COLORREF color : {COLORREF{0x000000}, COLORREF{0xFFFFFF}}) {
+    LOGFONT font = Font("DejaVu Sans", -16, 400);
+    double contrast = 0;
+    std::vector<std::string> cut;
+    ModalDriver driver([&](QWidget* modal) {
+      QApplication::processEvents();
+      for (QGroupBox* group : modal->findChildren<QGroupBox*>()) {
+        if (!group->title().contains("Sample")) continue;
+        if (auto* sample = group->findChild<QLineEdit*>()) {
+          contrast = Contrast(sample->palette().color(QPalette::Text),
+                              sample->palette().color(QPalette::Base));
+        }
+      }
+      QListView* styles = Chooser(modal).List(1);
+      for (int row = 0; row < styles->model()->rowCount(); ++row) {
+        const QModelIndex index = styles->model()->index(row, 0);
+        const QString text = index.data().toString();
+        if (styles->fontMetrics().horizontalAdvance(text) >
+            styles->viewport()->width()) {
+          cut.push_back(text.toStdString());
+        }
+      }
+      testing::KeepPicture(
+          modal, color == 0 ? "font_dialog_dark" : "font_dialog_dark_white");
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    ui::RunFontDialog(nullptr, font, color);
+    EXPECT_TRUE(driver.Ran());
+    EXPECT_GE(contrast, 4.5) << "colour " << color;
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+  }
+  QApplication::setPalette(before);
 }
 
 }  // namespace
