@@ -121,6 +121,7 @@ constexpr OptionName kOptions[] = {
     {"totals", 0, false},
     {"format", 0, true},
     {"csv-raw", 0, false},
+    {"align", 0, false},
     {"columns", 0, true},
     {"heading", 0, true},
     {"page-numbers", 0, false},
@@ -266,6 +267,8 @@ bool ApplySwitch(std::string_view name, Invocation& invocation,
     invocation.details.totals = true;
   } else if (name == "--csv-raw") {
     invocation.csv_raw = true;
+  } else if (name == "--align") {
+    invocation.align = true;
   } else if (name == "--title-from-tags") {
     invocation.details.title_from_tags = true;
   } else if (name == "--page-numbers") {
@@ -300,6 +303,9 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
   }
   if (invocation.walk.MaxDepth > 0 && !invocation.recursive) {
     return "--depth needs --recursive";
+  }
+  if (invocation.align && invocation.format->name != "text") {
+    return "--align needs --format text";
   }
   if (layout_given && !invocation.pdf) {
     return "--columns, --heading and --page-numbers need --format pdf";
@@ -484,6 +490,9 @@ Output:
                                beginning with =, +, -, @, a tab or a carriage
                                return gets a ' before it, so that a
                                spreadsheet shows it as text, never runs it
+      --align                  text: the details in columns padded with
+                               spaces, by the width each character takes on
+                               a terminal, in place of tabs
       --columns N              pdf: N columns per page, 1 (default), 2 or 3
       --heading TEXT           pdf: TEXT and the date at the top of each page;
                                an empty TEXT: the first FOLDER's name

@@ -49,6 +49,8 @@ struct Invocation {
   bool null_separated = false;
   // CSV fields as they are, without the guard against formulas.
   bool csv_raw = false;
+  // --align: plain text padded into columns.
+  bool align = false;
   // --catalog NAME: the folders are listed from that catalog, not the disc.
   std::string catalog;
   // --catalogs FILE; empty for the default file.

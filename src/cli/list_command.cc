@@ -195,7 +195,8 @@ int RunListOn(const Invocation& invocation, FileSystem& fs,
   App app(tree, listing, fs, store, dialogs);
   app.audio_tags = audio_tags;
   int status = BuildListing(app, invocation, resolved, check);
-  std::string bytes = ListingBytes(app, *invocation.format, invocation.csv_raw);
+  std::string bytes = ListingBytes(app, *invocation.format, invocation.csv_raw,
+                                   invocation.align);
   // Names and tags from outside must not drive the terminal; a file or a
   // pipe gets their bytes as they are.
   if (output.path.empty() && IsTerminal(stdout)) {

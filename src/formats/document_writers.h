@@ -17,8 +17,13 @@ std::string WriteHtml(const RichDocument& document);
 
 // One line per paragraph, each ending in "\n" ("\r\n" on Windows); bytes
 // as they are, but a newline or carriage return inside the text is U+2424
-// or U+240D.
+// or U+240D, and a tab that starts no cell (a line without tab stops)
+// U+2409.
 std::string WritePlainText(const RichDocument& document);
+
+// The same for a terminal: the cells of the lines with details padded with
+// spaces into columns by their display width, numbers flush right.
+std::string WriteAlignedText(const RichDocument& document);
 
 // Markdown: a paragraph in `folder_style` that starts with the header
 // indent is a heading, the lines between headings a list; bold and italic

@@ -21,6 +21,10 @@ constexpr ExtraFilter kRtfFilters[] = {
     {"All Files (*.*)", "*.*"},
 };
 
+constexpr ExtraFilter kTextFilters[] = {
+    {"Plain Text, Aligned (*.txt)", "*.txt", true},
+};
+
 constexpr Format kFormats[] = {
     {"rtf",
      "the file Tabulon's Save As writes",
@@ -36,10 +40,18 @@ constexpr Format kFormats[] = {
      FormatKind::kDocument,
      [](const WriterInput& in) { return Whole(WriteHtml(*in.document)); }},
     {"text",
-     "one line per paragraph of the listing, details after tabs; a\n"
-     "newline or return inside a name is written as U+2424 or U+240D",
-     "Plain Text (*.txt)", "txt", FormatKind::kDocument,
-     [](const WriterInput& in) { return Whole(WritePlainText(*in.document)); }},
+     "one line per paragraph of the listing, details after tabs (with\n"
+     "--align, spaces); a newline, return or tab inside a name is written\n"
+     "as U+2424, U+240D or U+2409",
+     "Plain Text (*.txt)",
+     "txt",
+     FormatKind::kDocument,
+     [](const WriterInput& in) {
+       return Whole(in.align_text ? WriteAlignedText(*in.document)
+                                  : WritePlainText(*in.document));
+     },
+     {},
+     kTextFilters},
     {"markdown", "the listing in Markdown: headings and lists",
      "Markdown (*.md)", "md", FormatKind::kDocument,
      [](const WriterInput& in) {

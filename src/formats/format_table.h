@@ -35,6 +35,8 @@ struct WriterInput {
   const std::vector<FolderRecord>* folders = nullptr;
   // CSV fields as they are, even those a spreadsheet would run.
   bool csv_raw = false;
+  // Plain text padded into columns for a terminal.
+  bool align_text = false;
   // And where a data format shows them as the listing does: the drives
   // the folders are on, the details beside each name, the separator.
   const std::vector<std::string>* drives = nullptr;
@@ -48,6 +50,8 @@ using FormatWriter = TextParts (*)(const WriterInput& input);
 struct ExtraFilter {
   std::string_view text;
   std::string_view pattern;
+  // Plain text padded into columns (WriterInput::align_text).
+  bool align_text = false;
 };
 
 struct Format {

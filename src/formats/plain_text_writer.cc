@@ -1,17 +1,68 @@
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "formats/document_writers.h"
+#include "listing/listing_generator.h"
+#include "text/display_width.h"
 
 namespace tabulon {
+namespace {
+
+// Windows' own text files end their lines in CR LF (Notepad before
+// Windows 10 showed one long line otherwise).
+#ifdef _WIN32
+constexpr std::string_view kLineEnd = "\r\n";
+#else
+constexpr std::string_view kLineEnd = "\n";
+#endif
+
+// Between two aligned cells.
+constexpr std::size_t kCellGap = 2;
+
+// One listing line, one text line: a line end inside a name is written as
+// its picture. A tab is a cell's start where the line has tab stops (the
+// names of a listing with details have theirs as pictures already), and
+// stands for itself nowhere else.
+void AppendLineText(std::string& out, std::string_view text, bool cells) {
+  for (char c : text) {
+    if (c == '\n') {
+      out += "\u2424";
+    } else if (c == '\r') {
+      out += "\u240D";
+    } else if (c == '\t' && !cells) {
+      out += kTabPicture;
+    } else {
+      out += c;
+    }
+  }
+}
+
+std::string LineText(const Paragraph& paragraph) {
+  std::string text;
+  const bool cells = !paragraph.tab_stops.empty();
+  for (const TextRun& run : paragraph.runs) {
+    AppendLineText(text, run.text, cells);
+  }
+  return text;
+}
+
+std::vector<std::string_view> SplitCells(std::string_view line) {
+  std::vector<std::string_view> cells;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) {
+      cells.push_back(line.substr(start));
+      return cells;
+    }
+    cells.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+}  // namespace
 
 std::string WritePlainText(const RichDocument& document) {
-  // Windows' own text files end their lines in CR LF (Notepad before
-  // Windows 10 showed one long line otherwise).
-#ifdef _WIN32
-  constexpr std::string_view kLineEnd = "\r\n";
-#else
-  constexpr std::string_view kLineEnd = "\n";
-#endif
   std::size_t size = 0;
   for (const Paragraph& paragraph : document.paragraphs) {
     for (const TextRun& run : paragraph.runs) size += run.text.size();
@@ -20,22 +71,59 @@ std::string WritePlainText(const RichDocument& document) {
   std::string text;
   text.reserve(size);
   for (const Paragraph& paragraph : document.paragraphs) {
+    const bool cells = !paragraph.tab_stops.empty();
     for (const TextRun& run : paragraph.runs) {
-      // One listing line, one text line: a line end inside a name is
-      // written as its picture.
-      for (char c : run.text) {
-        if (c == '\n') {
-          text += "\u2424";
-        } else if (c == '\r') {
-          text += "\u240D";
-        } else {
-          text += c;
-        }
-      }
+      AppendLineText(text, run.text, cells);
     }
     text += kLineEnd;
   }
   return text;
+}
+
+std::string WriteAlignedText(const RichDocument& document) {
+  std::vector<std::string> lines;
+  lines.reserve(document.paragraphs.size());
+  for (const Paragraph& paragraph : document.paragraphs) {
+    lines.push_back(LineText(paragraph));
+  }
+  // Every line of cells shares the columns; a line without a tab (a
+  // folder's header) leaves them as they are.
+  std::vector<std::size_t> widths;
+  std::vector<std::vector<std::string_view>> split(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find('\t') == std::string::npos) continue;
+    split[i] = SplitCells(lines[i]);
+    if (widths.size() < split[i].size()) widths.resize(split[i].size(), 0);
+    for (std::size_t c = 0; c < split[i].size(); ++c) {
+      widths[c] = std::max(widths[c], DisplayWidth(split[i][c]));
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (split[i].empty()) {
+      out += lines[i];
+      out += kLineEnd;
+      continue;
+    }
+    const std::vector<TabStop>& stops = document.paragraphs[i].tab_stops;
+    std::string line;
+    std::size_t content_end = 0;  // padding after it goes
+    for (std::size_t c = 0; c < split[i].size(); ++c) {
+      const std::string_view cell = split[i][c];
+      const std::size_t pad = widths[c] - DisplayWidth(cell);
+      const bool right =
+          c > 0 && c - 1 < stops.size() && stops[c - 1].align_right;
+      if (c > 0) line.append(kCellGap, ' ');
+      if (right) line.append(pad, ' ');
+      line += cell;
+      if (!cell.empty() || c == 0) content_end = line.size();
+      if (!right) line.append(pad, ' ');
+    }
+    line.resize(content_end);
+    out += line;
+    out += kLineEnd;
+  }
+  return out;
 }
 
 }  // namespace tabulon

@@ -132,6 +132,10 @@ void ListOneFolderWithDetails(const ListingContext& ctx, TreeItem node,
                                : PathRemoveExtension(names[i]);
         name = ApplyCase(fs, std::move(name), options.ItemsUpperCase,
                          options.ItemsLowerCase);
+        // A tab in the name would start a cell of its own.
+        for (std::size_t tab; (tab = name.find('\t')) != std::string::npos;) {
+          name.replace(tab, 1, kTabPicture);
+        }
         listing.InsertName(name);
         table.Measure(0, listing.MeasureText(name, ctx.ItemStyle));
         InsertCells(ctx, table, table.Cells(file), 0);

@@ -13,6 +13,9 @@ namespace tabulon {
 
 inline constexpr char kLineBreak[] = "\r";
 inline constexpr char kHeaderIndent[] = "    ";
+// What a tab in a name is shown as beside details, where a tab starts a
+// cell: U+2409, the picture of the character.
+inline constexpr char kTabPicture[] = "\u2409";
 
 // The last line of a listing whose rebuild was stopped before its end.
 inline constexpr char kIncompleteNote[] = "[Incomplete listing: cancelled]";

@@ -50,8 +50,8 @@ const std::vector<SaveFilter>& SaveFilters() {
       made.push_back({std::string(format.filter_text),
                       "*." + std::string(format.extension), &format});
       for (const ExtraFilter& extra : format.extra_filters) {
-        made.push_back(
-            {std::string(extra.text), std::string(extra.pattern), &format});
+        made.push_back({std::string(extra.text), std::string(extra.pattern),
+                        &format, extra.align_text});
       }
     }
     return made;
@@ -75,10 +75,11 @@ std::string WithExtension(const std::string& path, const std::string& pattern,
 }
 
 TextParts ListingParts(const SaveContext& ctx, const Format& format,
-                       bool csv_raw) {
+                       bool csv_raw, bool align_text) {
   if (format.writer == nullptr) return {};
   WriterInput input;
   input.csv_raw = csv_raw;
+  input.align_text = align_text;
   if (format.kind == FormatKind::kData) {
     const std::vector<FolderRecord> folders = CollectListedFiles(ctx);
     const std::vector<std::string> drives = ListedDrives(ctx);
@@ -96,8 +97,8 @@ TextParts ListingParts(const SaveContext& ctx, const Format& format,
 }
 
 std::string ListingBytes(const SaveContext& ctx, const Format& format,
-                         bool csv_raw) {
-  return Joined(ListingParts(ctx, format, csv_raw));
+                         bool csv_raw, bool align_text) {
+  return Joined(ListingParts(ctx, format, csv_raw, align_text));
 }
 
 const Format& SaveFormatFor(const std::string& path, const SaveFilter& chosen,
@@ -148,7 +149,8 @@ void SaveListingAs(const SaveContext& ctx) {
 
   // Made before the file: the data formats read the listed folders, where
   // the file being written would show.
-  const TextParts parts = ListingParts(ctx, format);
+  const TextParts parts = ListingParts(
+      ctx, format, false, &format == filter.format && filter.align_text);
   std::string error;
   std::unique_ptr<OutputFile> file = ctx.fs.CreateOutputFile(path, error);
   if (!file) {

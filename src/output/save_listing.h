@@ -24,6 +24,7 @@ struct SaveFilter {
   std::string text;
   std::string pattern;
   const Format* format;
+  bool align_text = false;
 };
 
 // Those of the table of formats, each row's own filter then its extra ones:
@@ -35,12 +36,13 @@ void SaveListingAs(const SaveContext& ctx);
 // The listing in a format: the documents from the listing pane as it
 // stands, the data from the listed folders on disk.
 // The format is a document or data one. With `csv_raw`, CSV fields are
-// written as they are, even those a spreadsheet would take for formulas.
+// written as they are, even those a spreadsheet would take for formulas;
+// with `align_text`, plain text is padded into columns.
 std::string ListingBytes(const SaveContext& ctx, const Format& format,
-                         bool csv_raw = false);
+                         bool csv_raw = false, bool align_text = false);
 // The same bytes, in the parts they were made in.
 TextParts ListingParts(const SaveContext& ctx, const Format& format,
-                       bool csv_raw = false);
+                       bool csv_raw = false, bool align_text = false);
 
 // `path` with the extension of `pattern` ("*.ext") appended when its last
 // element has none; `fallback` for a pattern of every name.

@@ -152,7 +152,8 @@ TEST_F(HostileNames, EveryFormatGivesTheNamesBack) {
   };
 
   // Plain text: the bytes as they are, a line end after each paragraph;
-  // one inside a name is its picture, so each line of the listing is one.
+  // one inside a name is its picture, so each line of the listing is one,
+  // and so is a tab, which would start a cell beside details.
   std::string text;
   for (const std::string& line : lines) {
     for (char c : line) {
@@ -160,6 +161,8 @@ TEST_F(HostileNames, EveryFormatGivesTheNamesBack) {
         text += "\u2424";
       } else if (c == '\r') {
         text += "\u240D";
+      } else if (c == '\t') {
+        text += "\u2409";
       } else {
         text += c;
       }

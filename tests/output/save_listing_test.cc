@@ -84,6 +84,7 @@ TEST(SaveListingAs, WritesThePresentContentAndOpensNextInItsFolder) {
                {"All Files (*.*)", "*.*"},
                {"Web Page (*.html)", "*.html"},
                {"Plain Text (*.txt)", "*.txt"},
+               {"Plain Text, Aligned (*.txt)", "*.txt"},
                {"Markdown (*.md)", "*.md"},
                {"OpenDocument Text (*.odt)", "*.odt"},
                {"CSV of the listed folders, not the pane (*.csv)", "*.csv"},
@@ -291,7 +292,8 @@ TEST(SaveListingAs, EachFilterWritesItsFormatUnderItsExtension) {
     std::string extension = std::string(filters[i].pattern).substr(2);
     if (extension == "*") extension = "rtf";
     const std::string path = tree.Root() + name + "." + extension;
-    EXPECT_EQ(ReadFile(path), ListingBytes(o.app, *filters[i].format));
+    EXPECT_EQ(ReadFile(path), ListingBytes(o.app, *filters[i].format, false,
+                                           filters[i].align_text));
     EXPECT_EQ(filters[i].format->name == "rtf",
               ReadFile(path).starts_with("{\\rtf1"));
   }

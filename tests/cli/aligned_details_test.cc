@@ -1,0 +1,160 @@
+// A listing with every detail and totals, written in the formats that show
+// its columns, and read back by readers of their own: the cells line up
+// and no name turns into markup.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run_program.h"
+#include "details/audio_fixture.h"
+#include "support/format_readers.h"
+#include "support/temp_tree.h"
+
+namespace tabulon::testing {
+namespace {
+
+const std::vector<std::string> kAllDetails = {
+    "--recursive", "--pattern",
+    "*",           "--include-extensions",
+    "--details",   "size,date,duration,bitrate,title,artist,album,track",
+    "--totals"};
+
+class AlignedDetails : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tree_ = new TempTree;
+    tree_->MakeDir("Music/Strings, Vol. 2");
+    tree_->MakeDir("Music/Wide");
+    const struct {
+      const char* name;
+      double seconds;
+      Tags tags;
+    } songs[] = {
+        {"Strings, Vol. 2/01 *Stars* & <Bars>.mp3",
+         2.5,
+         {"\"quotes\" | pipe", "The *Testers*", "Strings, Vol. 2", 1}},
+        {"Strings, Vol. 2/02 Plain.flac", 4.2, {"Plain", "", "", 2}},
+        {"Wide/\xE6\xBC\xA2\xE5\xAD\x97.ogg", 1.5, {"Kanji", "", "", 3}},
+    };
+    for (const auto& song : songs) {
+      ASSERT_TRUE(MakeAudio(tree_->Path("Music/" + std::string(song.name)),
+                            song.seconds, song.tags));
+    }
+    tree_->MakeFile("Music/Strings, Vol. 2/tab\there.txt", "12345");
+    // "e" and a combining acute: five characters shown in four cells.
+    tree_->MakeFile("Music/Wide/Cafe\xCC\x81 # [1](x).txt", "1");
+  }
+  static void TearDownTestSuite() {
+    delete tree_;
+    tree_ = nullptr;
+  }
+
+  static std::string List(const std::vector<std::string>& extra) {
+    std::vector<std::string> args = kAllDetails;
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("Music");
+    const RunResult result = RunProgram(
+        {ListProgram(), args, tree_->Root(), "", {}, {{"TZ", "UTC"}}});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    return result.out;
+  }
+
+  static std::string Save(const std::string& name, const std::string& bytes) {
+    const std::string path = tree_->Root() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  static TempTree* tree_;
+};
+
+TempTree* AlignedDetails::tree_ = nullptr;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST_F(AlignedDetails, TextKeepsOneCellPerTabAndATabInANameAsItsPicture) {
+  const std::vector<std::string> lines = Lines(List({"--format", "text"}));
+  std::size_t cell_lines = 0;
+  bool tab_name = false;
+  for (const std::string& line : lines) {
+    if (line.empty() || line.starts_with("    ")) continue;
+    // A tab before each of the eight details, on the lines of totals too.
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8) << line;
+    ++cell_lines;
+    tab_name = tab_name || line.starts_with("tab\u2409here.txt\t5 bytes\t");
+  }
+  EXPECT_EQ(cell_lines, 5u + 3u);
+  EXPECT_TRUE(tab_name);
+}
+
+// Each stretch of text (words one space apart) of each line, with the
+// terminal cells where it starts and ends by Python's own Unicode tables:
+// a wide character takes two, a combining mark none. "start end text" a
+// line, and an empty line after each listing line.
+constexpr char kSpans[] = R"(
+import sys, unicodedata, re
+def width(s):
+    return sum(0 if unicodedata.combining(c) else
+               2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in s)
+for line in open(sys.argv[1], encoding="utf-8").read().split("\n"):
+    if not line or line.startswith("    "):
+        continue
+    for m in re.finditer(r"\S+(?: \S+)*", line):
+        print(width(line[:m.start()]), width(line[:m.end()]), m.group())
+    print()
+)";
+
+TEST_F(AlignedDetails, AlignedTextLinesUpByDisplayWidth) {
+  if (!HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+  const std::string path =
+      Save("aligned.txt", List({"--format", "text", "--align"}));
+  const std::optional<std::string> spans =
+      RunCommand({"python3", "-c", kSpans, path});
+  ASSERT_TRUE(spans);
+  // Sizes and playing times are flush right, dates and titles flush left:
+  // found by their forms, each has one edge on every line.
+  const std::regex size(R"(\d+(\.\d)? (bytes?|kB|MB))");
+  const std::regex date(R"(\d{4}-\d\d-\d\d \d\d:\d\d)");
+  const std::regex duration(R"(\d+:\d\d)");
+  std::set<int> size_ends, date_starts, duration_ends;
+  std::size_t lines = 0;
+  bool first = true;
+  for (const std::string& span : Lines(*spans)) {
+    if (span.empty()) {
+      ++lines;
+      first = true;
+      continue;
+    }
+    std::istringstream in(span);
+    int start = 0, end = 0;
+    in >> start >> end;
+    std::string text;
+    std::getline(in >> std::ws, text);
+    if (first) EXPECT_EQ(start, 0) << span;
+    if (!first && std::regex_match(text, size)) size_ends.insert(end);
+    if (std::regex_match(text, date)) date_starts.insert(start);
+    if (std::regex_match(text, duration)) duration_ends.insert(end);
+    first = false;
+  }
+  EXPECT_EQ(lines, 8u);
+  EXPECT_EQ(size_ends.size(), 1u) << *spans;
+  EXPECT_EQ(date_starts.size(), 1u) << *spans;
+  EXPECT_EQ(duration_ends.size(), 1u) << *spans;
+}
+
+}  // namespace
+}  // namespace tabulon::testing
