@@ -110,8 +110,12 @@ void PrintSummary(const Collector& results,
                  summary.Get("open_options_big_store", l),
                  summary.Get("combo_add_items", l), 5.0);
     for (const auto& [key, pattern] : kExportMeasures) {
-      summary.Line(std::string("3 Save As ") + (pattern + 2) + " vs RTF",
-                   summary.Get(key, l), summary.Get("save_rtf", l), 2.0);
+      const std::string_view filter = pattern;
+      const std::string name(filter.starts_with("*.")
+                                 ? filter.substr(2)
+                                 : std::string_view(key).substr(5));
+      summary.Line("3 Save As " + name + " vs RTF", summary.Get(key, l),
+                   summary.Get("save_rtf", l), 2.0);
     }
     // Qt's own printing gives up on a document too long for its layout;
     // then it is no measure of the same work.

@@ -168,10 +168,16 @@ int CountPdfPages(const fs::path& path);
 // ---------------------------------------------------------------------------
 // One library and everything made from it, shared by the measures.
 
-// The further formats of Save As, by their filters' patterns.
+// The further formats of Save As, by their filters' patterns, or texts
+// where two filters share a pattern.
 inline constexpr std::pair<const char*, const char*> kExportMeasures[] = {
-    {"save_html", "*.html"}, {"save_text", "*.txt"}, {"save_markdown", "*.md"},
-    {"save_odt", "*.odt"},   {"save_csv", "*.csv"},  {"save_json", "*.json"},
+    {"save_html", "*.html"},
+    {"save_text", "*.txt"},
+    {"save_markdown", "*.md"},
+    {"save_odt", "*.odt"},
+    {"save_csv", "*.csv"},
+    {"save_json", "*.json"},
+    {"save_webpage", "Web Page, Browsable (*.html)"},
 };
 
 struct PendingMeasure {
@@ -311,14 +317,17 @@ class Session {
       // Save As answers with the filter of save_pattern.
       output_dialogs_.save_file = [this](SaveFileRequest& request) {
         const std::vector<SaveFilter>& filters = SaveFilters();
+        std::string extension = "rtf";
         for (std::size_t i = 0; i < filters.size(); ++i) {
-          if (save_pattern == filters[i].pattern) {
+          if (save_pattern == filters[i].pattern ||
+              save_pattern == filters[i].text) {
             request.filter_index = static_cast<int>(i) + 1;
+            extension = filters[i].pattern.substr(2);
             break;
           }
         }
         return std::optional<std::string>(
-            (work_ / ("listing." + save_pattern.substr(2))).string());
+            (work_ / ("listing." + extension)).string());
       };
       output_dialogs_.print_dialog = [this] {
         PrintChoice choice;

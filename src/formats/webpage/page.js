@@ -670,26 +670,32 @@
       }
       var folders = state.kind !== 'files';
       var filesToo = state.kind !== 'folders';
+      // Plain text is looked for inline, the commonest search at its fastest.
+      var plain = /[*?]/.test(text) ? null : text.toLowerCase();
       var node = from;
-      var firstShown = false;
+      var shownAt = -1;
       (function slice() {
         if (run !== searchRun) return;
-        var stop = performance.now() + 10;
+        var now = performance.now();
+        var stop = now + 20;
         while (node < to && performance.now() < stop) {
-          var end = Math.min(to, node + 64);
+          var end = Math.min(to, node + 256);
           for (; node < end; node++) {
             if (folders && isListed(node) && test(lowerFolders[node])) found.push(-1 - node);
-            if (filesToo) {
-              for (var id = fileStart[node], last = fileStart[node + 1]; id < last; id++) {
-                if (test(lowerNames[id])) found.push(id);
-              }
+            if (!filesToo) continue;
+            var id = fileStart[node], last = fileStart[node + 1];
+            if (plain !== null) {
+              for (; id < last; id++) if (lowerNames[id].indexOf(plain) >= 0) found.push(id);
+            } else {
+              for (; id < last; id++) if (test(lowerNames[id])) found.push(id);
             }
           }
         }
         searchDone = node >= to;
         if (searchDone && state.sortKey) sortRows();
-        if (searchDone || !firstShown || found.length > table.count + 1000) {
-          firstShown = true;
+        // The first results at once, then the count now and then.
+        if (searchDone || shownAt < 0 || now - shownAt > 250) {
+          shownAt = now;
           table.setCount(found.length);
           showTotals();
         }
