@@ -5,6 +5,7 @@
 #ifndef TABULON_FORMATS_FORMAT_TABLE_H_
 #define TABULON_FORMATS_FORMAT_TABLE_H_
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ struct WriterInput {
 };
 
 using FormatWriter = TextParts (*)(const WriterInput& input);
+// The same bytes as the writer's, made from the pane a paragraph at a time
+// and handed to `sink` in pieces: a large listing costs no copy of itself.
+using DocumentStreamer = bool (*)(
+    const RichText& source, const std::function<bool(std::string_view)>& sink);
 
 // A further filter of Save As that writes a row's format.
 struct ExtraFilter {
@@ -71,6 +76,8 @@ struct Format {
   std::string_view binary_name = {};
   // Filters after its own that write the same format.
   std::span<const ExtraFilter> extra_filters = {};
+  // Null where the format is made whole.
+  DocumentStreamer streamer = nullptr;
 };
 
 // In the order Save As offers them.

@@ -1,6 +1,8 @@
 #include "formats/rtf_writer.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,10 +56,23 @@ std::string UnicodeToken(std::uint32_t unit, char fallback_char,
   return token;
 }
 
-// Collects the output, breaking lines between tokens.
+// Collects the output, breaking lines between tokens; with a sink, hands
+// it on in pieces of about a megabyte.
 class Output {
  public:
-  explicit Output(bool break_lines) : break_lines_(break_lines) {}
+  explicit Output(bool break_lines, const RtfSink* sink = nullptr)
+      : break_lines_(break_lines), sink_(sink) {}
+
+  // Hands what is collected to the sink once there is enough of it; false
+  // once the sink has refused a piece.
+  bool Pass(bool all = false) {
+    if (sink_ == nullptr || failed_) return !failed_;
+    if (all || text_.size() >= kPiece) {
+      failed_ = !(*sink_)(text_);
+      text_.clear();
+    }
+    return !failed_;
+  }
 
   void Token(std::string_view token, bool ends_in_space = false) {
     BreakIfDue();
@@ -90,7 +105,11 @@ class Output {
     }
   }
 
+  static constexpr std::size_t kPiece = 1 << 20;
+
   bool break_lines_;
+  const RtfSink* sink_;
+  bool failed_ = false;
   std::string text_;
   std::size_t line_ = 0;
   bool after_space_ = false;
@@ -189,33 +208,33 @@ struct Tables {
   std::size_t estimated_size = 0;
 };
 
-bool UsesDefaultFormat(const RichDocument& document) {
-  return !document.default_format.szFaceName.empty();
+bool UsesDefaultFormat(const CHARFORMAT& default_format) {
+  return !default_format.szFaceName.empty();
 }
 
-Tables CollectTables(const RichDocument& document) {
-  Tables tables;
-  const bool use_default = UsesDefaultFormat(document);
-  for (const Paragraph& paragraph : document.paragraphs) {
-    if (paragraph.runs.empty() && use_default) {
-      IndexOf(tables.fonts, KeyOf(document.default_format));
-      IndexOf(tables.colors, document.default_format.crTextColor);
-    }
-    const CHARFORMAT* last = nullptr;
-    for (const TextRun& run : paragraph.runs) {
-      tables.estimated_size += run.text.size() + 24;
-      if (last != nullptr && *last == run.format) continue;
-      IndexOf(tables.fonts, KeyOf(run.format));
-      IndexOf(tables.colors, run.format.crTextColor);
-      last = &run.format;
-    }
-    tables.estimated_size += 24 + 12 * paragraph.tab_stops.size();
+void AddToTables(Tables& tables, const Paragraph& paragraph,
+                 const CHARFORMAT& default_format) {
+  if (paragraph.runs.empty() && UsesDefaultFormat(default_format)) {
+    IndexOf(tables.fonts, KeyOf(default_format));
+    IndexOf(tables.colors, default_format.crTextColor);
   }
+  const CHARFORMAT* last = nullptr;
+  for (const TextRun& run : paragraph.runs) {
+    tables.estimated_size += run.text.size() + 24;
+    if (last != nullptr && *last == run.format) continue;
+    IndexOf(tables.fonts, KeyOf(run.format));
+    IndexOf(tables.colors, run.format.crTextColor);
+    last = &run.format;
+  }
+  tables.estimated_size += 24 + 12 * paragraph.tab_stops.size();
+}
+
+void EndTables(Tables& tables, const CHARFORMAT& default_format) {
   if (tables.fonts.empty()) {
-    IndexOf(tables.fonts, use_default ? KeyOf(document.default_format)
-                                      : FontKey{"Arial", 0, 0x22});
+    IndexOf(tables.fonts, UsesDefaultFormat(default_format)
+                              ? KeyOf(default_format)
+                              : FontKey{"Arial", 0, 0x22});
   }
-  return tables;
 }
 
 void WriteHeader(Output& out, const Tables& tables) {
@@ -259,17 +278,16 @@ std::string FormatWords(Tables& tables, const CHARFORMAT& format,
   return text + " ";
 }
 
-void WriteParagraphs(Output& out, Tables& tables,
-                     const RichDocument& document) {
-  const bool use_default = UsesDefaultFormat(document);
-  const CHARFORMAT* last_format = nullptr;
-  std::string last_words;
-  std::uint8_t last_charset = 0;
-  for (std::size_t p = 0; p < document.paragraphs.size(); ++p) {
-    const Paragraph& paragraph = document.paragraphs[p];
-    if (p > 0) {
-      out.Token("\\par");
-      out.NewLine();
+// Writes the paragraphs one after the other, remembering the last format.
+class ParagraphWriter {
+ public:
+  ParagraphWriter(Output& out, Tables& tables, const CHARFORMAT& default_format)
+      : out_(out), tables_(tables), default_format_(default_format) {}
+
+  void Write(const Paragraph& paragraph) {
+    if (written_++ > 0) {
+      out_.Token("\\par");
+      out_.NewLine();
     }
     std::string start = "\\pard";
     // Tab stops belong to the paragraph, so \pard comes first.
@@ -277,27 +295,36 @@ void WriteParagraphs(Output& out, Tables& tables,
       if (stop.align_right) start += "\\tqr";
       start += "\\tx" + std::to_string(stop.position);
     }
-    out.Token(start + "\\plain ", true);
+    out_.Token(start + "\\plain ", true);
     std::uint8_t charset = 0;
     // An empty line keeps the height of its format.
-    if (paragraph.runs.empty() && use_default) {
-      out.Token(FormatWords(tables, document.default_format, charset), true);
+    if (paragraph.runs.empty() && UsesDefaultFormat(default_format_)) {
+      out_.Token(FormatWords(tables_, default_format_, charset), true);
     }
     // Each run in a group of its own, so that no format leaks into the next.
     for (const TextRun& run : paragraph.runs) {
       if (run.text.empty()) continue;
       // Lines mostly repeat a format of the lines before them.
-      if (last_format == nullptr || !(*last_format == run.format)) {
-        last_words = "{" + FormatWords(tables, run.format, last_charset);
-        last_format = &run.format;
+      if (!last_format_ || !(*last_format_ == run.format)) {
+        last_words_ = "{" + FormatWords(tables_, run.format, last_charset_);
+        last_format_ = run.format;
       }
-      charset = last_charset;
-      out.Token(last_words, true);
-      AppendEscaped(out, run.text, UsesCp1252(charset), false);
-      out.Token("}");
+      charset = last_charset_;
+      out_.Token(last_words_, true);
+      AppendEscaped(out_, run.text, UsesCp1252(charset), false);
+      out_.Token("}");
     }
   }
-}
+
+ private:
+  Output& out_;
+  Tables& tables_;
+  const CHARFORMAT& default_format_;
+  std::size_t written_ = 0;
+  std::optional<CHARFORMAT> last_format_;
+  std::string last_words_;
+  std::uint8_t last_charset_ = 0;
+};
 
 }  // namespace
 
@@ -308,14 +335,44 @@ std::string EscapeRtfText(std::string_view text, bool ansi_fallback) {
 }
 
 std::string WriteRtf(const RichDocument& document) {
-  Tables tables = CollectTables(document);
+  Tables tables;
+  for (const Paragraph& paragraph : document.paragraphs) {
+    AddToTables(tables, paragraph, document.default_format);
+  }
+  EndTables(tables, document.default_format);
   Output out(true);
   out.Reserve(tables.estimated_size + 1024);
   WriteHeader(out, tables);
-  WriteParagraphs(out, tables, document);
+  ParagraphWriter paragraphs(out, tables, document.default_format);
+  for (const Paragraph& paragraph : document.paragraphs) {
+    paragraphs.Write(paragraph);
+  }
   out.Token("}");
   out.NewLine();
   return out.Take();
+}
+
+bool StreamRtf(const RichText& source, const RtfSink& sink) {
+  const CHARFORMAT default_format = source.DefaultFormat();
+  // The tables first, as the file begins with them; then the paragraphs,
+  // read again.
+  Tables tables;
+  source.VisitParagraphs([&](Paragraph& paragraph) {
+    AddToTables(tables, paragraph, default_format);
+  });
+  EndTables(tables, default_format);
+  Output out(true, &sink);
+  WriteHeader(out, tables);
+  ParagraphWriter paragraphs(out, tables, default_format);
+  bool passed = true;
+  source.VisitParagraphs([&](Paragraph& paragraph) {
+    if (!passed) return;
+    paragraphs.Write(paragraph);
+    passed = out.Pass();
+  });
+  out.Token("}");
+  out.NewLine();
+  return passed && out.Pass(true);
 }
 
 }  // namespace tabulon

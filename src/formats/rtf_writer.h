@@ -4,6 +4,7 @@
 #ifndef TABULON_FORMATS_RTF_WRITER_H_
 #define TABULON_FORMATS_RTF_WRITER_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ namespace tabulon {
 // outside ASCII as \uN with a fallback, bytes that are not UTF-8 as \'hh,
 // markup characters escaped.
 std::string WriteRtf(const RichDocument& document);
+
+// The same bytes, made a paragraph at a time from `source` and handed to
+// `sink` in pieces of about a megabyte, so that a listing of a million
+// lines costs no copy of itself; false once the sink refuses a piece.
+using RtfSink = std::function<bool(std::string_view)>;
+bool StreamRtf(const RichText& source, const RtfSink& sink);
 
 // Text escaped for an RTF text destination; `ansi_fallback` chooses
 // Windows-1252 fallback characters over '?' for the \uN forms.

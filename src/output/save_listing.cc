@@ -148,9 +148,14 @@ void SaveListingAs(const SaveContext& ctx) {
   const Format& format = SaveFormatFor(path, filter, ctx.fs.Separator());
 
   // Made before the file: the data formats read the listed folders, where
-  // the file being written would show.
-  const TextParts parts = ListingParts(
-      ctx, format, false, &format == filter.format && filter.align_text);
+  // the file being written would show. A format made from the pane a piece
+  // at a time goes straight into the file instead.
+  const DocumentStreamer streamer = format.streamer;
+  const TextParts parts =
+      streamer != nullptr
+          ? TextParts()
+          : ListingParts(ctx, format, false,
+                         &format == filter.format && filter.align_text);
   std::string error;
   std::unique_ptr<OutputFile> file = ctx.fs.CreateOutputFile(path, error);
   if (!file) {
@@ -159,7 +164,7 @@ void SaveListingAs(const SaveContext& ctx) {
   }
 
   bool written = true;
-  for (const std::string& bytes : parts) {
+  const auto write = [&](std::string_view bytes) {
     for (std::size_t offset = 0; written && offset < bytes.size();
          offset += kStreamBlockSize) {
       std::size_t count = std::min(kStreamBlockSize, bytes.size() - offset);
@@ -167,6 +172,12 @@ void SaveListingAs(const SaveContext& ctx) {
       written = StreamOutToFile(file.get(), bytes.data() + offset,
                                 static_cast<std::int32_t>(count), taken) == 0;
     }
+    return written;
+  };
+  if (streamer != nullptr) {
+    written = streamer(ctx.listing, write);
+  } else {
+    for (const std::string& bytes : parts) write(bytes);
   }
   // Only a complete document replaces the file; otherwise the old one stays.
   bool saved = written && file->Commit();

@@ -4,6 +4,7 @@
 #define TABULON_PLATFORM_RICH_TEXT_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,15 @@ class RichText {
   virtual void HideSelection(bool hide) = 0;
 
   virtual RichDocument Content() const = 0;
+  // The same a paragraph at a time, for a writer that streams a large
+  // listing without a copy of all of it: `visit` may take the paragraph's
+  // contents. DefaultFormat is Content().default_format.
+  virtual void VisitParagraphs(
+      const std::function<void(Paragraph&)>& visit) const {
+    RichDocument content = Content();
+    for (Paragraph& paragraph : content.paragraphs) visit(paragraph);
+  }
+  virtual CHARFORMAT DefaultFormat() const { return Content().default_format; }
 
   // Draws on the surface what of `range` fits into `rc` and returns the
   // position of the first character not drawn. Draws at least one line

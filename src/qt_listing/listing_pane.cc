@@ -576,12 +576,25 @@ CHARFORMAT ListingPane::FromQtFormat(const QTextCharFormat& format) const {
   return result;
 }
 
+CHARFORMAT ListingPane::DefaultFormat() const {
+  return insertion_format_set_ ? FromQtFormat(insertion_format_) : CHARFORMAT{};
+}
+
 RichDocument ListingPane::Content() const {
-  FlushPending();
   RichDocument content;
-  if (insertion_format_set_) {
-    content.default_format = FromQtFormat(insertion_format_);
-  }
+  content.default_format = DefaultFormat();
+  content.paragraphs.reserve(
+      static_cast<std::size_t>(document()->blockCount()));
+  VisitParagraphs([&](Paragraph& paragraph) {
+    content.paragraphs.push_back(std::move(paragraph));
+  });
+  if (content.paragraphs.empty()) content.paragraphs.emplace_back();
+  return content;
+}
+
+void ListingPane::VisitParagraphs(
+    const std::function<void(Paragraph&)>& visit) const {
+  FlushPending();
   const QTextDocument& doc = *document();
   // A listing holds a handful of formats over many fragments: each is
   // converted once, by its index in the document's format collection.
@@ -593,9 +606,8 @@ RichDocument ListingPane::Content() const {
   };
   std::vector<RunFormat> run_formats;
   std::vector<std::optional<std::vector<TabStop>>> block_tabs;
-  content.paragraphs.reserve(static_cast<std::size_t>(doc.blockCount()));
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    Paragraph& paragraph = content.paragraphs.emplace_back();
+    Paragraph paragraph;
     const auto block_index = static_cast<std::size_t>(block.blockFormatIndex());
     if (block_index >= block_tabs.size()) block_tabs.resize(block_index + 1);
     std::optional<std::vector<TabStop>>& tabs = block_tabs[block_index];
@@ -638,9 +650,8 @@ RichDocument ListingPane::Content() const {
         AppendUtf8(text, fragment.text());
       }
     }
+    visit(paragraph);
   }
-  if (content.paragraphs.empty()) content.paragraphs.emplace_back();
-  return content;
 }
 
 }  // namespace tabulon::ui

@@ -46,6 +46,9 @@ class ListingPane : public QPlainTextEdit, public RichText {
   void HideSelection(bool hide) override;
 
   RichDocument Content() const override;
+  void VisitParagraphs(
+      const std::function<void(Paragraph&)>& visit) const override;
+  CHARFORMAT DefaultFormat() const override;
 
   // Defined with the printing code (listing_pane_render.cc).
   std::int32_t RenderRange(PrintSurface& surface, const Rect& rc,

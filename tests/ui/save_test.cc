@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -7,8 +8,10 @@
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "formats/rtf_writer.h"
 #include "modal_driver.h"
 #include "output/save_listing.h"
 #include "support/qt/pane_app.h"
@@ -225,6 +228,48 @@ TEST(SaveListingAsFromThePane, WritesHandEditsAndFormatsAsTheyStand) {
   EXPECT_EQ(read.paragraphs[1][0].face, "MS Sans Serif");
   ASSERT_FALSE(read.paragraphs[3].empty());
   EXPECT_FALSE(read.paragraphs[3][0].bold) << "typed in the item style";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The peak resident size of this process so far, in kB.
+long PeakKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A listing of many lines goes to the file a piece at a time: the save
+// raises the peak by a small part of what the listing itself costs, where a
+// copy of the listing and the whole file in memory once raised it by more
+// than a third of that.
+TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
+  TempTree tree;
+  testing::PaneApp o;
+  const long before = PeakKb();
+  {
+    std::string lines;
+    for (int i = 0; i < 300000; ++i) {
+      lines += "Song number " + std::to_string(i) + " of a long listing.mp3\r";
+    }
+    o.listing.BeginRebuild();
+    o.Add(o.app.ItemStyle, lines);
+    o.listing.EndRebuild();
+  }
+  const long listed = PeakKb();
+  const std::string path = tree.Root() + "listing.rtf";
+  o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
+  SaveListingAs(o.app);
+  const long saved = PeakKb();
+  EXPECT_TRUE(o.dialogs.errors.empty());
+  EXPECT_LT(saved - listed, (listed - before) / 8)
+      << "listing " << (listed - before) << " kB, save " << (saved - listed)
+      << " kB";
+  // The bytes of the whole-document writer.
+  EXPECT_EQ(ReadFile(path), WriteRtf(o.listing.Content()));
 }
 
 }  // namespace
