@@ -562,8 +562,11 @@ int RunCatalogListing(const Invocation& invocation) {
     if (from_catalog.folders.empty()) {
       from_catalog.folders.push_back(WithoutSlash(fs.Info().root));
     }
+    // A folder above the catalog's root holds only the way down to it: a
+    // listing of it would not be the disc's.
     const FolderCheck check = [&fs](const std::string& resolved) {
-      return fs.SetCurrentDirectory(resolved)
+      return fs.Resolve(resolved).folder != nullptr &&
+                     fs.SetCurrentDirectory(resolved)
                  ? std::string()
                  : "not a folder of catalog '" + fs.Info().name + "'";
     };

@@ -98,11 +98,16 @@ TEST_F(Catalogs, ListLikeTheDiscInEveryFormat) {
   // One recorded folder, not the whole catalog.
   ExpectSameListing({"--pattern", "*"}, {disc_ + "/Album 10"});
 
-  const RunResult elsewhere =
-      RunList({"--catalogs", db_, "--catalog", "disc", "/not/recorded"});
-  EXPECT_EQ(elsewhere.exit_code, 1);
-  EXPECT_NE(elsewhere.err.find("not a folder of catalog 'disc'"),
-            std::string::npos);
+  // Neither a folder it never held nor one above its root.
+  for (const std::string& elsewhere :
+       {std::string("/not/recorded"), tree_.Root(), disc_ + "/.hidden"}) {
+    const RunResult refused =
+        RunList({"--catalogs", db_, "--catalog", "disc", elsewhere});
+    EXPECT_EQ(refused.exit_code, 1) << elsewhere;
+    EXPECT_NE(refused.err.find("not a folder of catalog 'disc'"),
+              std::string::npos)
+        << refused.err;
+  }
 }
 
 TEST_F(Catalogs, KeepPlayingTimesAndTags) {
