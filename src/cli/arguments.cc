@@ -523,9 +523,10 @@ Details (--details, separated by commas):
 Catalog commands (tabulon-list catalog COMMAND):
   add [--name NAME] [--details LIST] FOLDER
             record FOLDER and every folder below it as a new catalog, named
-            NAME (default: the volume's label, else the folder's name); the
-            details of LIST (as --details) are read only where they need
-            the files' contents: playing time, bit rate, tags
+            NAME (default: the volume's label, else the folder's name);
+            sizes and times always, and with --details LIST (as above) what
+            those details need of the files' contents: playing time, bit
+            rate, tags
   update NAME [FOLDER]
             record the disc again, rewriting only the folders that changed;
             the disc is found by its file-system UUID, else where it was,

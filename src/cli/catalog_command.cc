@@ -26,6 +26,7 @@
 #include "platform/sqlite/sqlite_catalog_store.h"
 #include "platform/volume_facts.h"
 #include "text/pattern_list.h"
+#include "text/terminal_text.h"
 #include "text/utf8.h"
 #include "tree/open_folders.h"
 
@@ -202,7 +203,8 @@ int Add(const CatalogArguments& args) {
   info.volume = ReadVolumeFacts(folder);
   if (args.name) {
     info.name = *args.name;
-  } else if (!info.volume.label.empty()) {
+  } else if (!info.volume.label.empty() &&
+             CheckName(info.volume.label).empty()) {
     info.name = info.volume.label;
   } else {
     const std::string base = std::filesystem::path(folder).filename().string();
@@ -227,10 +229,16 @@ int Add(const CatalogArguments& args) {
     return kExitTrouble;
   }
   WriteNewCatalog(*store, info, *scan);
+  // Counted as the list counts them: the folders passed by are not the
+  // catalog's.
+  std::size_t folders = 0;
   std::size_t files = 0;
-  for (const ScannedFolder& each : scan->folders) files += each.files.size();
+  for (const ScannedFolder& each : scan->folders) {
+    folders += each.state != FolderState::kPassedBy;
+    files += each.files.size();
+  }
   std::printf("Added catalog '%s' of %s: %zu folders, %zu files.\n",
-              info.name.c_str(), scan->root.c_str(), scan->folders.size(),
+              info.name.c_str(), EscapeControls(scan->root).c_str(), folders,
               files);
   return progress.AnyUnreadable() ? kExitMissingFolder : kExitOk;
 }
@@ -246,8 +254,10 @@ int List(const CatalogArguments& args) {
                    ->Catalogs();
   }
   std::string out = "NAME\tLABEL\tFOLDERS\tFILES\tSIZE\tSCANNED\n";
+  // A label is the disk's own text: its control characters would move the
+  // columns or drive the terminal.
   for (const CatalogInfo& info : catalogs) {
-    out += info.name + "\t" + info.volume.label + "\t" +
+    out += info.name + "\t" + EscapeControls(info.volume.label) + "\t" +
            std::to_string(info.folders) + "\t" + std::to_string(info.files) +
            "\t" + std::to_string(info.bytes) + "\t" + IsoTime(info.scanned) +
            "\n";

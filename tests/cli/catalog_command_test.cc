@@ -2,7 +2,9 @@
 // the tree itself does, in every format; an update rewrites only what
 // changed.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -180,6 +182,56 @@ TEST_F(Catalogs, UpdateRewritesOnlyTheFoldersThatChanged) {
   const RunResult found = Catalog({"update", "disc", tree_.Root() + "moved"});
   EXPECT_EQ(found.exit_code, 0) << found.err;
   EXPECT_NE(found.err.find("at the folder given"), std::string::npos);
+}
+
+// A real volume with a label and a UUID, on a loop device mounted in a
+// mount namespace of this process's own: the catalog takes its label for
+// a name, and an update finds it mounted elsewhere by its UUID.
+TEST_F(Catalogs, UpdateFindsTheDiscByItsUuid) {
+  const std::string image = tree_.Root() + "disc.img";
+  const std::string first = tree_.Root() + "first";
+  const std::string second = tree_.Root() + "second";
+  fs::create_directory(first);
+  fs::create_directory(second);
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      !Shell("truncate -s 8M " + ShellQuote(image) + " && mkfs.ext4 -q -L " +
+             "MUSIC_01 " + ShellQuote(image)) ||
+      !Shell("mount -o loop " + ShellQuote(image) + " " + ShellQuote(first))) {
+    GTEST_SKIP() << "cannot make and mount a volume here";
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{first};
+  tree_.Make({"first/Album/01.mp3", "first/Album/02.mp3"});
+  const RunResult added = Catalog({"add", first});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_NE(added.out.find("Added catalog 'MUSIC_01'"), std::string::npos);
+  // The root, Album and the file system's own lost+found.
+  EXPECT_NE(Catalog({"list"}).out.find("\nMUSIC_01\tMUSIC_01\t3\t2\t"),
+            std::string::npos);
+
+  ASSERT_EQ(umount2(first.c_str(), 0), 0);
+  ASSERT_TRUE(
+      Shell("mount -o loop " + ShellQuote(image) + " " + ShellQuote(second)));
+  unmount.at = second;
+  tree_.Make({"second/Album/03.mp3"});
+  const RunResult updated = Catalog({"update", "MUSIC_01"});
+  ASSERT_EQ(updated.exit_code, 0) << updated.err;
+  EXPECT_NE(updated.err.find("from " + second +
+                             " (found by its file-system "
+                             "UUID "),
+            std::string::npos)
+      << updated.err;
+  disc_ = second;
+  for (const char* format : {"text", "json"}) {
+    const RunResult live = RunList({"--recursive", "--format", format, second});
+    const RunResult kept = RunList({"--catalogs", db_, "--catalog", "MUSIC_01",
+                                    "--recursive", "--format", format});
+    EXPECT_EQ(kept.out, live.out);
+    EXPECT_NE(kept.out.find("03"), std::string::npos);
+  }
 }
 
 TEST_F(Catalogs, AreNamedListedRenamedAndRemoved) {
