@@ -83,6 +83,7 @@ CatalogFileSystem::CatalogFileSystem(CatalogStore& store,
     folder.path = row.path;
     folder.id = row.id;
     folder.state = row.state;
+    folder.alias = row.alias;
     by_id_[row.id] = &folder;
   }
   // Each folder's subfolders from the paths below it.
@@ -110,6 +111,33 @@ std::uint32_t CatalogFileSystem::GetDriveType(const std::string& root) const {
   return WithSlash(root) == info_.drive ? info_.drive_type : DRIVE_NO_ROOT_DIR;
 }
 
+const CatalogFileSystem::Folder* CatalogFileSystem::Lookup(
+    std::string relative) const {
+  // A folder reached again through a link is the one it names, and so is
+  // every path through it; a link to a link is followed a few times only.
+  for (int links = 0; links < 40; ++links) {
+    auto found = folders_.find(relative);
+    if (found != folders_.end()) {
+      if (!found->second.alias) return &found->second;
+      relative = *found->second.alias;
+      continue;
+    }
+    bool followed = false;
+    for (std::size_t end = relative.find('/'); end != std::string::npos;
+         end = relative.find('/', end + 1)) {
+      auto part = folders_.find(relative.substr(0, end + 1));
+      if (part == folders_.end()) return nullptr;
+      if (part->second.alias) {
+        relative = *part->second.alias + relative.substr(end + 1);
+        followed = true;
+        break;
+      }
+    }
+    if (!followed) return nullptr;
+  }
+  return nullptr;
+}
+
 CatalogFileSystem::Place CatalogFileSystem::Resolve(
     std::string_view path) const {
   Place place;
@@ -123,10 +151,8 @@ CatalogFileSystem::Place CatalogFileSystem::Resolve(
   }
   const std::string with = WithSlash(path);
   if (with.starts_with(info_.root)) {
-    auto found = folders_.find(with.substr(info_.root.size()));
-    if (found == folders_.end()) return place;
-    place.folder = &found->second;
-    place.found = true;
+    place.folder = Lookup(with.substr(info_.root.size()));
+    place.found = place.folder != nullptr;
   } else if (info_.root.starts_with(with)) {
     place.above = with.size();
     place.found = true;
@@ -203,7 +229,8 @@ bool CatalogFileSystem::IsPseudoFileSystem(const FileIdentity& folder) const {
   if (folder.device != kRecordedDevice) return false;
   auto found = by_id_.find(static_cast<std::int64_t>(folder.inode));
   return found != by_id_.end() &&
-         found->second->state == FolderState::kPassedBy;
+         found->second->state == FolderState::kPassedBy &&
+         !found->second->alias;
 }
 
 const CatalogFileSystem::FolderFiles& CatalogFileSystem::FilesOf(

@@ -72,8 +72,11 @@ class CatalogFileSystem : public FileSystem {
     std::string path;  // relative to the root
     std::int64_t id = 0;
     FolderState state = FolderState::kRead;
+    std::optional<std::string> alias;
     std::vector<std::string> children;
   };
+  // The folder at a relative path, links followed; null when none.
+  const Folder* Lookup(std::string relative) const;
   struct FolderFiles {
     std::vector<CatalogFile> files;
     std::unordered_map<std::string_view, std::size_t> by_name;

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "details/file_details.h"
@@ -56,8 +56,9 @@ void ReadFolder(FileSystem& fs, DetailsReader& reader, ScannedFolder& folder,
     const FindEntry& entry = search->Entry();
     if (!entry.is_directory) {
       names.push_back(entry.name);
-    } else if (!entry.name.empty() && entry.name.front() != '.') {
-      // Hidden folders, "." and ".." are never in the tree.
+    } else if (entry.name != "." && entry.name != "..") {
+      // Hidden folders too: a listing that shows them finds them here, one
+      // that does not passes them by as on the disc.
       subfolders.push_back(entry.name);
     }
   } while (search->Next());
@@ -77,7 +78,8 @@ bool ByName(const CatalogFile& a, const CatalogFile& b) {
 
 void WriteFolder(CatalogSession& session, std::int64_t catalog,
                  const ScannedFolder& folder) {
-  const std::int64_t id = session.AddFolder(catalog, folder.path, folder.state);
+  const std::int64_t id =
+      session.AddFolder(catalog, {0, folder.path, folder.state, folder.alias});
   if (!folder.files.empty()) session.AddFiles(id, folder.files);
 }
 
@@ -111,10 +113,16 @@ std::optional<Scan> ScanFolders(FileSystem& fs, AudioTagReader* audio,
   FindDrive(fs, scan.root, scan.drive, scan.drive_type);
   DetailsReader reader(fs, audio, WantedFor(details));
   // As the walk of the tree: the folders above count as entered, and a
-  // folder reached again by another path is passed by.
-  std::unordered_set<FileIdentity, IdentityHash> entered;
+  // folder reached again by another path is passed by. Each entered one
+  // keeps its path, so that one reached again names it: a walk that leaves
+  // out the first way there goes in by the second.
+  std::unordered_map<FileIdentity, std::optional<std::string>, IdentityHash>
+      entered;
   for (const FileIdentity& up : fs.IdentifyAlong(scan.root)) {
-    entered.insert(up);
+    entered.emplace(up, std::nullopt);
+  }
+  if (std::optional<FileIdentity> self = fs.Identify(scan.root)) {
+    entered[*self] = std::string();
   }
   // Relative paths still to read, the next on top.
   std::vector<std::string> pending{""};
@@ -135,11 +143,19 @@ std::optional<Scan> ScanFolders(FileSystem& fs, AudioTagReader* audio,
     }
     if (!top) {
       const std::optional<FileIdentity> self = fs.IdentifyCurrent(full_path);
-      if (self &&
-          (fs.IsPseudoFileSystem(*self) || !entered.insert(*self).second)) {
+      if (self && fs.IsPseudoFileSystem(*self)) {
         folder.state = FolderState::kPassedBy;
         scan.folders.push_back(std::move(folder));
         continue;
+      }
+      if (self) {
+        const auto [seen, added] = entered.emplace(*self, folder.path);
+        if (!added) {
+          folder.state = FolderState::kPassedBy;
+          folder.alias = seen->second;
+          scan.folders.push_back(std::move(folder));
+          continue;
+        }
       }
     }
     top = false;
@@ -205,12 +221,14 @@ UpdateCounts WriteUpdatedCatalog(CatalogStore& store, const CatalogInfo& info,
     std::sort(kept.begin(), kept.end(), ByName);
     scanned = folder.files;
     std::sort(scanned.begin(), scanned.end(), ByName);
-    if (row.state == folder.state && kept == scanned) {
+    if (row.state == folder.state && row.alias == folder.alias &&
+        kept == scanned) {
       ++counts.kept;
       continue;
     }
-    if (row.state != folder.state)
-      session->SetFolderState(row.id, folder.state);
+    if (row.state != folder.state || row.alias != folder.alias) {
+      session->SetFolder({row.id, row.path, folder.state, folder.alias});
+    }
     session->RemoveFiles(row.id);
     if (!scanned.empty()) session->AddFiles(row.id, scanned);
     ++counts.rewritten;

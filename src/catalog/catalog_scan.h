@@ -17,6 +17,8 @@ namespace tabulon {
 struct ScannedFolder {
   std::string path;  // relative to the root: "" or ending in '/'
   FolderState state = FolderState::kRead;
+  // Passed by as the folder at this relative path, reached again.
+  std::optional<std::string> alias;
   std::vector<CatalogFile> files;  // in no particular order
 };
 

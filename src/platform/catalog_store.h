@@ -65,8 +65,10 @@ struct CatalogInfo {
 
 // What became of a folder when it was scanned.
 enum class FolderState : std::int32_t {
-  kRead = 0,         // entered and its entries recorded
-  kPassedBy = 1,     // shown but never walked into: its contents unknown
+  kRead = 0,  // entered and its entries recorded
+  // Shown but never walked into: of a pseudo file system, above the root,
+  // or, with an alias, the folder at the alias reached again by a link.
+  kPassedBy = 1,
   kNotEntered = 2,   // could not be entered
   kNotSearched = 3,  // entered, but its entries could not be read
 };
@@ -86,6 +88,10 @@ struct CatalogFolderRow {
   // Relative to the root: "" for the root itself, else ending in '/'.
   std::string path;
   FolderState state = FolderState::kRead;
+  // Passed by as the same folder as the one at this relative path.
+  std::optional<std::string> alias;
+  friend bool operator==(const CatalogFolderRow&,
+                         const CatalogFolderRow&) = default;
 };
 
 // Which names a find reads: those holding every fragment of one of the
@@ -137,9 +143,11 @@ class CatalogSession {
   virtual std::int64_t AddCatalog(const CatalogInfo& info) = 0;
   virtual void UpdateCatalog(const CatalogInfo& info) = 0;
   virtual void RemoveCatalog(std::int64_t catalog) = 0;
-  virtual std::int64_t AddFolder(std::int64_t catalog, const std::string& path,
-                                 FolderState state) = 0;
-  virtual void SetFolderState(std::int64_t folder, FolderState state) = 0;
+  // The row's path, state and alias; its id is made.
+  virtual std::int64_t AddFolder(std::int64_t catalog,
+                                 const CatalogFolderRow& row) = 0;
+  // The state and alias of the row of its id.
+  virtual void SetFolder(const CatalogFolderRow& row) = 0;
   // With its files.
   virtual void RemoveFolder(std::int64_t folder) = 0;
   virtual void AddFiles(std::int64_t folder,

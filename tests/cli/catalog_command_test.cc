@@ -97,12 +97,15 @@ TEST_F(Catalogs, ListLikeTheDiscInEveryFormat) {
                      "--details", "size,date", "--totals",
                      "--include-empty-folders", "--full-path",
                      "--include-extensions", "--items-upper-case"});
+  // The walk's own choices work on the catalog as on the disc.
+  ExpectSameListing({"--recursive", "--all", "--depth", "1"});
+  ExpectSameListing({"--recursive", "--all", "--skip-folders", "Album*"});
   // One recorded folder, not the whole catalog.
   ExpectSameListing({"--pattern", "*"}, {disc_ + "/Album 10"});
 
   // Neither a folder it never held nor one above its root.
   for (const std::string& elsewhere :
-       {std::string("/not/recorded"), tree_.Root(), disc_ + "/.hidden"}) {
+       {std::string("/not/recorded"), tree_.Root()}) {
     const RunResult refused =
         RunList({"--catalogs", db_, "--catalog", "disc", elsewhere});
     EXPECT_EQ(refused.exit_code, 1) << elsewhere;

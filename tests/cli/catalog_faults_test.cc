@@ -206,6 +206,54 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A file of the first layout, as the first Tabulon with catalogs wrote it,
+// is brought up to date when opened, its catalogs kept.
+TEST(CatalogLayouts, AnOlderFileIsBroughtUpToDate) {
+  TempTree tree;
+  const std::string db = tree.Root() + "catalogs.db";
+  ASSERT_TRUE(Sql(db, R"(
+PRAGMA journal_mode = WAL;
+CREATE TABLE catalogs(
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, root BLOB NOT NULL,
+  drive BLOB NOT NULL, drive_type INTEGER NOT NULL,
+  label TEXT NOT NULL, uuid TEXT NOT NULL, fs_type TEXT NOT NULL,
+  device TEXT NOT NULL, mount_point BLOB NOT NULL,
+  capacity INTEGER, free INTEGER, scanned INTEGER NOT NULL,
+  details INTEGER NOT NULL, pattern BLOB NOT NULL,
+  folders INTEGER NOT NULL DEFAULT 0, files INTEGER NOT NULL DEFAULT 0,
+  bytes INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE folders(
+  id INTEGER PRIMARY KEY,
+  catalog INTEGER NOT NULL REFERENCES catalogs(id) ON DELETE CASCADE,
+  path BLOB NOT NULL, state INTEGER NOT NULL, UNIQUE(catalog, path));
+CREATE TABLE files(
+  id INTEGER PRIMARY KEY,
+  folder INTEGER NOT NULL REFERENCES folders(id) ON DELETE CASCADE,
+  name BLOB NOT NULL, size INTEGER, modified INTEGER,
+  track INTEGER, duration REAL, bitrate INTEGER,
+  title BLOB, artist BLOB, album BLOB);
+CREATE INDEX files_of_folder ON files(folder);
+INSERT INTO catalogs VALUES(1, 'Old', CAST('/old/disc/' AS BLOB),
+  CAST('/' AS BLOB), 3, 'OLD', '', 'ext4', '', CAST('/' AS BLOB), NULL, NULL,
+  0, 0, CAST('' AS BLOB), 1, 1, 3);
+INSERT INTO folders VALUES(1, 1, CAST('' AS BLOB), 0);
+INSERT INTO files VALUES(1, 1, CAST('song.mp3' AS BLOB), 3, 0,
+  NULL, NULL, NULL, NULL, NULL, NULL);
+PRAGMA application_id = 1413563468;
+PRAGMA user_version = 1;
+)"));
+  const RunResult listed = RunList({"--catalogs", db, "--catalog", "Old"});
+  EXPECT_EQ(listed.exit_code, 0) << listed.err;
+  EXPECT_EQ(listed.out, "\n    disc\nsong\n");
+  tree.Make({"new/a.mp3"});
+  EXPECT_EQ(RunList({"--catalogs", db, "catalog", "add", tree.Root() + "new"})
+                .exit_code,
+            0);
+  EXPECT_NE(RunList({"--catalogs", db, "catalog", "list"})
+                .out.find("\nOld\tOLD\t1\t1\t3\t1970-01-01T00:00:00Z\n"),
+            std::string::npos);
+}
+
 // A scan killed at any moment, in its walk or in its write, leaves the
 // catalogs as they were: all of a catalog or none of it.
 TEST(CatalogKilled, LeavesAllOrNothing) {

@@ -59,6 +59,8 @@ CREATE TABLE files(
 CREATE INDEX files_of_folder ON files(folder);
 )",
     kFindIndexMigration,
+    // A folder reached again through a link names the one it is.
+    "ALTER TABLE folders ADD COLUMN alias BLOB;",
 };
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
@@ -294,12 +296,15 @@ class SqliteSession : public CatalogSession {
 
   std::vector<CatalogFolderRow> Folders(std::int64_t catalog) override {
     Statement all(connection_,
-                  "SELECT id, path, state FROM folders WHERE catalog = ?");
+                  "SELECT id, path, state, alias FROM folders WHERE "
+                  "catalog = ?");
     all.Bind(catalog);
     std::vector<CatalogFolderRow> rows;
     while (all.Step()) {
-      rows.push_back(
-          {all.Int(0), all.Bytes(1), static_cast<FolderState>(all.Int(2))});
+      CatalogFolderRow row{all.Int(0), all.Bytes(1),
+                           static_cast<FolderState>(all.Int(2)), std::nullopt};
+      if (!all.IsNull(3)) row.alias = all.Bytes(3);
+      rows.push_back(std::move(row));
     }
     return rows;
   }
@@ -426,23 +431,23 @@ class SqliteSession : public CatalogSession {
     touched_.erase(catalog);
   }
 
-  std::int64_t AddFolder(std::int64_t catalog, const std::string& path,
-                         FolderState state) override {
-    Statement& add =
-        Prepared(add_folder_,
-                 "INSERT INTO folders(catalog, path, state) VALUES(?, ?, ?)");
-    add.Reset()
-        .Bind(catalog)
-        .BindBlob(path)
-        .Bind(static_cast<std::int64_t>(state))
-        .Run();
+  std::int64_t AddFolder(std::int64_t catalog,
+                         const CatalogFolderRow& row) override {
+    Statement& add = Prepared(
+        add_folder_,
+        "INSERT INTO folders(catalog, path, state, alias) VALUES(?, ?, ?, ?)");
+    add.Reset().Bind(catalog).BindBlob(row.path).Bind(
+        static_cast<std::int64_t>(row.state));
+    (row.alias ? add.BindBlob(*row.alias) : add.BindNull()).Run();
     touched_.insert(catalog);
     return sqlite3_last_insert_rowid(connection_.db());
   }
 
-  void SetFolderState(std::int64_t folder, FolderState state) override {
-    Statement set(connection_, "UPDATE folders SET state = ? WHERE id = ?");
-    set.Bind(static_cast<std::int64_t>(state)).Bind(folder).Run();
+  void SetFolder(const CatalogFolderRow& row) override {
+    Statement set(connection_,
+                  "UPDATE folders SET state = ?, alias = ? WHERE id = ?");
+    set.Bind(static_cast<std::int64_t>(row.state));
+    (row.alias ? set.BindBlob(*row.alias) : set.BindNull()).Bind(row.id).Run();
   }
 
   void RemoveFolder(std::int64_t folder) override {
