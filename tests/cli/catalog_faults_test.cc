@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"full disk",
               [](const std::string& db, PrivateMounts& mounts) {
                 const std::string folder = fs::path(db).parent_path();
-                if (std::string why = mounts.Tmpfs(folder, "size=96k");
+                if (std::string why = mounts.Tmpfs(folder, "size=320k");
                     !why.empty()) {
                   return why;
                 }
