@@ -89,6 +89,8 @@ void QtDialogs::ShowError(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text),
                   QMessageBox::Ok, owner_);
   box.setWindowFlags(kDialogFrame);
+  // Names of folders and files are shown as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -66,14 +66,18 @@ TEST(QtDialogsTest, ErrorsShowAWarning) {
   QtDialogs dialogs(&owner);
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   std::string text;
+  Qt::TextFormat format = Qt::AutoText;
   OnNextBox([&](QMessageBox* box) {
     icon = box->icon();
     text = box->text().toStdString();
+    format = box->textFormat();
     box->accept();
   });
   dialogs.ShowError("Save As", "The disk is full.");
   EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_EQ(text, "The disk is full.");
+  // A folder's name in the text is shown as it is, never as markup.
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(QtDialogsTest, PostedCommandsRunLaterAndNotAfterTheOwnerIsGone) {
