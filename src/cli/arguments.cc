@@ -547,6 +547,15 @@ Catalog commands (tabulon-list catalog COMMAND):
             separated (-0: ended by a NUL instead of a line end); csv and
             json give the catalog, path, name, size and modified of each;
             exit 1 when nothing was found
+  diff NAME [FOLDER|NAME2] [--format FORMAT] [-o FILE]
+            what changed from the catalog NAME to its disc (found as update
+            finds it), to FOLDER, or to the catalog NAME2: per folder, files
+            added (+), removed (-), changed (~: size, time, playing time or
+            tags) and moved from another folder (>), folders added and
+            removed; a listing in any FORMAT, or csv and json records of
+            change, catalog, folder, name, old size, new size, old modified,
+            new modified and old folder; exit 0 when the same, 1 when not,
+            2 on trouble (a folder that could not be read)
 
 Exit status:
   0   the listing was written

@@ -16,6 +16,7 @@
 #include "catalog/catalog_file_system.h"
 #include "catalog/catalog_import.h"
 #include "catalog/catalog_scan.h"
+#include "cli/catalog_diff_command.h"
 #include "cli/catalog_find_command.h"
 #include "cli/folder_chains.h"
 #include "cli/list_command.h"
@@ -308,29 +309,8 @@ int Remove(const CatalogArguments& args) {
 // cannot be found.
 std::string FindDisc(const CatalogInfo& info, const CatalogArguments& args,
                      std::string& how) {
-  const VolumeFacts& volume = info.volume;
-  const bool under_mount =
-      !volume.mount_point.empty() && info.root.starts_with(volume.mount_point);
-  if (!volume.uuid.empty() && under_mount) {
-    const std::string mount = MountPointOfVolume(volume.uuid);
-    const std::string root =
-        mount.empty() ? ""
-                      : mount + info.root.substr(volume.mount_point.size());
-    if (!root.empty() && IsFolder(root)) {
-      how = "found by its file-system UUID " + volume.uuid;
-      return root;
-    }
-  }
-  // At the place it was, unless another volume is there now: an empty
-  // mount point would make an update of an empty catalog.
-  if (IsFolder(info.root) &&
-      (volume.uuid.empty() || ReadVolumeFacts(info.root).uuid == volume.uuid)) {
-    how = "at its recorded place";
-    if (!volume.mount_point.empty()) {
-      how += ", mount point " + volume.mount_point;
-    }
-    return info.root;
-  }
+  const std::string found = FindCatalogDisc(info, how);
+  if (!found.empty()) return found;
   if (args.operands.size() == 2) {
     how = "at the folder given";
     return ResolveFolder(args.operands[1]);
@@ -484,6 +464,33 @@ int Export(const CatalogArguments& args) {
 
 }  // namespace
 
+std::string FindCatalogDisc(const CatalogInfo& info, std::string& how) {
+  const VolumeFacts& volume = info.volume;
+  const bool under_mount =
+      !volume.mount_point.empty() && info.root.starts_with(volume.mount_point);
+  if (!volume.uuid.empty() && under_mount) {
+    const std::string mount = MountPointOfVolume(volume.uuid);
+    const std::string root =
+        mount.empty() ? ""
+                      : mount + info.root.substr(volume.mount_point.size());
+    if (!root.empty() && IsFolder(root)) {
+      how = "found by its file-system UUID " + volume.uuid;
+      return root;
+    }
+  }
+  // At the place it was, unless another volume is there now: an empty
+  // mount point would make an update of an empty catalog.
+  if (IsFolder(info.root) &&
+      (volume.uuid.empty() || ReadVolumeFacts(info.root).uuid == volume.uuid)) {
+    how = "at its recorded place";
+    if (!volume.mount_point.empty()) {
+      how += ", mount point " + volume.mount_point;
+    }
+    return info.root;
+  }
+  return "";
+}
+
 std::string DefaultCatalogsFile() {
   const char* data = std::getenv("XDG_DATA_HOME");
   std::string base;
@@ -521,7 +528,8 @@ std::string CommandWord(const std::vector<std::string>& args,
     } else if (!args[i].starts_with("-")) {
       if (seen_catalog) return args[i];
       seen_catalog = args[i] == "catalog";
-    } else if (args[i] == "--catalog" || args[i] == "--format") {
+    } else if (args[i] == "--catalog" || args[i] == "--format" ||
+               args[i] == "-o" || args[i] == "--output") {
       ++i;
     }
   }
@@ -531,9 +539,12 @@ std::string CommandWord(const std::vector<std::string>& args,
 int RunCatalogCommand(const std::vector<std::string>& args) {
   // The find has options of its own.
   std::string file;
-  if (CommandWord(args, file) == "find") {
+  const std::string command = CommandWord(args, file);
+  if (command == "find" || command == "diff") {
+    if (file.empty()) file = DefaultCatalogsFile();
     try {
-      return RunCatalogFind(args, file.empty() ? DefaultCatalogsFile() : file);
+      return command == "find" ? RunCatalogFind(args, file)
+                               : RunCatalogDiff(args, file);
     } catch (const CatalogError& error) {
       Complain(error.what());
       return kExitTrouble;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "platform/catalog_store.h"
 
 namespace tabulon::cli {
 
@@ -19,6 +20,11 @@ int RunCatalogCommand(const std::vector<std::string>& args);
 // The listing of --catalog NAME: the folders given (recorded paths) or
 // the catalog's root, listed as from the disc.
 int RunCatalogListing(const Invocation& invocation);
+
+// Where the catalog's disc is now: by its file-system UUID, else at its
+// recorded place when no other volume is there; and how it was found.
+// Empty when it is not there.
+std::string FindCatalogDisc(const CatalogInfo& info, std::string& how);
 
 // $XDG_DATA_HOME/Tabulon/catalogs.db, ~/.local/share without it.
 std::string DefaultCatalogsFile();

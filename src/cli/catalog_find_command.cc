@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_find.h"
 #include "cli/arguments.h"
+#include "cli/catalog_options.h"
 #include "cli/list_command.h"
 #include "formats/data_writers.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
@@ -32,52 +33,28 @@ int Usage(const std::string& text) {
 
 std::optional<std::string> Parse(const std::vector<std::string>& args,
                                  FindArguments& parsed) {
-  bool options_ended = false;
-  std::size_t words = 0;  // "catalog" and "find" come first
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_ended || arg.size() < 2 || arg[0] != '-') {
-      if (words < 2) {
-        ++words;
-      } else {
-        parsed.patterns.push_back(arg);
-      }
-      continue;
-    }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    if (arg == "--folders") {
+  CommandWords words;
+  if (std::optional<std::string> error =
+          ParseCommandWords(args, {"--folders", "-0", "--null"},
+                            {"--catalogs", "--catalog", "--format"}, words)) {
+    return error;
+  }
+  for (const auto& [name, value] : words.options) {
+    if (name == "--folders") {
       parsed.request.files = false;
       parsed.request.folders = true;
-      continue;
-    }
-    if (arg == "-0" || arg == "--null") {
+    } else if (name == "-0" || name == "--null") {
       parsed.null_ended = true;
-      continue;
-    }
-    std::string name = arg;
-    std::optional<std::string> value;
-    if (const std::size_t equals = arg.find('=');
-        arg.starts_with("--") && equals != std::string::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
-    if (name != "--catalogs" && name != "--catalog" && name != "--format") {
-      return "unknown option '" + name + "'";
-    }
-    if (!value && i + 1 < args.size()) value = args[++i];
-    if (!value) return "option '" + name + "' needs a value";
-    if (name == "--catalog") {
-      parsed.request.catalogs.push_back(*value);
+    } else if (name == "--catalog") {
+      parsed.request.catalogs.push_back(value);
     } else if (name == "--format") {
-      if (*value != "csv" && *value != "json") {
-        return "catalog find writes --format csv or json, not '" + *value + "'";
+      if (value != "csv" && value != "json") {
+        return "catalog find writes --format csv or json, not '" + value + "'";
       }
-      parsed.format = *value;
+      parsed.format = value;
     }
   }
+  parsed.patterns = std::move(words.operands);
   if (parsed.patterns.empty()) return "catalog find takes a PATTERN";
   return std::nullopt;
 }

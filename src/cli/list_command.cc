@@ -107,10 +107,8 @@ int Deliver(FileSystem& fs, std::string_view bytes, const Output& output,
   return status;
 }
 
-int RunPdf(const Invocation& invocation,
-           const std::vector<std::string>& resolved, const Output& output,
-           FileSystem& fs, AudioTagReader* audio_tags,
-           const FolderCheck& check) {
+int RunPdf(const Invocation& invocation, const Output& output, FileSystem& fs,
+           AudioTagReader* audio_tags, const DocumentBuilder& build) {
   // Pages are laid out without a screen; a platform the user chose stays.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -128,7 +126,7 @@ int RunPdf(const Invocation& invocation,
   ScriptedDialogs dialogs;
   App app(tree, pane, fs, store, dialogs);
   app.audio_tags = audio_tags;
-  int status = BuildListing(app, invocation, resolved, check);
+  int status = build(app);
   app.page_setup = invocation.page_setup;
 
   QTemporaryDir temp;
@@ -182,11 +180,16 @@ int RunListOn(const Invocation& invocation, FileSystem& fs,
   for (const std::string& folder : invocation.folders) {
     resolved.push_back(ResolveFolder(folder));
   }
+  return WriteDocument(invocation, fs, audio_tags, [&](App& app) {
+    return BuildListing(app, invocation, resolved, check);
+  });
+}
+
+int WriteDocument(const Invocation& invocation, FileSystem& fs,
+                  AudioTagReader* audio_tags, const DocumentBuilder& build) {
   const Output output = ResolveOutput(invocation.output_path);
 
-  if (invocation.pdf) {
-    return RunPdf(invocation, resolved, output, fs, audio_tags, check);
-  }
+  if (invocation.pdf) return RunPdf(invocation, output, fs, audio_tags, build);
 
   MemoryTreeView tree;
   MemoryRichText listing;
@@ -194,7 +197,7 @@ int RunListOn(const Invocation& invocation, FileSystem& fs,
   ScriptedDialogs dialogs;
   App app(tree, listing, fs, store, dialogs);
   app.audio_tags = audio_tags;
-  int status = BuildListing(app, invocation, resolved, check);
+  int status = build(app);
   std::string bytes = ListingBytes(app, *invocation.format, invocation.csv_raw,
                                    invocation.align);
   // Names and tags from outside must not drive the terminal; a file or a

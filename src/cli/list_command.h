@@ -10,6 +10,10 @@
 #include "platform/audio_tags.h"
 #include "platform/file_system.h"
 
+namespace tabulon {
+struct App;
+}
+
 namespace tabulon::cli {
 
 // The exit status.
@@ -25,6 +29,13 @@ using FolderCheck = std::function<std::string(const std::string& resolved)>;
 // tells apart.
 int RunListOn(const Invocation& invocation, FileSystem& fs,
               AudioTagReader* audio_tags, const FolderCheck& check);
+
+// Makes a document the way a listing is made, by `build` into the App's
+// listing, and writes it in the invocation's document format to its output
+// as a listing is written. `build` returns the exit status.
+using DocumentBuilder = std::function<int(App&)>;
+int WriteDocument(const Invocation& invocation, FileSystem& fs,
+                  AudioTagReader* audio_tags, const DocumentBuilder& build);
 
 }  // namespace tabulon::cli
 
