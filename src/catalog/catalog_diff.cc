@@ -307,6 +307,22 @@ void WriteDiffListing(RichText& listing, const Diff& diff,
                       const CHARFORMAT& item_style) {
   listing.BeginRebuild();
   listing.Clear();
+  // What is said of a change starts a cell past the widest line before it.
+  std::int32_t widest = 0;
+  const auto insert_name = [&](const std::string& name, const char* marker,
+                               const CHARFORMAT& style) {
+    std::string shown = name;
+    // A tab in a name would start a cell: its picture, as the listing has.
+    for (std::size_t tab = shown.find('\t'); tab != std::string::npos;
+         tab = shown.find('\t', tab)) {
+      shown.replace(tab, 1, "\u2409");
+    }
+    listing.InsertName(shown);
+    if (marker != nullptr) {
+      widest = std::max(
+          widest, listing.MeasureText(std::string(marker) + shown, style));
+    }
+  };
   const std::string* folder = nullptr;
   bool first = true;
   for (const DiffEntry& entry : diff.entries) {
@@ -316,7 +332,7 @@ void WriteDiffListing(RichText& listing, const Diff& diff,
       folder = &entry.folder;
       listing.SetInsertionFormat(folder_style);
       if (!first) listing.Insert("\r\r");
-      listing.InsertName(root + entry.folder);
+      insert_name(root + entry.folder, nullptr, folder_style);
       first = false;
     }
     CHARFORMAT style = item_style;
@@ -340,7 +356,7 @@ void WriteDiffListing(RichText& listing, const Diff& diff,
         listing.Insert("> ");
         break;
     }
-    listing.InsertName(entry.name);
+    insert_name(entry.name, "+ ", style);
     if (entry.change == DiffChange::kFolderAdded ||
         entry.change == DiffChange::kFolderRemoved) {
       listing.Insert("/");
@@ -348,9 +364,11 @@ void WriteDiffListing(RichText& listing, const Diff& diff,
       listing.Insert("\t" + ChangeText(*entry.old_file, *entry.new_file));
     } else if (entry.change == DiffChange::kMoved) {
       listing.Insert("\tfrom ");
-      listing.InsertName(root + entry.from_folder);
+      insert_name(root + entry.from_folder, nullptr, style);
     }
   }
+  // A quarter of an inch between.
+  if (widest > 0) listing.SetTabStops({{widest + 360, false}});
   listing.EndRebuild();
 }
 
