@@ -12,6 +12,11 @@ namespace tabulon {
 extern const std::string_view kWebPageHtml;
 extern const std::string_view kWebPageCss;
 extern const std::string_view kWebPageJs;
+// The SHA-256 of the style sheet and the script, in base64: the page's
+// Content-Security-Policy lets these two run and nothing else, in the
+// place of "@STYLE-SHA256@" and "@SCRIPT-SHA256@".
+extern const std::string_view kWebPageCssSha256;
+extern const std::string_view kWebPageJsSha256;
 
 }  // namespace tabulon
 

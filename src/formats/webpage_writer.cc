@@ -298,6 +298,12 @@ TextParts WriteWebPageParts(const WebPageSource& source,
   const auto [tail, end] = Around(after_data, "/*@SCRIPT@*/");
   TextParts parts;
   std::string top(head);
+  for (const auto& [marker, digest] :
+       {std::pair{std::string_view("@STYLE-SHA256@"), kWebPageCssSha256},
+        std::pair{std::string_view("@SCRIPT-SHA256@"), kWebPageJsSha256}}) {
+    const std::size_t at = top.find(marker);
+    if (at != std::string::npos) top.replace(at, marker.size(), digest);
+  }
   top += kWebPageCss;
   top += middle;
   parts.push_back(std::move(top));

@@ -136,6 +136,9 @@ TEST(WriteWebPage, HoldsItsScriptAndStylesAndAsksForNothing) {
   for (const char* marker : {"@STYLE@", "@DATA@", "@SCRIPT@"}) {
     EXPECT_EQ(page.find(marker), std::string::npos) << marker;
   }
+  // Only its own style sheet and script may run, named by their digests.
+  EXPECT_EQ(page.find("unsafe-inline"), std::string::npos);
+  EXPECT_NE(page.find("script-src 'sha256-"), std::string::npos);
   for (const char* outside : {"http:", "https:", "src=", "url(", "@import"}) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   }

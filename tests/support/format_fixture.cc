@@ -61,6 +61,11 @@ std::string WithoutPageCode(std::string page) {
   cut(style == std::string::npos ? style : style + 7, "</style>");
   const std::size_t script = page.rfind("<script>");
   cut(script == std::string::npos ? script : script + 8, "</script>");
+  // And their digests, which the page's security policy names.
+  for (std::size_t at = page.find("'sha256-"); at != std::string::npos;
+       at = page.find("'sha256-", at + 1)) {
+    cut(at + 8, "'");
+  }
   return page;
 }
 

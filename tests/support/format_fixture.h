@@ -22,8 +22,9 @@ std::vector<std::string> FixtureFolders();
 // folders in full compares across runs.
 std::string WithoutRoot(std::string bytes, const std::string& root);
 
-// The browsable page with its own style sheet and script left out, which
-// its tests in Chromium check: kept files then hold the frame and data.
+// The browsable page with its own style sheet and script, and their
+// digests, left out, which its tests in Chromium check: kept files then
+// hold the frame and the data.
 std::string WithoutPageCode(std::string page);
 
 // Checks `actual` against the expected file `name`. With

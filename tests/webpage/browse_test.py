@@ -312,6 +312,27 @@ class BrowsablePage(unittest.TestCase):
         self.b.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
 
+class WithoutScript(unittest.TestCase):
+    def test_the_page_says_it_needs_javascript(self):
+        work = tempfile.mkdtemp(prefix='tabulon-webpage-')
+        try:
+            make_library(work)
+            page = os.path.join(work, 'page.html')
+            subprocess.run([PROGRAM, '--format', 'webpage', '-o', page, 'Music'],
+                           cwd=work, check=True, timeout=60)
+            with browse_page.Browser(seconds=120, script=False) as b:
+                b.driver.get('file://' + page)
+                b.page_url = 'file://' + page
+                body = b.driver.find_element('tag name', 'body').text
+                self.assertIn('This page needs JavaScript', body)
+                # Nothing of the browsing shows; the data stays in the file.
+                self.assertFalse(b.driver.find_element('id', 'main').is_displayed())
+                b.collect_logs()
+                self.assertEqual(b.requests, [])
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == '__main__':
     if len(sys.argv) < 2:
         sys.exit(__doc__)

@@ -35,7 +35,7 @@ class Browser:
     """One headless Chromium with a fresh profile; closed on exit, on an
     error, and when the alarm given as `seconds` goes off."""
 
-    def __init__(self, seconds=240, width=1200, height=800):
+    def __init__(self, seconds=240, width=1200, height=800, script=True):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         self.folder = tempfile.mkdtemp(prefix='tabulon-browser-')
@@ -52,6 +52,8 @@ class Browser:
             options.add_argument(argument)
         if os.geteuid() == 0:
             options.add_argument('--no-sandbox')
+        if not script:
+            options.add_argument('--blink-settings=scriptEnabled=false')
         options.set_capability('goog:loggingPrefs',
                                {'browser': 'ALL', 'performance': 'ALL'})
         signal.signal(signal.SIGALRM, self._timed_out)
