@@ -27,6 +27,8 @@ TEST(SplitPatternListTest, SplitsTrimsAndRefusesEmptyOrOverlongParts) {
   } cases[] = {
       {"*.mp3", {"*.mp3"}, false},
       {" *.mp3 ; *.flac\t", {"*.mp3", "*.flac"}, false},
+      {"\t*.mp3;\t *.flac", {"*.mp3", "*.flac"}, false},
+      {"\t", {}, false},
       {"*.mp3;*.mp3", {"*.mp3", "*.mp3"}, false},
       {"", {}, false},
       {"  ", {}, false},

@@ -130,6 +130,35 @@ TEST(PageLayout, ColumnsFillTopToBottomThenLeftToRightWithEveryLineOnce) {
   }
 }
 
+// Columns narrower than the gap between them would hold nothing legible: a
+// narrow page takes fewer, each at least as wide as the gap.
+TEST(PageLayout, ColumnsNeverNarrowerThanTheirGap) {
+  const struct {
+    std::int32_t width;
+    int asked;
+    std::size_t columns;
+  } cases[] = {
+      {10000, 3, 3},
+      {3 * kColumnGap + 2 * kColumnGap, 3, 3},
+      {3 * kColumnGap + 2 * kColumnGap - 1, 3, 2},
+      {2 * kColumnGap + kColumnGap - 1, 2, 1},
+      {100, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    MemoryPrintSurface surface;
+    PageSetup setup;
+    setup.columns = c.asked;
+    const PageFrame frame =
+        ArrangePage(surface, Rect{0, 0, c.width, 5000}, setup, PageDecor{});
+    ASSERT_EQ(frame.columns.size(), c.columns);
+    for (const Rect& column : frame.columns) {
+      if (c.columns > 1) EXPECT_GE(column.right - column.left, kColumnGap);
+      EXPECT_LE(column.right, c.width);
+    }
+  }
+}
+
 TEST(PageLayout, AHeaderNeverEndsAColumnButMovesOnWithItsFirstName) {
   // Folders of every size around a column of 75 lines put headers at every
   // place of a column's foot.
