@@ -172,6 +172,14 @@ TEST_P(LongWalkTest, StopsAtTheNextFolderWithMarksAndListingAgreeing) {
     TreePane& tree = *window_->tree_pane();
     EXPECT_EQ(tree.header()->sectionSize(0),
               static_cast<QAbstractItemView&>(tree).sizeHintForColumn(0));
+
+    // The stop was for that walk alone: the next one goes to the end.
+    window_->app().tree_state.CurrentNode = big_;
+    window_->Dispatch(kCmdListSubFolders);
+    marked.clear();
+    all = 0;
+    Collect(big_, marked, all);
+    EXPECT_EQ(marked.size(), 40u * 101u) << "a stop carried over";
   }
 }
 
@@ -212,7 +220,14 @@ TEST_P(LongWalkTest, StopsARebuildWithTheListingMarkedIncomplete) {
   EXPECT_NE(seen_text_.find("Making the listing..."), std::string::npos)
       << seen_text_;
   EXPECT_FALSE(window_->progress().Busy());
-  if (stop == Stop::kCloseBox) return;
+  if (stop == Stop::kCloseBox) {
+    // Closed, the rebuild stops at its next folder too, the listing cut.
+    const std::vector<std::string> lines = Headers();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), kIncompleteNote);
+    EXPECT_LT(lines.size(), marked.size()) << "the rebuild went on to the end";
+    return;
+  }
 
   std::vector<std::string> after;
   all = 0;
@@ -233,6 +248,34 @@ TEST_P(LongWalkTest, StopsARebuildWithTheListingMarkedIncomplete) {
   window_->Dispatch(kCmdUnListFolder);
   marked.erase(marked.begin());
   EXPECT_EQ(Headers(), marked) << "the next one is whole";
+}
+
+// Esc in the main window stops a rebuild before its progress window shows,
+// and the listing says it is cut short.
+TEST_F(LongWalkTest, EscBeforeTheWindowShowsStopsARebuildVisibly) {
+  window_->Dispatch(kCmdListSubFolders);
+  std::vector<std::string> marked;
+  int all = 0;
+  Collect(big_, marked, all);
+  ASSERT_EQ(marked.size(), 40u * 101u);
+  window_->progress().SetShowAfter(1000000);
+  window_->app().tree_state.CurrentNode = big_;
+  QTimer press;
+  press.setInterval(0);
+  int turns = 0;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (!window_->progress().Busy() || acted_ || ++turns < 20) return;
+    acted_ = true;
+    QTest::keyClick(window_->listing_pane(), Qt::Key_Escape);
+  });
+  press.start();
+  window_->Dispatch(kCmdListFolder);
+  ASSERT_TRUE(acted_) << "the rebuild ended before the key";
+  EXPECT_EQ(window_->progress().Window(), nullptr);
+  const std::vector<std::string> lines = Headers();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), kIncompleteNote);
+  EXPECT_LT(lines.size(), marked.size() + 1) << "the rebuild went on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, LongWalkTest,
