@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,45 @@ std::string UnopenedMessage(const std::vector<std::string>& failed) {
   }
   return text;
 }
+
+// While a command runs, the folders its walk or rebuild could not read,
+// each once; the work's own progress is told as well. At the end one
+// message names them, so no listed folder drops out unseen.
+class UnreadFolders : public Progress {
+ public:
+  explicit UnreadFolders(App& app) : app_(app), inner_(*app.progress) {
+    app_.progress = this;
+  }
+  ~UnreadFolders() override {
+    app_.progress = &inner_;
+    if (folders_.empty()) return;
+    std::string text = folders_.size() == 1
+                           ? "This folder could not be read:\n"
+                           : "These folders could not be read:\n";
+    for (const std::string& path : folders_) text += "\n" + path;
+    app_.dialogs.ShowError("Tabulon", text);
+  }
+  UnreadFolders(const UnreadFolders&) = delete;
+  UnreadFolders& operator=(const UnreadFolders&) = delete;
+
+  void Begin(Work work) override { inner_.Begin(work); }
+  bool Step(std::string_view folder_path) override {
+    return inner_.Step(folder_path);
+  }
+  void End() override { inner_.End(); }
+  void CannotRead(std::string_view folder_path) override {
+    inner_.CannotRead(folder_path);
+    std::string path(folder_path);
+    if (std::find(folders_.begin(), folders_.end(), path) == folders_.end()) {
+      folders_.push_back(std::move(path));
+    }
+  }
+
+ private:
+  App& app_;
+  Progress& inner_;
+  std::vector<std::string> folders_;
+};
 
 // What a dialog calls on OK.
 std::function<void()> Rebuilder(App& app) {
@@ -93,6 +133,7 @@ bool RunCommand(App& app, std::uint32_t command) {
 void RebuildListing(App& app) { GenerateListing(app); }
 
 void DispatchCommand(App& app, std::uint32_t command) {
+  UnreadFolders unread(app);
   if (RunCommand(app, command)) RebuildListing(app);
 }
 

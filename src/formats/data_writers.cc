@@ -367,6 +367,10 @@ TextParts WriteJsonParts(const std::string& pattern,
                   const FolderRecord& folder = folders[f];
                   text += f == 0 ? "\n    {" : ",\n    {";
                   AppendText(text, "path", folder.path);
+                  if (!folder.error.empty()) {
+                    text += ", ";
+                    AppendText(text, "error", folder.error);
+                  }
                   text += ", \"files\": [";
                   for (std::size_t i = 0; i < folder.files.size(); ++i) {
                     const FileRecord& file = folder.files[i];

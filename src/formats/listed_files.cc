@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
+#include "tree/open_folders.h"
 
 namespace tabulon {
 namespace {
@@ -31,7 +32,7 @@ FileRecord MakeFileRecord(std::string name) {
   return record;
 }
 
-enum class Outcome { kListed, kLeftOut, kFromInside };
+enum class Outcome { kListed, kCannotRead, kFromInside };
 
 struct FolderJob {
   Outcome outcome = Outcome::kFromInside;
@@ -45,7 +46,7 @@ Outcome ReadByPath(FileSystem& fs, AudioTagReader* audio,
   const std::string& path = folder.path;
   if (path.size() >= kLongFolderPath) return Outcome::kFromInside;
   std::unique_ptr<FolderHandle> open = fs.OpenFolder(path);
-  if (!open) return Outcome::kLeftOut;
+  if (!open) return Outcome::kCannotRead;
   ForEachListedFileBy(
       [&](const std::string& wildcard) { return open->FindFirst(wildcard); },
       options, [] {},
@@ -97,7 +98,7 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
     if (job.outcome != Outcome::kFromInside) continue;
     FolderRecord& folder = job.record;
     if (!ctx.fs.SetCurrentDirectory(folder.path)) {
-      job.outcome = Outcome::kLeftOut;
+      job.outcome = Outcome::kCannotRead;
       continue;
     }
     names.clear();
@@ -118,7 +119,10 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   std::vector<FolderRecord> folders;
   folders.reserve(jobs.size());
   for (FolderJob& job : jobs) {
-    if (job.outcome == Outcome::kLeftOut) continue;
+    if (job.outcome == Outcome::kCannotRead) {
+      job.record.files.clear();
+      job.record.error = UnopenedReason(job.record.path);
+    }
     if (job.outcome == Outcome::kFromInside) {
       for (FileRecord& file : job.record.files) {
         file.details = std::move(details[at++]);

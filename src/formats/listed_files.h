@@ -25,11 +25,14 @@ struct FileRecord {
 struct FolderRecord {
   std::string path;  // the full path, ending in one separator
   std::vector<FileRecord> files;
+  // Why the folder could not be read ("does not exist", "cannot be read:
+  // Permission denied"); empty when it was.
+  std::string error = {};
 };
 
 // Every listed folder present in the tree, in tree order, with its files
-// that the listing lists (pattern and skip list), in its order. A
-// folder that cannot be entered is left out.
+// that the listing lists (pattern and skip list), in its order. A folder
+// that cannot be entered is kept without files, with what failed.
 std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx);
 
 // The drives the listed folders are on, in tree order, each once; each

@@ -213,13 +213,18 @@ TEST_F(DetailsReaderTest, ListingAndDataAreTheSameBytesAsFromOneThread) {
       EXPECT_NE(threads[2].find("Many 39/,11.txt,txt,479,"), std::string::npos)
           << threads[2];
       EXPECT_NE(threads[2].find("\"quote\"\"d.txt\""), std::string::npos);
-      // Only the data formats keep a folder with no file.
+      // Only the data formats keep a folder with no file, and one that
+      // cannot be read, with what failed.
       const std::string& json = threads[3];
-      EXPECT_NE(json.find("Blind/"), std::string::npos);
-      EXPECT_EQ(json.find("Gone/"), std::string::npos);
+      EXPECT_NE(json.find("Blind/\", \"files\": []"), std::string::npos);
+      EXPECT_NE(json.find("Gone/\", \"error\": \"does not exist\", "),
+                std::string::npos)
+          << json;
       if (permissions) {
-        EXPECT_EQ(json.find("Locked/"), std::string::npos);
-        EXPECT_EQ(json.find("Shut/"), std::string::npos);
+        EXPECT_NE(json.find("Locked/\", \"error\": \"cannot be read"),
+                  std::string::npos);
+        EXPECT_NE(json.find("Shut/\", \"error\": \"cannot be read"),
+                  std::string::npos);
         EXPECT_EQ(json.find("hidden.txt"), std::string::npos);
       }
     }

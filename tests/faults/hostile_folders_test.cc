@@ -49,7 +49,7 @@ std::vector<std::string> Lines(std::initializer_list<std::string> lines) {
   return std::vector<std::string>(lines);
 }
 
-TEST(HostileFolders, UnreadableFoldersGiveNothingAndStopNothing) {
+TEST(HostileFolders, UnreadableFoldersGiveNothingStopNothingAndAreNamed) {
   FaultApp o;
   o.disk.Make({"Music/a.mp3", "Music/Locked/x.mp3", "Music/Blind/y.mp3",
                "Music/Open/z.mp3"});
@@ -64,7 +64,15 @@ TEST(HostileFolders, UnreadableFoldersGiveNothingAndStopNothing) {
   TreeItem folder = o.Open({"Music"});
   ASSERT_NE(folder, kNullItem);
   o.Command(folder, kCmdListFolder);
+  EXPECT_TRUE(o.dialogs.errors.empty());
   o.Command(folder, kCmdListSubFolders);
+  // Marked, so named once, though both the walk and the rebuild met them.
+  ASSERT_EQ(o.dialogs.errors.size(), 1u);
+  const std::string& told = o.dialogs.errors[0].text;
+  EXPECT_EQ(told.rfind("These folders could not be read:\n", 0), 0u) << told;
+  EXPECT_NE(told.find("\n" + music + "Locked"), std::string::npos) << told;
+  EXPECT_NE(told.find("\n" + music + "Blind"), std::string::npos) << told;
+  EXPECT_EQ(told.find("Open"), std::string::npos) << told;
 
   EXPECT_EQ(o.Lines(), Lines({"", "    Music", "a", "    Open", "z"}));
   TreeItem locked = o.Child(folder, "Locked");
@@ -78,10 +86,9 @@ TEST(HostileFolders, UnreadableFoldersGiveNothingAndStopNothing) {
   GenerateListing(o.app);
   EXPECT_EQ(o.Lines(),
             Lines({"", "    Music", "a", "    Blind", "    Open", "z"}));
-  EXPECT_TRUE(o.dialogs.errors.empty());
 }
 
-TEST(HostileFolders, FoldersThatVanishAfterLoadingDropOut) {
+TEST(HostileFolders, FoldersThatVanishAfterLoadingDropOutAndAreNamed) {
   FaultApp o;
   o.disk.Make({"A/a.mp3", "A/Sub/s.mp3", "B/b.mp3"});
   o.Open({});
@@ -94,6 +101,11 @@ TEST(HostileFolders, FoldersThatVanishAfterLoadingDropOut) {
   fs::remove_all(o.disk.Root() + "A");
   o.Command(o.Drive(), kCmdItemFont);  // cancelled; rebuilds all the same
   EXPECT_EQ(o.Lines(), Lines({"", "    B", "b"}));
+  ASSERT_EQ(o.dialogs.errors.size(), 1u);
+  EXPECT_NE(o.dialogs.errors[0].text.find("\n" + o.disk.Root() + "A"),
+            std::string::npos)
+      << o.dialogs.errors[0].text;
+  o.dialogs.errors.clear();
 
   // Selecting what is gone changes nothing.
   EXPECT_NE(o.Open({"A", "Sub"}), kNullItem);

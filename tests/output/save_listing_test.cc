@@ -46,6 +46,16 @@ std::string ReadFile(const std::string& path) {
   return content.str();
 }
 
+// The 1-based number of the first Save As filter of the format.
+int FilterIndexOf(std::string_view format_name) {
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    if (filters[i].format->name == format_name) return static_cast<int>(i) + 1;
+  }
+  ADD_FAILURE() << "no filter of " << format_name;
+  return 1;
+}
+
 void FillListing(MemoryApp& o, int items) {
   InitTextStyles(o.app);
   o.Add(o.app.FolderStyle, "\r/music/\r");
@@ -307,19 +317,37 @@ TEST(SaveListingAs, ItsCsvRunsNoFormula) {
   FillListing(o, 1);
   o.app.tree_state.RootNode =
       testing::InsertListedFolder(o.tree, tree.Path("Odd")).root;
-  const std::vector<SaveFilter>& filters = SaveFilters();
-  const auto csv = std::find_if(filters.begin(), filters.end(), [](auto& f) {
-    return f.format->name == "csv";
-  });
-  ASSERT_NE(csv, filters.end());
   o.dialogs.save_file = [&](SaveFileRequest& request) {
-    request.filter_index = static_cast<int>(csv - filters.begin()) + 1;
+    request.filter_index = FilterIndexOf("csv");
     return tree.Root() + "listing.csv";
   };
   SaveListingAs(o.app);
   const std::string saved = ReadFile(tree.Root() + "listing.csv");
   EXPECT_NE(saved.find(",'=1+1.mp3,mp3,"), std::string::npos) << saved;
   EXPECT_NE(saved.find(",'@SUM(1).mp3,mp3,"), std::string::npos);
+}
+
+TEST(SaveListingAs, ItsJsonKeepsAListedFolderThatCannotBeRead) {
+  TempTree tree;
+  tree.Make({"Gone/a.mp3"});
+  MemoryApp o;
+  FillListing(o, 1);
+  o.app.tree_state.RootNode =
+      testing::InsertListedFolder(o.tree, tree.Path("Gone")).root;
+  std::filesystem::remove_all(tree.Path("Gone"));
+  o.dialogs.save_file = [&](SaveFileRequest& request) {
+    request.filter_index = FilterIndexOf("json");
+    return tree.Root() + "listing.json";
+  };
+  SaveListingAs(o.app);
+  const std::string saved = ReadFile(tree.Root() + "listing.json");
+  // The folder's path ends in its separator, escaped in JSON on Windows.
+  const std::string separator =
+      o.app.fs.Separator() == '\\' ? "\\\\" : std::string(1, '/');
+  EXPECT_NE(saved.find("Gone" + separator +
+                       "\", \"error\": \"does not exist\", \"files\": []}"),
+            std::string::npos)
+      << saved;
 }
 
 TEST(SaveListingAs, ATypedExtensionOfOneFormatDecidesTheFormat) {
@@ -353,9 +381,12 @@ TEST(SaveListingAs, ATypedExtensionOfOneFormatDecidesTheFormat) {
        }) {
     SCOPED_TRACE(std::string(c.typed) + " with " + c.filter);
     std::filesystem::create_directories(tree.Root() + "dir.odt");
+    // In the system's own spelling, as the dialog hands names back.
+    std::string typed = c.typed;
+    std::replace(typed.begin(), typed.end(), '/', o.app.fs.Separator());
     o.dialogs.save_file = [&](SaveFileRequest& request) {
       request.filter_index = index_of(c.filter);
-      return tree.Root() + c.typed;
+      return tree.Root() + typed;
     };
     SaveListingAs(o.app);
     const Format* format = FormatNamed(c.format);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "platform/native_file_system.h"
 #include "support/app_fixture.h"
 #include "support/temp_tree.h"
@@ -423,6 +424,94 @@ TEST_F(Win32FolderTest, TreeLoadsFoldersByTheirBackslashPaths) {
   TreeItem alpha = h.tree.Children(node).front();
   ASSERT_TRUE(BuildFolderPath(h.app, alpha));
   EXPECT_EQ(h.app.tree_state.FolderPath.substr(3), root.substr(3) + "alpha\\");
+}
+
+// A chain of folders past MAX_PATH, made and removed through the "\\?\"
+// form, which the plain calls cannot reach.
+class LongChain {
+ public:
+  LongChain(const std::string& root, int levels) : path_(root) {
+    for (int i = 0; i < levels; ++i) {
+      path_ += "level" + std::to_string(10 + i) + "_" + std::string(12, 'x');
+      path_ += '\\';
+      made_.push_back(Long(path_));
+      CreateDirectoryW(made_.back().c_str(), nullptr);
+    }
+  }
+  ~LongChain() {
+    for (const std::wstring& file : files_) DeleteFileW(file.c_str());
+    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+      RemoveDirectoryW(it->c_str());
+    }
+  }
+  LongChain(const LongChain&) = delete;
+  LongChain& operator=(const LongChain&) = delete;
+
+  const std::string& Path() const { return path_; }
+  void MakeFile(const std::string& name, const std::string& content) {
+    files_.push_back(Long(path_ + name));
+    HANDLE file = CreateFileW(files_.back().c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()),
+              &written, nullptr);
+    CloseHandle(file);
+  }
+  // Removed with the chain.
+  void Owns(const std::string& name) { files_.push_back(Long(path_ + name)); }
+  bool Exists(const std::string& name) const {
+    return GetFileAttributesW(Long(path_ + name).c_str()) !=
+           INVALID_FILE_ATTRIBUTES;
+  }
+
+ private:
+  static std::wstring Long(const std::string& path) {
+    return L"\\\\?\\" + std::wstring(path.begin(), path.end());
+  }
+
+  std::string path_;
+  std::vector<std::wstring> made_;
+  std::vector<std::wstring> files_;
+};
+
+TEST_F(Win32FolderTest, EntersReadsAndWritesFoldersPastThePathLimit) {
+  const std::string root = tree_.Root();
+  LongChain chain(root, 20);
+  chain.MakeFile("song.mp3", "abc");
+  const std::string& deep = chain.Path();
+  ASSERT_GT(deep.size(), static_cast<std::size_t>(MAX_PATH));
+
+  ASSERT_TRUE(fs_.SetCurrentDirectory(deep));
+  EXPECT_EQ(Find("*.mp3"), Names{"song.mp3"});
+  EXPECT_EQ(fs_.GetFileStatus("song.mp3")->size, 3u);
+  // Relative to a current folder past the limit, and up to a short one.
+  ASSERT_TRUE(fs_.SetCurrentDirectory(root));
+  EXPECT_EQ(CurrentDirectory() + "\\", root);
+  ASSERT_TRUE(fs_.SetCurrentDirectory(deep.substr(root.size())));
+  EXPECT_EQ(Find("*.*", nullptr).count("song.mp3"), 1u);
+
+  std::unique_ptr<FolderHandle> open = fs_.OpenFolder(deep);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetFileStatus("song.mp3")->size, 3u);
+  EXPECT_TRUE(fs_.Identify(deep).has_value());
+
+  chain.Owns("listing.rtf");
+  std::string error;
+  auto file = fs_.CreateOutputFile(deep + "listing.rtf", error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(file->Write("{\\rtf1 }"));
+  ASSERT_TRUE(file->Commit()) << file->Error();
+  file.reset();
+  EXPECT_TRUE(chain.Exists("listing.rtf"));
+
+  // The window's way there: every level opened and the deepest listed.
+  Harness h;
+  StartUp(h.app);
+  EXPECT_TRUE(OpenFolders(h.app, {deep}).empty());
+  EXPECT_TRUE(h.dialogs.errors.empty());
+  const std::vector<std::string> lines = h.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "song"), lines.end())
+      << "the deepest folder's file is listed";
 }
 
 TEST_F(Win32FolderTest, IdentifiesAFolderWhateverItsSpelling) {

@@ -7,6 +7,8 @@
 #undef SetCurrentDirectory
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,54 @@ namespace tabulon {
 namespace {
 
 constexpr std::size_t kDriveEntrySize = 4;
+// Past this length a folder's path takes the "\\?\" form (MAX_PATH less the
+// room CreateDirectory keeps for an 8.3 name).
+constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
+
+std::wstring Widen(std::string_view text) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(
+      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                      wide.data(), length);
+  return wide;
+}
+
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(),
+                                         static_cast<int>(text.size()), nullptr,
+                                         0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                      narrow.data(), length, nullptr, nullptr);
+  return narrow;
+}
+
+bool IsAbsolute(std::string_view path) {
+  const bool drive =
+      path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  const bool network = path.size() >= 2 &&
+                       (path[0] == '\\' || path[0] == '/') &&
+                       (path[1] == '\\' || path[1] == '/');
+  return drive || network;
+}
+
+// An absolute path as the wide calls take it: past the limit in the
+// "\\?\" form, which lifts it (and takes backslashes only).
+std::wstring LongPath(std::string_view path) {
+  std::wstring wide = Widen(path);
+  if (path.size() < kShortPathLimit || !IsAbsolute(path) ||
+      path.starts_with("\\\\?\\")) {
+    return wide;
+  }
+  for (wchar_t& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  if (wide[1] == L':') return L"\\\\?\\" + wide;
+  return L"\\\\?\\UNC\\" + wide.substr(2);
+}
 constexpr DWORD kDriveStringsBufferSize = 1024;
 
 std::string Describe(DWORD error) {
@@ -48,7 +98,7 @@ class Win32OutputFile : public OutputFile {
 
   ~Win32OutputFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    if (!committed_) DeleteFileA(temp_.c_str());
+    if (!committed_) DeleteFileW(LongPath(temp_).c_str());
   }
   Win32OutputFile(const Win32OutputFile&) = delete;
   Win32OutputFile& operator=(const Win32OutputFile&) = delete;
@@ -77,9 +127,9 @@ class Win32OutputFile : public OutputFile {
       error_ = Describe(GetLastError());
     }
     handle_ = INVALID_HANDLE_VALUE;
-    if (ok) SetFileAttributesA(temp_.c_str(), final_attributes_);
+    if (ok) SetFileAttributesW(LongPath(temp_).c_str(), final_attributes_);
     if (ok &&
-        !MoveFileExA(temp_.c_str(), target_.c_str(),
+        !MoveFileExW(LongPath(temp_).c_str(), LongPath(target_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       ok = false;
       error_ = Describe(GetLastError());
@@ -168,20 +218,55 @@ std::uint32_t Win32FileSystem::GetDriveType(const std::string& root) const {
   return GetDriveTypeA(root.c_str());
 }
 
+std::string Win32FileSystem::Absolute(std::string_view path) const {
+  if (IsAbsolute(path)) return std::string(path);
+  std::string base = current_;
+  if (base.empty()) {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    base = Narrow(std::wstring_view(buffer, length <= MAX_PATH ? length : 0));
+    if (!base.empty() && base.back() != '\\') base += '\\';
+  }
+  return base + std::string(path);
+}
+
+std::optional<std::string> Win32FileSystem::ExistingFolder(
+    const std::string& path) const {
+  if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+  std::string folder = Absolute(path);
+  const DWORD attributes = GetFileAttributesW(LongPath(folder).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return std::nullopt;
+  }
+  return folder;
+}
+
 bool Win32FileSystem::SetCurrentDirectory(const std::string& path) {
-  return SetCurrentDirectoryA(path.c_str()) != 0;
+  std::optional<std::string> folder = ExistingFolder(path);
+  if (!folder) return false;
+  // The system's current directory stays within MAX_PATH; deeper folders
+  // are this object's alone, the base of its relative paths.
+  if (folder->size() < MAX_PATH &&
+      !SetCurrentDirectoryW(Widen(*folder).c_str())) {
+    return false;
+  }
+  if (folder->back() != '\\' && folder->back() != '/') *folder += '\\';
+  current_ = std::move(*folder);
+  return true;
 }
 
 std::unique_ptr<DirectorySearch> Win32FileSystem::FindFirst(
     std::string_view pattern) {
-  WIN32_FIND_DATAA data;
-  HANDLE handle = FindFirstFileA(std::string(pattern).c_str(), &data);
+  if (pattern.empty()) return nullptr;
+  WIN32_FIND_DATAW data;
+  HANDLE handle = FindFirstFileW(LongPath(Absolute(pattern)).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   SortedSearch::Entries entries;
   do {
-    entries.Add(data.cFileName,
+    entries.Add(Narrow(data.cFileName),
                 (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-  } while (FindNextFileA(handle, &data));
+  } while (FindNextFileW(handle, &data));
   FindClose(handle);
   // In the one order of names that the tree and every listing share.
   return SortedSearch::Of(std::move(entries));
@@ -211,24 +296,21 @@ class Win32Folder : public FolderHandle {
 
 std::unique_ptr<FolderHandle> Win32FileSystem::OpenFolder(
     const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (path.find('\0') != std::string::npos ||
-      attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    return nullptr;
-  }
-  std::string folder = path;
-  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  return std::make_unique<Win32Folder>(*this, std::move(folder));
+  std::optional<std::string> folder = ExistingFolder(path);
+  if (!folder) return nullptr;
+  if (folder->back() != '\\' && folder->back() != '/') *folder += '\\';
+  return std::make_unique<Win32Folder>(*this, std::move(*folder));
 }
 
 std::optional<FileIdentity> Win32FileSystem::Identify(
     const std::string& path) const {
-  // Backup semantics let CreateFileA open a directory; no access is asked
+  // Backup semantics let CreateFileW open a directory; no access is asked
   // for, only its identity.
-  HANDLE handle = CreateFileA(
-      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+  HANDLE handle =
+      CreateFileW(LongPath(Absolute(path)).c_str(), 0,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info;
   BOOL ok = GetFileInformationByHandle(handle, &info);
@@ -245,7 +327,8 @@ std::optional<FileStatus> Win32FileSystem::GetFileStatus(
     const std::string& path) const {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (path.find('\0') != std::string::npos ||
-      !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+      !GetFileAttributesExW(LongPath(Absolute(path)).c_str(),
+                            GetFileExInfoStandard, &data)) {
     return std::nullopt;
   }
   FileStatus status;
@@ -270,7 +353,7 @@ std::optional<FileStatus> Win32FileSystem::GetFileStatus(
 std::unique_ptr<OutputFile> Win32FileSystem::CreateOutputFile(
     const std::string& path, std::string& error) {
   DWORD final_attributes = FILE_ATTRIBUTE_NORMAL;
-  DWORD existing = GetFileAttributesA(path.c_str());
+  DWORD existing = GetFileAttributesW(LongPath(Absolute(path)).c_str());
   if (existing != INVALID_FILE_ATTRIBUTES) {
     // A folder is never replaced, and a read-only file stays as it is, as
     // the user expects of one; Windows says "access denied" to both.
@@ -301,12 +384,12 @@ std::unique_ptr<OutputFile> Win32FileSystem::CreateOutputFile(
                   static_cast<unsigned long>(seed + attempt * 7919u));
     // A short name, so a target near the path limit still has room beside it.
     std::string temp = folder + "~tabulon" + suffix + ".tmp";
-    HANDLE handle =
-        CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    HANDLE handle = CreateFileW(
+        LongPath(Absolute(temp)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
-      return std::make_unique<Win32OutputFile>(path, std::move(temp), handle,
-                                               final_attributes);
+      return std::make_unique<Win32OutputFile>(Absolute(path), Absolute(temp),
+                                               handle, final_attributes);
     }
     last_error = GetLastError();
     if (last_error != ERROR_FILE_EXISTS && last_error != ERROR_ALREADY_EXISTS) {

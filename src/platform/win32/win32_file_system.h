@@ -38,6 +38,17 @@ class Win32FileSystem : public FileSystem {
   char Separator() const override { return '\\'; }
   std::string ToUpper(std::string_view text) const override;
   std::string ToLower(std::string_view text) const override;
+
+ private:
+  // `path` against the current folder, unless it is absolute.
+  std::string Absolute(std::string_view path) const;
+  // The absolute path of a folder that is there, or nothing.
+  std::optional<std::string> ExistingFolder(const std::string& path) const;
+
+  // The folder relative paths start from, ending in a separator; the
+  // system's own current directory cannot be longer than MAX_PATH. Empty
+  // until the first SetCurrentDirectory: the system's then.
+  std::string current_;
 };
 
 }  // namespace tabulon
