@@ -15,6 +15,7 @@
 
 #include "cli/run_program.h"
 #include "details/audio_fixture.h"
+#include "formats/format_table.h"
 #include "support/hostile_names.h"
 #include "support/temp_tree.h"
 
@@ -46,8 +47,9 @@ class Catalogs : public ::testing::Test {
   // The listing of the live tree and of the catalog, each to a file.
   void ExpectSameListing(const std::vector<std::string>& options,
                          const std::vector<std::string>& folders = {}) {
-    for (const char* format :
-         {"text", "rtf", "html", "markdown", "odt", "csv", "json", "pdf"}) {
+    // Every format of the table, those added later too.
+    for (const Format& each : Formats()) {
+      const std::string format(each.name);
       SCOPED_TRACE(format);
       const std::string live = tree_.Root() + "live." + format;
       const std::string kept = tree_.Root() + "kept." + format;
@@ -63,7 +65,7 @@ class Catalogs : public ::testing::Test {
       const RunResult from_catalog = RunList(kept_args);
       EXPECT_EQ(from_catalog.exit_code, from_disc.exit_code);
       EXPECT_EQ(from_catalog.err, from_disc.err);
-      const bool pdf = std::string(format) == "pdf";
+      const bool pdf = each.kind == FormatKind::kPages;
       const std::string expected = pdf ? PdfText(live) : ReadFile(live);
       const std::string got = pdf ? PdfText(kept) : ReadFile(kept);
       ASSERT_FALSE(expected.empty());
