@@ -15,6 +15,7 @@
 
 #include "cli/run_program.h"
 #include "support/deep_tree.h"
+#include "support/format_readers.h"
 #include "support/name_table.h"
 #include "support/temp_tree.h"
 #include "text/name_order.h"
@@ -689,6 +690,73 @@ TEST(ListFolders, AFolderDeeperThanTheLongestPathIsListed) {
     const RunResult result = RunList({folder}, tree.Root());
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out, "\n    " + levels.back() + "\nf\n");
+  }
+}
+
+// The finished file is synced and closed before it replaces the old one,
+// and a failure of either is a failed save: strace makes the system call
+// fail where a disk or a network file system would.
+TEST_F(MusicTree, AFailedSyncOrCloseKeepsTheOldFile) {
+  if (!HaveProgram("strace")) GTEST_SKIP() << "strace is not installed";
+  const std::string out = tree_.Root() + "out.txt";
+  const auto traced = [&](const std::vector<std::string>& strace_args) {
+    RunRequest request{"strace", {"-f", "-qq"}, tree_.Root(), "", {}};
+    request.args.insert(request.args.end(), strace_args.begin(),
+                        strace_args.end());
+    for (const char* arg : {"-o", "out.txt", "Music/Jazz"}) {
+      request.args.push_back(arg);
+    }
+    request.args.insert(request.args.end() - 3, ListProgram());
+    return RunProgram(request);
+  };
+  const auto left = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(tree_.Root())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  // Which close comes first after the sync: the finished file's.
+  tree_.MakeFile("out.txt", "old");
+  const RunResult dry =
+      traced({"-o", tree_.Root() + "trace.log", "-e", "trace=close,fsync"});
+  ASSERT_EQ(dry.exit_code, 0) << dry.err;
+  std::istringstream trace(ReadFile(tree_.Root() + "trace.log"));
+  std::filesystem::remove(tree_.Root() + "trace.log");
+  int closes = 0, file_close = 0;
+  bool synced = false;
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find("fsync(") != std::string::npos) synced = true;
+    if (line.find("close(") == std::string::npos) continue;
+    ++closes;
+    if (synced && file_close == 0) file_close = closes;
+  }
+  ASSERT_TRUE(synced) << "the file is never synced";
+  ASSERT_GT(file_close, 0);
+
+  const struct {
+    const char* what;
+    std::vector<std::string> strace_args;
+  } cases[] = {
+      {"sync",
+       {"-o", "/dev/null", "-e", "trace=fsync", "-e",
+        "inject=fsync:error=EIO"}},
+      {"close",
+       {"-o", "/dev/null", "-e", "trace=close", "-e",
+        "inject=close:error=EIO:when=" + std::to_string(file_close)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree_.MakeFile("out.txt", "old");
+    const RunResult failed = traced(c.strace_args);
+    EXPECT_EQ(failed.exit_code, 2) << failed.err;
+    EXPECT_NE(failed.err.find("Input/output error"), std::string::npos)
+        << failed.err;
+    EXPECT_EQ(ReadFile(out), "old");
+    EXPECT_EQ(left(), (std::vector<std::string>{"Music", "out.txt"}));
   }
 }
 

@@ -1,7 +1,9 @@
 // Only on POSIX: tests of the POSIX layer itself.
 #include "platform/posix/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "listing/listing_generator.h"
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/wildcard.h"
+#include "support/deep_tree.h"
 #include "support/temp_tree.h"
 #include "tree/core_harness.h"
 
@@ -218,6 +222,33 @@ TEST_F(PosixFileSystemTest, IdentifiesAFolderThroughItsLinks) {
   std::filesystem::rename(t.Path("b"), t.Path("a"));
   EXPECT_EQ(fs.IdentifyCurrent(t.Path("link").string() + "/"), a);
   EXPECT_NE(fs.Identify(t.Path("link").string() + "/"), a);
+}
+
+// A folder whose whole path is longer than the system takes in one call is
+// still known, reached a folder at a time.
+TEST_F(PosixFileSystemTest, IdentifiesAFolderPastTheLongestPath) {
+  std::vector<std::string> levels;
+  std::string path = t.Root();
+  for (int depth = 0; depth < 30; ++depth) {
+    levels.push_back(std::string(200, 'a' + depth % 26));
+    path += levels.back() + "/";
+  }
+  ASSERT_GT(path.size(), std::size_t{PATH_MAX});
+  ASSERT_TRUE(testing::MakeDeep(t.Root(), levels));
+  testing::DeepTreeCleanup cleanup(t.Root(), levels.front());
+  int fd = open(t.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const std::string& level : levels) {
+    const int next = openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+  }
+  struct stat deepest;
+  ASSERT_EQ(fstat(fd, &deepest), 0);
+  close(fd);
+  const std::optional<FileIdentity> known = fs.Identify(path);
+  ASSERT_TRUE(known.has_value());
+  EXPECT_EQ(*known, (FileIdentity{static_cast<std::uint64_t>(deepest.st_dev),
+                                  static_cast<std::uint64_t>(deepest.st_ino)}));
 }
 
 TEST_F(PosixFileSystemTest, CaseMappingIsUnicodeAndLeavesOtherBytesAlone) {
