@@ -800,8 +800,8 @@
     if (state.folder >= 0) revealInTree(state.folder);
     if (state.query) runSearch(); else showFolder();
   }
+  // Back, Forward and an address edited by hand (which fires this too).
   window.addEventListener('popstate', readPlace);
-  window.addEventListener('hashchange', readPlace);
 
   // ---- Export of what the table holds ----
   // A cell a spreadsheet would take as a formula is marked as text.
