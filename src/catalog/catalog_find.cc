@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "text/pattern_list.h"
 #include "text/find_key.h"
+#include "text/pattern_list.h"
 
 namespace tabulon {
 namespace {
