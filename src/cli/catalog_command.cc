@@ -16,6 +16,7 @@
 #include "catalog/catalog_file_system.h"
 #include "catalog/catalog_import.h"
 #include "catalog/catalog_scan.h"
+#include "catalog/catalogs_file.h"
 #include "cli/catalog_diff_command.h"
 #include "cli/catalog_find_command.h"
 #include "cli/folder_chains.h"
@@ -491,17 +492,7 @@ std::string FindCatalogDisc(const CatalogInfo& info, std::string& how) {
   return "";
 }
 
-std::string DefaultCatalogsFile() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (data != nullptr && data[0] == '/') {
-    base = data;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home != nullptr ? home : "") + "/.local/share";
-  }
-  return base + "/Tabulon/catalogs.db";
-}
+std::string DefaultCatalogsFile() { return tabulon::DefaultCatalogsFile(); }
 
 bool IsCatalogCommand(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {

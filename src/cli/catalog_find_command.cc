@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "catalog/catalog_find.h"
+#include "catalog/found_records.h"
 #include "cli/arguments.h"
 #include "cli/catalog_options.h"
 #include "cli/list_command.h"
-#include "formats/data_writers.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
 #include "text/terminal_text.h"
 
@@ -59,52 +59,21 @@ std::optional<std::string> Parse(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
-std::chrono::system_clock::time_point TimeOf(std::int64_t ns) {
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::nanoseconds(ns)));
-}
-
 // The records as they are found, in a buffer written out now and then.
 class FoundWriter {
  public:
   FoundWriter(const FindArguments& args, bool terminal)
       : args_(args), terminal_(terminal) {
-    if (args_.format == "csv") out_ = "catalog,path,name,size,modified\r\n";
+    if (args_.format == "csv") out_ = kFoundCsvHeader;
     if (args_.format == "json") out_ = "[";
   }
 
   bool Add(const FoundItem& item) {
     if (args_.format == "csv") {
-      AppendDataCsvField(out_, item.catalog);
-      out_ += ',';
-      AppendDataCsvField(out_, item.folder);
-      out_ += ',';
-      AppendDataCsvField(out_, item.name);
-      out_ += ',';
-      if (item.size) {
-        out_ += std::to_string(*item.size);
-        out_ += ',';
-        AppendDataTime(out_, TimeOf(item.modified_ns));
-      } else {
-        out_ += ',';
-      }
-      out_ += "\r\n";
+      AppendFoundCsv(out_, item);
     } else if (args_.format == "json") {
-      out_ += found_ == 0 ? "\n  {" : ",\n  {";
-      AppendDataJsonText(out_, "catalog", item.catalog);
-      out_ += ", ";
-      AppendDataJsonText(out_, "path", item.folder);
-      out_ += ", ";
-      AppendDataJsonText(out_, "name", item.name);
-      if (item.size) {
-        out_ +=
-            ", \"size\": " + std::to_string(*item.size) + ", \"modified\": \"";
-        AppendDataTime(out_, TimeOf(item.modified_ns));
-        out_ += "\"}";
-      } else {
-        out_ += ", \"size\": null, \"modified\": null}";
-      }
+      out_ += found_ == 0 ? "\n" : ",\n";
+      AppendFoundJson(out_, item);
     } else {
       // A terminal gets no control characters; a pipe the bytes.
       for (const std::string* field : {&item.catalog, &item.folder}) {

@@ -23,6 +23,7 @@
 #include "app/commands.h"
 #include "app/tree_interaction.h"
 #include "tree/open_folders.h"
+#include "ui/find_window.h"
 #include "ui/pictures.h"
 
 namespace tabulon::ui {
@@ -131,6 +132,8 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   tree_pane_->SetNotificationSink([this](const TreeNotification& note) {
     HandleTreeNotification(*app_, note);
   });
+
+  AddFindMenuItem(*this);
 
   tree_pane_->setFocus();
   StartUp(*app_);
