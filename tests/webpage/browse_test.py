@@ -209,6 +209,11 @@ class BrowsablePage(unittest.TestCase):
         self.b.driver.back()
         self.b.wait_for("return document.getElementById('where').textContent"
                         ".endsWith('</script>/')")
+        # An address edited by hand moves too.
+        self.b.run("location.hash = '#folder=' + encodeURIComponent(arguments[0])",
+                   self.music + 'Beta/')
+        self.b.wait_for("return document.getElementById('where').textContent"
+                        ".endsWith('/Music/Beta/')")
 
     def test_the_keyboard_moves_in_the_tree_and_finds(self):
         self.b.click_node('Alpha')
