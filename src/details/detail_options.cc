@@ -26,6 +26,28 @@ std::string_view DetailColumnName(DetailColumn column) {
   return "";
 }
 
+std::string_view DetailColumnCaption(DetailColumn column) {
+  switch (column) {
+    case DetailColumn::kSize:
+      return "Size";
+    case DetailColumn::kDate:
+      return "Date";
+    case DetailColumn::kDuration:
+      return "Playing Time";
+    case DetailColumn::kBitrate:
+      return "Bit Rate";
+    case DetailColumn::kTitle:
+      return "Title";
+    case DetailColumn::kArtist:
+      return "Artist";
+    case DetailColumn::kAlbum:
+      return "Album";
+    case DetailColumn::kTrack:
+      return "Track";
+  }
+  return "";
+}
+
 std::optional<DetailColumn> DetailColumnFromName(std::string_view name) {
   for (DetailColumn column : kAllDetailColumns) {
     if (DetailColumnName(column) == name) return column;

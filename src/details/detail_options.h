@@ -15,6 +15,10 @@ namespace tabulon {
 std::string_view DetailColumnName(DetailColumn column);
 std::optional<DetailColumn> DetailColumnFromName(std::string_view name);
 
+// The column's heading where a format has one, as the Details dialog
+// names it: "Size", "Date", "Playing Time", "Bit Rate", "Title", ...
+std::string_view DetailColumnCaption(DetailColumn column);
+
 // Numbers align on their right edge, texts on their left.
 bool AlignsRight(DetailColumn column);
 

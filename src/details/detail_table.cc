@@ -114,6 +114,19 @@ std::vector<std::string> DetailTable::GrandTotals() const {
   return cells;
 }
 
+std::vector<std::string> DetailTable::Headers() const {
+  std::vector<std::string> headers = {"Name"};
+  for (DetailColumn column : options_.columns) {
+    headers.emplace_back(DetailColumnCaption(column));
+  }
+  if (size_apart_)
+    headers.emplace_back(DetailColumnCaption(DetailColumn::kSize));
+  if (duration_apart_) {
+    headers.emplace_back(DetailColumnCaption(DetailColumn::kDuration));
+  }
+  return headers;
+}
+
 void DetailTable::Measure(std::size_t cell, std::int32_t width) {
   if (widths_.size() <= cell) widths_.resize(cell + 1, 0);
   widths_[cell] = std::max(widths_[cell], width);

@@ -37,6 +37,10 @@ class DetailTable {
   std::vector<std::string> GrandTotals() const;
   std::uint64_t FoldersCounted() const { return folders_; }
 
+  // The heading of each cell of a line, "Name" first, the totals that have
+  // no column of their own last.
+  std::vector<std::string> Headers() const;
+
   // Takes note of a line's cell, the name being cell 0.
   void Measure(std::size_t cell, std::int32_t width);
   // One stop per cell after the first, past the widest text before it.

@@ -4,6 +4,7 @@
 #define TABULON_FORMATS_DOCUMENT_WRITERS_H_
 
 #include <string>
+#include <vector>
 
 #include "platform/rich_text.h"
 
@@ -29,8 +30,16 @@ std::string WriteAlignedText(const RichDocument& document);
 // indent is a heading, the lines between headings a list; bold and italic
 // runs keep their emphasis. Every character that Markdown would read as
 // markup is escaped, so no name becomes a link, a heading or emphasis.
+//
+// A listing with details (lines with tab stops) is a heading per folder and
+// its lines as a pipe table under `headers`, the numbers aligned right,
+// escaped only where a CommonMark reader would read markup; with `totals`
+// each folder's last line is its totals, in bold, and the listing's totals
+// a table of their own at the end.
 std::string WriteMarkdown(const RichDocument& document,
-                          const CHARFORMAT& folder_style);
+                          const CHARFORMAT& folder_style,
+                          const std::vector<std::string>& headers = {},
+                          bool totals = false);
 
 // An OpenDocument Text file (.odt): one paragraph per paragraph, each run
 // with its face, size, effects and colour.

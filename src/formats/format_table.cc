@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "details/detail_table.h"
 #include "formats/document_writers.h"
 #include "formats/rtf_writer.h"
 #include "formats/webpage_writer.h"
@@ -56,7 +57,11 @@ constexpr Format kFormats[] = {
     {"markdown", "the listing in Markdown: headings and lists",
      "Markdown (*.md)", "md", FormatKind::kDocument,
      [](const WriterInput& in) {
-       return Whole(WriteMarkdown(*in.document, *in.folder_style));
+       const bool details = in.details != nullptr && in.details->Any();
+       return Whole(WriteMarkdown(*in.document, *in.folder_style,
+                                  details ? DetailTable(*in.details).Headers()
+                                          : std::vector<std::string>{},
+                                  details && in.details->totals));
      }},
     {"odt", "the listing as OpenDocument Text", "OpenDocument Text (*.odt)",
      "odt", FormatKind::kDocument,

@@ -42,6 +42,9 @@ struct WriterInput {
   // the folders are on, the details beside each name, the separator.
   const std::vector<std::string>* drives = nullptr;
   const std::vector<DetailColumn>* columns = nullptr;
+  // A document format: the details the listing was made with, for the
+  // headings of its columns.
+  const DetailOptions* details = nullptr;
   char separator = '/';
 };
 

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/display_text.h"
 #include "formats/document_writers.h"
+#include "formats/line_cells.h"
 #include "listing/listing_generator.h"
 #include "text/utf8.h"
 
@@ -137,10 +141,204 @@ bool HasVisible(std::string_view text) {
   return text.find_first_not_of(' ') != std::string_view::npos;
 }
 
+bool IsAsciiAlphanumeric(char32_t cp) {
+  return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') ||
+         (cp >= 'a' && cp <= 'z');
+}
+
+// Text for a heading or a table cell, escaped only where a CommonMark
+// reader (with the tables, strike-through and autolinks of GitHub's) would
+// read markup, so that the source reads like the listing. Spaces at its
+// ends go as references, which a reader would otherwise drop.
+void AppendInline(std::string& out, std::string_view text, bool in_heading) {
+  std::u32string shown;
+  ForEachDisplayCharacter(text, [&](char32_t cp) { shown += cp; });
+  const std::size_t first = shown.find_first_not_of(U' ');
+  const std::size_t last = shown.find_last_not_of(U' ');
+  const auto at = [&](std::size_t i) -> char32_t {
+    return i < shown.size() ? shown[i] : 0;
+  };
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const char32_t cp = shown[i];
+    const char32_t before = i > 0 ? shown[i - 1] : 0;
+    const char32_t after = at(i + 1);
+    bool escape = false;
+    switch (cp) {
+      case ' ':
+        if (first == std::u32string::npos || i < first || i > last) {
+          AppendReference(out, cp);
+          continue;
+        }
+        break;
+      case '\\':
+        // Only before punctuation does a backslash escape anything.
+        escape = IsAsciiPunctuation(after);
+        break;
+      case '`':
+      case '*':
+      case '[':
+      case ']':
+      case '<':
+      case '~':
+      case '|':
+        escape = true;
+        break;
+      case '_':
+        // Inside a word an underscore never marks emphasis.
+        escape = !(IsAsciiAlphanumeric(before) && IsAsciiAlphanumeric(after));
+        break;
+      case '&':
+        // A character reference starts so.
+        escape = after == '#' || IsAsciiAlphanumeric(after);
+        break;
+      case '@':
+        // An address would become a link.
+        escape = IsAsciiAlphanumeric(after);
+        break;
+      case ':':
+        // As would "http://...".
+        escape = after == '/' && at(i + 2) == '/';
+        break;
+      case '.':
+        // And "www.example.org".
+        escape = i >= 3 && shown.compare(i - 3, 3, U"www") == 0 &&
+                 (i == 3 || !IsAsciiAlphanumeric(shown[i - 4]));
+        break;
+      case '#':
+        // The last one would close the heading.
+        escape = in_heading && i == last;
+        break;
+      case '\t':
+        AppendReference(out, cp);
+        continue;
+      default:
+        break;
+    }
+    if (escape) out += '\\';
+    AppendUtf8(out, cp);
+  }
+}
+
+std::string LineOf(const Paragraph& paragraph) {
+  std::string line;
+  for (const TextRun& run : paragraph.runs) line += run.text;
+  return line;
+}
+
+// One folder's lines as a pipe table: the headings, the numbers' columns
+// aligned right, a line of totals in bold.
+void AppendTable(std::string& out, const std::vector<std::string>& lines,
+                 const std::vector<TabStop>& stops,
+                 const std::vector<std::string>& headers,
+                 std::size_t bold_from) {
+  std::vector<std::vector<std::string_view>> rows;
+  std::size_t width = std::max<std::size_t>(headers.size(), 1);
+  for (const std::string& line : lines) {
+    rows.push_back(LineCells(line));
+    width = std::max(width, rows.back().size());
+  }
+  out += '|';
+  for (std::size_t c = 0; c < width; ++c) {
+    out += ' ';
+    if (c < headers.size()) AppendInline(out, headers[c], false);
+    out += " |";
+  }
+  out += "\n|";
+  for (std::size_t c = 0; c < width; ++c) {
+    const bool right =
+        c > 0 && c - 1 < stops.size() && stops[c - 1].align_right;
+    out += right ? " ---: |" : " --- |";
+  }
+  out += '\n';
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    out += '|';
+    for (std::size_t c = 0; c < width; ++c) {
+      out += ' ';
+      const std::string_view cell = c < rows[r].size() ? rows[r][c] : "";
+      const bool bold = r >= bold_from && HasVisible(cell);
+      if (bold) out += "**";
+      AppendInline(out, cell, false);
+      if (bold) out += "**";
+      out += " |";
+    }
+    out += '\n';
+  }
+}
+
+// With details: a heading per folder and its lines as a table.
+std::string WriteMarkdownTables(const RichDocument& document,
+                                const CHARFORMAT& folder_style,
+                                const std::vector<std::string>& headers,
+                                bool totals) {
+  std::string out;
+  std::vector<std::string> lines;
+  std::vector<TabStop> stops;
+  const auto separate = [&] {
+    if (!out.empty()) out += '\n';
+  };
+  // The last line of a folder is its totals; the listing's own totals
+  // follow the last folder's as a table of their own.
+  const auto flush = [&](bool last) {
+    if (lines.empty()) return;
+    std::vector<std::string> grand;
+    if (last && totals && lines.size() >= 2) {
+      grand.push_back(std::move(lines.back()));
+      lines.pop_back();
+    }
+    separate();
+    AppendTable(out, lines, stops, headers,
+                totals ? lines.size() - 1 : lines.size());
+    if (!grand.empty()) {
+      out += '\n';
+      AppendTable(out, grand, stops, headers, 0);
+    }
+    lines.clear();
+  };
+  for (const Paragraph& paragraph : document.paragraphs) {
+    if (IsBlank(paragraph)) continue;
+    const bool heading = IsHeading(paragraph, folder_style);
+    const std::string line = LineOf(paragraph);
+    if (heading) {
+      flush(false);
+      separate();
+      out += "# ";
+      AppendInline(
+          out,
+          std::string_view(line).substr(std::string_view(kHeaderIndent).size()),
+          true);
+      out += '\n';
+      continue;
+    }
+    // A note in the folders' style, such as that of a listing cut short,
+    // is a paragraph after the tables.
+    if (line.find('\t') == std::string::npos && !paragraph.runs.empty() &&
+        paragraph.runs.front().format == folder_style) {
+      flush(false);
+      separate();
+      LineWriter writer(out);
+      writer.Text(line);
+      writer.End();
+      out += '\n';
+      continue;
+    }
+    if (lines.empty()) stops = paragraph.tab_stops;
+    lines.push_back(line);
+  }
+  flush(true);
+  return out;
+}
+
 }  // namespace
 
 std::string WriteMarkdown(const RichDocument& document,
-                          const CHARFORMAT& folder_style) {
+                          const CHARFORMAT& folder_style,
+                          const std::vector<std::string>& headers,
+                          bool totals) {
+  for (const Paragraph& paragraph : document.paragraphs) {
+    if (!paragraph.tab_stops.empty()) {
+      return WriteMarkdownTables(document, folder_style, headers, totals);
+    }
+  }
   std::string out;
   // Blocks are apart by one empty line; lines of one list follow each
   // other directly.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "formats/document_writers.h"
+#include "formats/line_cells.h"
 #include "listing/listing_generator.h"
 #include "text/display_width.h"
 
@@ -47,19 +48,6 @@ std::string LineText(const Paragraph& paragraph) {
   return text;
 }
 
-std::vector<std::string_view> SplitCells(std::string_view line) {
-  std::vector<std::string_view> cells;
-  for (std::size_t start = 0;;) {
-    const std::size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      cells.push_back(line.substr(start));
-      return cells;
-    }
-    cells.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
-}
-
 }  // namespace
 
 std::string WritePlainText(const RichDocument& document) {
@@ -92,7 +80,7 @@ std::string WriteAlignedText(const RichDocument& document) {
   std::vector<std::vector<std::string_view>> split(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].find('\t') == std::string::npos) continue;
-    split[i] = SplitCells(lines[i]);
+    split[i] = LineCells(lines[i]);
     if (widths.size() < split[i].size()) widths.resize(split[i].size(), 0);
     for (std::size_t c = 0; c < split[i].size(); ++c) {
       widths[c] = std::max(widths[c], DisplayWidth(split[i][c]));

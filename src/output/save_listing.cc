@@ -93,6 +93,7 @@ TextParts ListingParts(const SaveContext& ctx, const Format& format,
   const RichDocument document = ctx.listing.Content();
   input.document = &document;
   input.folder_style = &ctx.FolderStyle;
+  input.details = &ctx.details;
   return format.writer(input);
 }
 

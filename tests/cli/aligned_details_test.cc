@@ -156,5 +156,114 @@ TEST_F(AlignedDetails, AlignedTextLinesUpByDisplayWidth) {
   EXPECT_EQ(duration_ends.size(), 1u) << *spans;
 }
 
+// The listing as the text form gives it, the reference for the others: a
+// folder as "H name", a line as "R " and its cells, empty ones at the end
+// left out, one "|" between them.
+std::string Row(std::vector<std::string> cells) {
+  while (!cells.empty() && cells.back().empty()) cells.pop_back();
+  std::string row = "R ";
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    row += (i ? "|" : "") + cells[i];
+  }
+  return row;
+}
+
+// Pandoc composes characters (NFC): the one name with a combining mark as
+// it reads it.
+std::string Composed(std::string line) {
+  const std::string decomposed = "e\xCC\x81";
+  for (std::size_t at; (at = line.find(decomposed)) != std::string::npos;) {
+    line.replace(at, decomposed.size(), "\xC3\xA9");
+  }
+  return line;
+}
+
+std::vector<std::string> TextOutline(const std::string& text) {
+  std::vector<std::string> outline;
+  for (std::string line : Lines(text)) {
+    line = Composed(line);
+    if (line.empty()) continue;
+    if (line.starts_with("    ")) {
+      outline.push_back("H " + line.substr(4));
+      continue;
+    }
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos;
+         start = tab + 1) {
+      cells.push_back(line.substr(start, tab - start));
+    }
+    cells.push_back(line.substr(start));
+    outline.push_back(Row(cells));
+  }
+  return outline;
+}
+
+std::vector<std::string> TablesOutline(const std::vector<ReadTable>& tables) {
+  std::vector<std::string> outline;
+  for (const ReadTable& table : tables) {
+    if (!table.heading.empty()) outline.push_back("H " + table.heading);
+    for (const ReadTable::Row& row : table.rows) {
+      std::vector<std::string> cells;
+      for (const TableCell& cell : row.cells) cells.push_back(cell.text);
+      outline.push_back(Row(cells));
+    }
+  }
+  return outline;
+}
+
+const std::set<std::string> kNumbers = {"Size", "Playing Time", "Bit Rate",
+                                        "Track"};
+
+// What every table of details holds, whatever wrote it: a heading per
+// column, the numbers' columns aligned right, no markup in a cell, and
+// its totals (the last row) alone in bold.
+void ExpectDetailTables(const std::vector<ReadTable>& tables) {
+  ASSERT_EQ(tables.size(), 3u);  // two folders and the grand totals
+  for (const ReadTable& table : tables) {
+    ASSERT_EQ(table.headers.size(), 9u);
+    EXPECT_EQ(table.headers[0].text, "Name");
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      const ReadTable::Row& row = table.rows[r];
+      const bool totals = r + 1 == table.rows.size();
+      ASSERT_EQ(row.cells.size(), table.headers.size());
+      for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        const TableCell& cell = row.cells[c];
+        const std::string& column = table.headers[c].text;
+        SCOPED_TRACE(column + ": " + cell.text);
+        EXPECT_EQ(cell.right, kNumbers.contains(column));
+        EXPECT_EQ(table.headers[c].right, kNumbers.contains(column));
+        EXPECT_EQ(cell.markup, std::vector<std::string>{});
+        if (!cell.text.empty()) EXPECT_EQ(cell.strong, totals);
+      }
+    }
+  }
+}
+
+TEST_F(AlignedDetails, MarkdownIsATablePerFolderThatRenderersReadBack) {
+  const std::string text = List({"--format", "text"});
+  const std::string markdown = List({"--format", "markdown"});
+  const std::string path = Save("listing.md", markdown);
+  for (const char* reader : {"gfm", "commonmark_x-smart"}) {
+    SCOPED_TRACE(reader);
+    std::string error;
+    const std::vector<ReadTable> tables = ReadTables(reader, path, error);
+    if (error == "not installed") GTEST_SKIP() << "pandoc is not installed";
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(TablesOutline(tables), TextOutline(text)) << markdown;
+    ExpectDetailTables(tables);
+  }
+  // The source reads like the listing: no character references, and no
+  // escape where no reader would see markup.
+  EXPECT_EQ(markdown.find("&#"), std::string::npos) << markdown;
+  for (const char* plain : {"# Strings, Vol. 2\n", "| \"quotes\" \\| pipe |",
+                            "| 01 \\*Stars\\* & \\<Bars>.mp3 |"}) {
+    EXPECT_NE(markdown.find(plain), std::string::npos) << plain;
+  }
+  EXPECT_TRUE(std::regex_search(
+      markdown, std::regex(R"(\| \d{4}-\d\d-\d\d \d\d:\d\d \|)")))
+      << markdown;
+}
+
 }  // namespace
 }  // namespace tabulon::testing

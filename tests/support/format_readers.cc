@@ -20,6 +20,9 @@ namespace {
 #ifndef TABULON_READERS_SCRIPT
 #define TABULON_READERS_SCRIPT ""
 #endif
+#ifndef TABULON_TABLES_SCRIPT
+#define TABULON_TABLES_SCRIPT ""
+#endif
 #ifndef TABULON_BROWSER_SCRIPT
 #define TABULON_BROWSER_SCRIPT ""
 #endif
@@ -124,6 +127,56 @@ Reading RunReader(const std::string& mode, const std::string& path) {
   }
   return Parse(*output);
 }
+
+}  // namespace
+
+std::vector<ReadTable> ReadTables(const std::string& mode,
+                                  const std::string& path, std::string& error) {
+  std::vector<ReadTable> tables;
+  if (!HaveProgram(kPython) || (mode != "html" && !HaveProgram("pandoc"))) {
+    error = "not installed";
+    return tables;
+  }
+  const std::optional<std::string> output =
+      RunCommand({kPython, TABULON_TABLES_SCRIPT, mode, path}, &error);
+  if (!output) return tables;
+  std::string heading;
+  for (const std::string& line : Split(*output, '\n')) {
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
+    if (w[0] == "H" && w.size() == 2) {
+      heading = Unhex(w[1]);
+      // A caption names the table it is in.
+      if (!tables.empty() && tables.back().rows.empty() &&
+          tables.back().headers.empty()) {
+        tables.back().heading = heading;
+        heading.clear();
+      }
+    } else if (w[0] == "T") {
+      tables.push_back({heading, {}, {}});
+      heading.clear();
+    } else if (tables.empty()) {
+      error = "outside a table: " + line;
+      return {};
+    } else if (w[0] == "h" && w.size() == 3) {
+      tables.back().headers.push_back({Unhex(w[2]), w[1] == "right"});
+    } else if (w[0] == "r" && w.size() == 2) {
+      // The heading row of a table without thead is no row of cells.
+      tables.back().rows.push_back({w[1], {}});
+    } else if (w[0] == "c" && w.size() == 5 && !tables.back().rows.empty()) {
+      TableCell cell{Unhex(w[4]), w[1] == "right", w[2] == "1"};
+      if (w[3] != "-") cell.markup = Split(w[3], ',');
+      tables.back().rows.back().cells.push_back(cell);
+    }
+  }
+  for (ReadTable& table : tables) {
+    std::erase_if(table.rows,
+                  [](const ReadTable::Row& row) { return row.cells.empty(); });
+  }
+  return tables;
+}
+
+namespace {
 
 bool RunChromium(const std::vector<std::string>& what, const std::string& html,
                  const std::string& work_folder, std::string& error) {

@@ -60,6 +60,28 @@ Reading ReadJson(const std::string& path);
 // Not ok when the page asked for anything, logged anything or ran a name.
 Reading ReadBrowsablePage(const std::string& path);
 
+// The headings and tables of a page as Python's HTML parser reads them:
+// Markdown made into HTML by pandoc ("gfm", "commonmark_x"), or a web page
+// as it is ("html"). Empty, with the reason in `error`, when the reader is
+// missing or failed.
+struct TableCell {
+  std::string text;
+  bool right = false;               // aligned right
+  bool strong = false;              // all of it bold
+  std::vector<std::string> markup;  // other elements inside
+};
+struct ReadTable {
+  std::string heading;  // the heading or caption before it
+  std::vector<TableCell> headers;
+  struct Row {
+    std::string part;  // "thead", "tbody" or "tfoot"
+    std::vector<TableCell> cells;
+  };
+  std::vector<Row> rows;
+};
+std::vector<ReadTable> ReadTables(const std::string& mode,
+                                  const std::string& path, std::string& error);
+
 // LibreOffice Writer's text export of each file, in one run: the lines of
 // each, the byte-order mark left out. HTML is read as a Writer document.
 struct Converted {
