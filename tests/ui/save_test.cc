@@ -265,9 +265,12 @@ TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
   SaveListingAs(o.app);
   const long saved = PeakKb();
   EXPECT_TRUE(o.dialogs.errors.empty());
+#if !defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's quarantine keeps freed blocks: no peak to read.
   EXPECT_LT(saved - listed, (listed - before) / 8)
       << "listing " << (listed - before) << " kB, save " << (saved - listed)
       << " kB";
+#endif
   // The bytes of the whole-document writer.
   EXPECT_EQ(ReadFile(path), WriteRtf(o.listing.Content()));
 }
