@@ -249,7 +249,7 @@ long PeakKb() {
 TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
   TempTree tree;
   testing::PaneApp o;
-  const long before = PeakKb();
+  [[maybe_unused]] const long before = PeakKb();
   {
     std::string lines;
     for (int i = 0; i < 300000; ++i) {
@@ -259,11 +259,11 @@ TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
     o.Add(o.app.ItemStyle, lines);
     o.listing.EndRebuild();
   }
-  const long listed = PeakKb();
+  [[maybe_unused]] const long listed = PeakKb();
   const std::string path = tree.Root() + "listing.rtf";
   o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
   SaveListingAs(o.app);
-  const long saved = PeakKb();
+  [[maybe_unused]] const long saved = PeakKb();
   EXPECT_TRUE(o.dialogs.errors.empty());
 #if !defined(__SANITIZE_ADDRESS__)
   // The address sanitizer's quarantine keeps freed blocks: no peak to read.
