@@ -25,11 +25,11 @@ std::vector<std::string> SplitFolderList(std::string_view content,
 }
 
 std::size_t LongestListedName() {
-#ifdef PATH_MAX
-  return PATH_MAX - 1;
-#else
+#ifdef _WIN32
   // Windows' long paths: 32767 UTF-16 units, up to three bytes each.
   return 32767 * 3;
+#else
+  return PATH_MAX - 1;
 #endif
 }
 
