@@ -84,6 +84,7 @@ CatalogFileSystem::CatalogFileSystem(CatalogStore& store,
     folder.id = row.id;
     folder.state = row.state;
     folder.alias = row.alias;
+    folder.reason = row.reason;
     by_id_[row.id] = &folder;
   }
   // Each folder's subfolders from the paths below it.
@@ -223,6 +224,15 @@ std::optional<FileIdentity> CatalogFileSystem::Identify(
   const Folder& folder = *static_cast<const Folder*>(place.folder);
   if (folder.state == FolderState::kNotEntered) return std::nullopt;
   return FileIdentity{kRecordedDevice, static_cast<std::uint64_t>(folder.id)};
+}
+
+std::optional<std::string> CatalogFileSystem::KnownUnreadableReason(
+    const std::string& path) const {
+  const Place place = Resolve(path);
+  if (place.folder == nullptr) return std::nullopt;
+  const Folder& folder = *static_cast<const Folder*>(place.folder);
+  if (folder.reason.empty()) return std::nullopt;
+  return folder.reason;
 }
 
 bool CatalogFileSystem::IsPseudoFileSystem(const FileIdentity& folder) const {

@@ -41,6 +41,9 @@ class CatalogFileSystem : public FileSystem {
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
   std::unique_ptr<FolderHandle> OpenFolder(const std::string& path) override;
   std::optional<FileIdentity> Identify(const std::string& path) const override;
+  // As the listing said it when the catalog was made.
+  std::optional<std::string> KnownUnreadableReason(
+      const std::string& path) const override;
   // A folder the scan passed by is passed by again.
   bool IsPseudoFileSystem(const FileIdentity& folder) const override;
   std::optional<FileStatus> GetFileStatus(
@@ -73,6 +76,7 @@ class CatalogFileSystem : public FileSystem {
     std::int64_t id = 0;
     FolderState state = FolderState::kRead;
     std::optional<std::string> alias;
+    std::string reason;
     std::vector<std::string> children;
   };
   // The folder at a relative path, links followed; null when none.

@@ -362,11 +362,13 @@ CatalogFile ReadFile(Reader& in) {
 
 ScannedFolder ReadFolder(Reader& in) {
   ScannedFolder folder;
-  TextField path;
+  TextField path, error;
   bool files_seen = false;
   std::set<std::string> names;
   Object(in, [&](const std::string& key) {
-    if (ReadText(in, key, "path", path)) return true;
+    if (ReadText(in, key, "path", path) || ReadText(in, key, "error", error)) {
+      return true;
+    }
     if (key != "files") return false;
     files_seen = true;
     in.Expect('[');
@@ -391,6 +393,14 @@ ScannedFolder ReadFolder(Reader& in) {
     in.Refuse("a folder path that is not a full path ending in '/'");
   }
   folder.path = full->substr(1);
+  // A folder the listing could not read: why, and no files.
+  if (std::optional<std::string> why = error.Value(in, "error")) {
+    if (why->empty() || !folder.files.empty()) {
+      in.Refuse("a folder that could not be read holds no files");
+    }
+    folder.state = FolderState::kNotEntered;
+    folder.reason = std::move(*why);
+  }
   return folder;
 }
 

@@ -9,6 +9,7 @@
 
 #include "details/file_details.h"
 #include "tree/folder_tree.h"
+#include "tree/open_folders.h"
 
 namespace tabulon {
 namespace {
@@ -49,6 +50,7 @@ void ReadFolder(FileSystem& fs, DetailsReader& reader, ScannedFolder& folder,
   if (!search) {
     progress.CannotRead(full_path);
     folder.state = FolderState::kNotSearched;
+    folder.reason = UnopenedReason(full_path);
     return;
   }
   std::vector<std::string> names;
@@ -78,8 +80,8 @@ bool ByName(const CatalogFile& a, const CatalogFile& b) {
 
 void WriteFolder(CatalogSession& session, std::int64_t catalog,
                  const ScannedFolder& folder) {
-  const std::int64_t id =
-      session.AddFolder(catalog, {0, folder.path, folder.state, folder.alias});
+  const std::int64_t id = session.AddFolder(
+      catalog, {0, folder.path, folder.state, folder.alias, folder.reason});
   if (!folder.files.empty()) session.AddFiles(id, folder.files);
 }
 
@@ -137,6 +139,7 @@ std::optional<Scan> ScanFolders(FileSystem& fs, AudioTagReader* audio,
     if (!fs.SetCurrentDirectory(full_path)) {
       progress.CannotRead(full_path);
       folder.state = FolderState::kNotEntered;
+      folder.reason = UnopenedReason(full_path);
       scan.folders.push_back(std::move(folder));
       top = false;
       continue;
@@ -222,12 +225,14 @@ UpdateCounts WriteUpdatedCatalog(CatalogStore& store, const CatalogInfo& info,
     scanned = folder.files;
     std::sort(scanned.begin(), scanned.end(), ByName);
     if (row.state == folder.state && row.alias == folder.alias &&
-        kept == scanned) {
+        row.reason == folder.reason && kept == scanned) {
       ++counts.kept;
       continue;
     }
-    if (row.state != folder.state || row.alias != folder.alias) {
-      session->SetFolder({row.id, row.path, folder.state, folder.alias});
+    if (row.state != folder.state || row.alias != folder.alias ||
+        row.reason != folder.reason) {
+      session->SetFolder(
+          {row.id, row.path, folder.state, folder.alias, folder.reason});
     }
     session->RemoveFiles(row.id);
     if (!scanned.empty()) session->AddFiles(row.id, scanned);

@@ -19,6 +19,8 @@ struct ScannedFolder {
   FolderState state = FolderState::kRead;
   // Passed by as the folder at this relative path, reached again.
   std::optional<std::string> alias;
+  // Why it could not be entered or read, as the listing says it.
+  std::string reason;
   std::vector<CatalogFile> files;  // in no particular order
 };
 

@@ -460,7 +460,7 @@ int Export(const CatalogArguments& args) {
     if (list.wildcards.empty()) return Usage("the pattern is empty");
     invocation.options.CurrentPattern = *args.pattern;
   }
-  return RunCatalogListing(invocation);
+  return RunCatalogListing(invocation, true);
 }
 
 }  // namespace
@@ -563,6 +563,10 @@ int RunCatalogCommand(const std::vector<std::string>& args) {
 }
 
 int RunCatalogListing(const Invocation& invocation) {
+  return RunCatalogListing(invocation, false);
+}
+
+int RunCatalogListing(const Invocation& invocation, bool unread_too) {
   try {
     std::unique_ptr<CatalogStore> store = OpenSqliteCatalogStore(
         invocation.catalogs_file.empty() ? DefaultCatalogsFile()
@@ -576,9 +580,9 @@ int RunCatalogListing(const Invocation& invocation) {
     }
     // A folder above the catalog's root holds only the way down to it: a
     // listing of it would not be the disc's.
-    const FolderCheck check = [&fs](const std::string& resolved) {
+    const FolderCheck check = [&fs, unread_too](const std::string& resolved) {
       return fs.Resolve(resolved).folder != nullptr &&
-                     fs.SetCurrentDirectory(resolved)
+                     (unread_too || fs.SetCurrentDirectory(resolved))
                  ? std::string()
                  : "not a folder of catalog '" + fs.Info().name + "'";
     };

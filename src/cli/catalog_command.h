@@ -20,6 +20,9 @@ int RunCatalogCommand(const std::vector<std::string>& args);
 // The listing of --catalog NAME: the folders given (recorded paths) or
 // the catalog's root, listed as from the disc.
 int RunCatalogListing(const Invocation& invocation);
+// The same; with `unread_too`, a folder that could not be read when the
+// catalog was made is listed as such, as a walk reaches it.
+int RunCatalogListing(const Invocation& invocation, bool unread_too);
 
 // Where the catalog's disc is now: by its file-system UUID, else at its
 // recorded place when no other volume is there; and how it was found.

@@ -121,7 +121,8 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   for (FolderJob& job : jobs) {
     if (job.outcome == Outcome::kCannotRead) {
       job.record.files.clear();
-      job.record.error = UnopenedReason(job.record.path);
+      job.record.error = ctx.fs.KnownUnreadableReason(job.record.path)
+                             .value_or(UnopenedReason(job.record.path));
     }
     if (job.outcome == Outcome::kFromInside) {
       for (FileRecord& file : job.record.files) {

@@ -90,6 +90,8 @@ struct CatalogFolderRow {
   FolderState state = FolderState::kRead;
   // Passed by as the same folder as the one at this relative path.
   std::optional<std::string> alias;
+  // Why it could not be entered or read, as the listing said it.
+  std::string reason;
   friend bool operator==(const CatalogFolderRow&,
                          const CatalogFolderRow&) = default;
 };

@@ -137,6 +137,15 @@ class FileSystem {
     return along;
   }
 
+  // Why the folder at `path` cannot be read, where this file system knows
+  // it better than a look at the disk would (a record of a disc that is
+  // not there); nothing else.
+  virtual std::optional<std::string> KnownUnreadableReason(
+      const std::string& path) const {
+    (void)path;
+    return std::nullopt;
+  }
+
   // Whether a walk through every folder below should pass this folder by:
   // a pseudo file system (proc, sysfs, cgroup, ...), whose entries are not
   // the user's files and may never end.

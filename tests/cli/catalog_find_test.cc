@@ -248,7 +248,8 @@ TEST_F(CatalogFind, IndexesAFileOfTheFirstLayout) {
                   "DROP TABLE file_names; DROP TRIGGER IF EXISTS file_named; "
                   "DROP TRIGGER IF EXISTS file_unnamed; DROP TRIGGER IF "
                   "EXISTS file_renamed; ALTER TABLE folders DROP COLUMN "
-                  "alias; PRAGMA user_version = 1"));
+                  "alias; ALTER TABLE folders DROP COLUMN reason; "
+                  "PRAGMA user_version = 1"));
   const RunResult found = Catalog({"find", "yesterday"});
   EXPECT_EQ(found.exit_code, 0) << found.err;
   EXPECT_EQ(Lines(found.out),

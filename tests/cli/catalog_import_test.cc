@@ -73,6 +73,26 @@ TEST_F(CatalogImport, GivesTheSameJsonBack) {
   EXPECT_TRUE(ReadFile(back) == ReadFile(live));
 }
 
+// A folder the listing could not read comes back with the reason it gave,
+// whatever the disk says now.
+TEST_F(CatalogImport, KeepsWhyAFolderCouldNotBeRead) {
+  const std::string json =
+      "{\n  \"pattern\": \"*.mp3\",\n  \"folders\": [\n    "
+      "{\"path\": \"/music/\", \"files\": [\n      "
+      R"({"name": "a.mp3", "extension": "mp3", "size": 3, )"
+      R"("modified": "2024-05-01T12:03:09Z", "duration": 61.5, )"
+      R"("bitrate": 128, "title": "A", "artist": null, "album": null, )"
+      R"("track": 2})"
+      "\n    ]},\n    {\"path\": \"/music/Locked/\", \"error\": "
+      "\"cannot be read: Permission denied\", \"files\": []}\n  ]\n}\n";
+  const std::string path = tree_.Root() + "locked.json";
+  WriteFile(path, json);
+  ASSERT_EQ(Catalog({"import", path}).exit_code, 0);
+  const std::string back = tree_.Root() + "back.json";
+  Catalog({"export", "locked", "-o", back});
+  EXPECT_EQ(ReadFile(back), json);
+}
+
 TEST_F(CatalogImport, RefusesWhatIsNotAListing) {
   const std::string good_file =
       R"({"name": "a.mp3", "extension": "mp3", "size": 3, )"
@@ -109,6 +129,11 @@ TEST_F(CatalogImport, RefusesWhatIsNotAListing) {
        "line 1: a folder path that is not a full path"},
       {"a name with a slash", listing(R"({"name": "a/b"})"),
        "a file name with a '/'"},
+      {"files in a folder that could not be read",
+       "{\"pattern\": \"*\", \"folders\": [{\"path\": \"/m/\", "
+       "\"error\": \"cannot be read\", \"files\": [" +
+           good_file + "]}]}",
+       "a folder that could not be read holds no files"},
   };
   ASSERT_EQ(Catalog({"list"}).exit_code, 0);
   for (const Case& c : cases) {

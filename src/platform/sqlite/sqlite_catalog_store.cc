@@ -61,6 +61,8 @@ CREATE INDEX files_of_folder ON files(folder);
     kFindIndexMigration,
     // A folder reached again through a link names the one it is.
     "ALTER TABLE folders ADD COLUMN alias BLOB;",
+    // Why a folder could not be read, as its listing said when it was made.
+    "ALTER TABLE folders ADD COLUMN reason TEXT NOT NULL DEFAULT '';",
 };
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
@@ -296,7 +298,7 @@ class SqliteSession : public CatalogSession {
 
   std::vector<CatalogFolderRow> Folders(std::int64_t catalog) override {
     Statement all(connection_,
-                  "SELECT id, path, state, alias FROM folders WHERE "
+                  "SELECT id, path, state, alias, reason FROM folders WHERE "
                   "catalog = ?");
     all.Bind(catalog);
     std::vector<CatalogFolderRow> rows;
@@ -304,6 +306,7 @@ class SqliteSession : public CatalogSession {
       CatalogFolderRow row{all.Int(0), all.Bytes(1),
                            static_cast<FolderState>(all.Int(2)), std::nullopt};
       if (!all.IsNull(3)) row.alias = all.Bytes(3);
+      row.reason = all.Bytes(4);
       rows.push_back(std::move(row));
     }
     return rows;
@@ -433,21 +436,28 @@ class SqliteSession : public CatalogSession {
 
   std::int64_t AddFolder(std::int64_t catalog,
                          const CatalogFolderRow& row) override {
-    Statement& add = Prepared(
-        add_folder_,
-        "INSERT INTO folders(catalog, path, state, alias) VALUES(?, ?, ?, ?)");
+    Statement& add =
+        Prepared(add_folder_,
+                 "INSERT INTO folders(catalog, path, state, alias, reason) "
+                 "VALUES(?, ?, ?, ?, ?)");
     add.Reset().Bind(catalog).BindBlob(row.path).Bind(
         static_cast<std::int64_t>(row.state));
-    (row.alias ? add.BindBlob(*row.alias) : add.BindNull()).Run();
+    (row.alias ? add.BindBlob(*row.alias) : add.BindNull())
+        .BindText(row.reason)
+        .Run();
     touched_.insert(catalog);
     return sqlite3_last_insert_rowid(connection_.db());
   }
 
   void SetFolder(const CatalogFolderRow& row) override {
     Statement set(connection_,
-                  "UPDATE folders SET state = ?, alias = ? WHERE id = ?");
+                  "UPDATE folders SET state = ?, alias = ?, reason = ? WHERE "
+                  "id = ?");
     set.Bind(static_cast<std::int64_t>(row.state));
-    (row.alias ? set.BindBlob(*row.alias) : set.BindNull()).Bind(row.id).Run();
+    (row.alias ? set.BindBlob(*row.alias) : set.BindNull())
+        .BindText(row.reason)
+        .Bind(row.id)
+        .Run();
   }
 
   void RemoveFolder(std::int64_t folder) override {

@@ -11,7 +11,7 @@ namespace tabulon {
 
 // The newest layout of the file this build writes; older files are brought
 // up to it when opened, newer ones refused.
-inline constexpr int kCatalogSchemaVersion = 3;
+inline constexpr int kCatalogSchemaVersion = 4;
 
 // Opens the file at `path`, making it (and its folder) when `create` and it
 // is not there. Throws CatalogError when it cannot be opened, is not a
