@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "settings/settings_store.h"
 #include "text/pattern_list.h"
 #include "text/terminal_text.h"
 
@@ -119,6 +120,7 @@ constexpr OptionName kOptions[] = {
     {"details", 0, true},
     {"title-from-tags", 0, false},
     {"totals", 0, false},
+    {"preset", 0, true},
     {"format", 0, true},
     {"csv-raw", 0, false},
     {"align", 0, false},
@@ -193,10 +195,47 @@ std::optional<std::int32_t> ParseCount(std::string_view text,
   return value;
 }
 
+// --preset NAME|FILE: every setting the preset holds, over what was given
+// before it; what follows it wins.
+std::optional<std::string> ApplyPresetOption(const std::string& value,
+                                             Invocation& invocation,
+                                             GivenLists& lists) {
+  if (value.empty()) return "the preset name is empty";
+  const std::optional<SettingsRead> read =
+      FindPreset(PresetsFolder(SettingsFolder()), value);
+  if (!read) {
+    std::string known;
+    for (const BuiltInPreset& preset : BuiltInPresets()) {
+      known += (known.empty() ? "'" : ", '") + preset.name + "'";
+    }
+    return "no preset " + Quoted(value) +
+           " (a file, a preset saved in the "
+           "window, or one of " +
+           known + ")";
+  }
+  for (const std::string& message : read->messages) {
+    invocation.warnings.push_back(message);
+  }
+  const Settings& preset = read->settings;
+  invocation.options = preset.options;
+  invocation.walk = preset.walk;
+  invocation.details = preset.details;
+  invocation.page_setup = preset.page;
+  invocation.folder_font = preset.folder_font;
+  invocation.item_font = preset.item_font;
+  lists = {};
+  if (!preset.format.empty()) {
+    invocation.format = FormatNamed(preset.format);
+    invocation.pdf = invocation.format->kind == FormatKind::kPages;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ApplyValueOption(std::string_view name,
                                             const std::string& value,
                                             Invocation& invocation,
                                             GivenLists& lists) {
+  if (name == "--preset") return ApplyPresetOption(value, invocation, lists);
   if (name == "--details") {
     return ParseDetails(value, invocation.details.columns);
   }
@@ -482,6 +521,12 @@ Beside each name (nothing by default):
       --totals                 after each folder's lines a line with the count
                                of its files, their size and playing time; at
                                the end one with the totals of all
+
+Presets (the settings of the window's File > Presets, as a file):
+      --preset PRESET          every setting of PRESET: the name of a preset
+                               saved in the window, a preset FILE, or 'CD
+                               insert', 'Album binder', 'Spreadsheet'; the
+                               options given after it win over it
 
 Output:
       --format FORMAT          the form of the listing (default: text); see

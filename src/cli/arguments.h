@@ -11,6 +11,7 @@
 #include "formats/format_table.h"
 #include "listing/listing_generator.h"
 #include "platform/dialogs.h"
+#include "state/font_state.h"
 
 namespace tabulon::cli {
 
@@ -55,6 +56,11 @@ struct Invocation {
   std::string catalog;
   // --catalogs FILE; empty for the default file.
   std::string catalogs_file;
+  // The fonts of a --preset, for the formats that show fonts.
+  std::optional<FontChoice> folder_font;
+  std::optional<FontChoice> item_font;
+  // What a --preset held that was bad, for standard error.
+  std::vector<std::string> warnings;
   bool help = false;
   bool version = false;
 };

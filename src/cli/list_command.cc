@@ -69,6 +69,17 @@ int BuildListing(App& app, const Invocation& invocation,
   app.walk = invocation.walk;
   app.details = invocation.details;
   InitTextStyles(app);
+  // A preset's fonts, as the window would have set them.
+  if (invocation.folder_font) {
+    app.fonts.FolderFont = *invocation.folder_font;
+    SetStyleFromFont(app.fonts.FolderFont.font, app.fonts.FolderFont.color,
+                     app.FolderStyle);
+  }
+  if (invocation.item_font) {
+    app.fonts.ItemFont = *invocation.item_font;
+    SetStyleFromFont(app.fonts.ItemFont.font, app.fonts.ItemFont.color,
+                     app.ItemStyle);
+  }
   // Progress is for a person watching; a log or a pipe gets the folders
   // that could not be read alone.
   TerminalProgress progress(stderr, IsTerminal(stderr));

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
                  kProgramName);
     return kExitUsage;
   }
+  for (const std::string& warning : invocation.warnings) Complain(warning);
   if (invocation.help) {
     std::fputs(HelpText().c_str(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitOutputFailed;
