@@ -14,7 +14,17 @@ namespace tabulon {
 // format and the listing as one preformatted block, a line per paragraph,
 // laid out as in the window (no wrap on screen, wrapped on paper); no
 // script and nothing from outside.
-std::string WriteHtml(const RichDocument& document);
+//
+// A listing with details (lines with tab stops), given its folders' style,
+// is a table per folder instead: the folder its caption, a heading cell per
+// column from `headers`, the numbers aligned right, with `totals` each
+// folder's last line in the foot and the listing's totals a table of their
+// own; the title the first folder's name; headings repeated and no row
+// split on paper.
+std::string WriteHtml(const RichDocument& document,
+                      const CHARFORMAT* folder_style = nullptr,
+                      const std::vector<std::string>& headers = {},
+                      bool totals = false);
 
 // One line per paragraph, each ending in "\n" ("\r\n" on Windows); bytes
 // as they are, but a newline or carriage return inside the text is U+2424

@@ -17,6 +17,16 @@ TextParts Whole(std::string text) {
   return parts;
 }
 
+// The headings of the columns of a listing made with details.
+std::vector<std::string> DetailHeaders(const WriterInput& in) {
+  if (in.details == nullptr || !in.details->Any()) return {};
+  return DetailTable(*in.details).Headers();
+}
+
+bool ShowsTotals(const WriterInput& in) {
+  return in.details != nullptr && in.details->totals;
+}
+
 constexpr ExtraFilter kRtfFilters[] = {
     {"Word Doc (*.doc)", "*.doc"},
     {"All Files (*.*)", "*.*"},
@@ -40,7 +50,10 @@ constexpr Format kFormats[] = {
      "a PDF"},
     {"html", "a web page of the listing", "Web Page (*.html)", "html",
      FormatKind::kDocument,
-     [](const WriterInput& in) { return Whole(WriteHtml(*in.document)); }},
+     [](const WriterInput& in) {
+       return Whole(WriteHtml(*in.document, in.folder_style, DetailHeaders(in),
+                              ShowsTotals(in)));
+     }},
     {"text",
      "one line per paragraph of the listing, details after tabs (with\n"
      "--align, spaces); a newline, return or tab inside a name is written\n"
@@ -57,11 +70,8 @@ constexpr Format kFormats[] = {
     {"markdown", "the listing in Markdown: headings and lists",
      "Markdown (*.md)", "md", FormatKind::kDocument,
      [](const WriterInput& in) {
-       const bool details = in.details != nullptr && in.details->Any();
        return Whole(WriteMarkdown(*in.document, *in.folder_style,
-                                  details ? DetailTable(*in.details).Headers()
-                                          : std::vector<std::string>{},
-                                  details && in.details->totals));
+                                  DetailHeaders(in), ShowsTotals(in)));
      }},
     {"odt", "the listing as OpenDocument Text", "OpenDocument Text (*.odt)",
      "odt", FormatKind::kDocument,

@@ -111,22 +111,6 @@ class LineWriter {
   bool at_start_ = true;
 };
 
-bool IsHeading(const Paragraph& paragraph, const CHARFORMAT& folder_style) {
-  if (paragraph.runs.empty()) return false;
-  for (const TextRun& run : paragraph.runs) {
-    if (!(run.format == folder_style)) return false;
-  }
-  return std::string_view(paragraph.runs.front().text)
-      .starts_with(kHeaderIndent);
-}
-
-bool IsBlank(const Paragraph& paragraph) {
-  for (const TextRun& run : paragraph.runs) {
-    if (!run.text.empty()) return false;
-  }
-  return true;
-}
-
 std::string_view EmphasisOf(const CHARFORMAT& format) {
   const bool bold = format.dwEffects & CFE_BOLD;
   const bool italic = format.dwEffects & CFE_ITALIC;
@@ -219,12 +203,6 @@ void AppendInline(std::string& out, std::string_view text, bool in_heading) {
   }
 }
 
-std::string LineOf(const Paragraph& paragraph) {
-  std::string line;
-  for (const TextRun& run : paragraph.runs) line += run.text;
-  return line;
-}
-
 // One folder's lines as a pipe table: the headings, the numbers' columns
 // aligned right, a line of totals in bold.
 void AppendTable(std::string& out, const std::vector<std::string>& lines,
@@ -295,9 +273,9 @@ std::string WriteMarkdownTables(const RichDocument& document,
     lines.clear();
   };
   for (const Paragraph& paragraph : document.paragraphs) {
-    if (IsBlank(paragraph)) continue;
-    const bool heading = IsHeading(paragraph, folder_style);
-    const std::string line = LineOf(paragraph);
+    if (IsBlankLine(paragraph)) continue;
+    const bool heading = IsFolderHeader(paragraph, folder_style);
+    const std::string line = LineText(paragraph);
     if (heading) {
       flush(false);
       separate();
@@ -334,21 +312,19 @@ std::string WriteMarkdown(const RichDocument& document,
                           const CHARFORMAT& folder_style,
                           const std::vector<std::string>& headers,
                           bool totals) {
-  for (const Paragraph& paragraph : document.paragraphs) {
-    if (!paragraph.tab_stops.empty()) {
-      return WriteMarkdownTables(document, folder_style, headers, totals);
-    }
+  if (HasTabStops(document)) {
+    return WriteMarkdownTables(document, folder_style, headers, totals);
   }
   std::string out;
   // Blocks are apart by one empty line; lines of one list follow each
   // other directly.
   enum class Last { kNothing, kList, kBlock } last = Last::kNothing;
   for (const Paragraph& paragraph : document.paragraphs) {
-    if (IsBlank(paragraph)) {
+    if (IsBlankLine(paragraph)) {
       if (last == Last::kList) last = Last::kBlock;
       continue;
     }
-    const bool heading = IsHeading(paragraph, folder_style);
+    const bool heading = IsFolderHeader(paragraph, folder_style);
     const bool same_list = last == Last::kList && !heading;
     if (last != Last::kNothing && !same_list) out += '\n';
     LineWriter line(out);

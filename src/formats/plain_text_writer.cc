@@ -39,7 +39,7 @@ void AppendLineText(std::string& out, std::string_view text, bool cells) {
   }
 }
 
-std::string LineText(const Paragraph& paragraph) {
+std::string ShownLine(const Paragraph& paragraph) {
   std::string text;
   const bool cells = !paragraph.tab_stops.empty();
   for (const TextRun& run : paragraph.runs) {
@@ -72,7 +72,7 @@ std::string WriteAlignedText(const RichDocument& document) {
   std::vector<std::string> lines;
   lines.reserve(document.paragraphs.size());
   for (const Paragraph& paragraph : document.paragraphs) {
-    lines.push_back(LineText(paragraph));
+    lines.push_back(ShownLine(paragraph));
   }
   // Every line of cells shares the columns; a line without a tab (a
   // folder's header) leaves them as they are.

@@ -1,9 +1,13 @@
 // A listing with every detail and totals, written in the formats that show
 // its columns, and read back by readers of their own: the cells line up
-// and no name turns into markup.
+// and no name turns into markup; the same names, order and totals as the
+// text form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -169,7 +173,7 @@ std::string Row(std::vector<std::string> cells) {
 }
 
 // Pandoc composes characters (NFC): the one name with a combining mark as
-// it reads it.
+// it reads it, for every reader alike.
 std::string Composed(std::string line) {
   const std::string decomposed = "e\xCC\x81";
   for (std::size_t at; (at = line.find(decomposed)) != std::string::npos;) {
@@ -202,10 +206,14 @@ std::vector<std::string> TextOutline(const std::string& text) {
 std::vector<std::string> TablesOutline(const std::vector<ReadTable>& tables) {
   std::vector<std::string> outline;
   for (const ReadTable& table : tables) {
-    if (!table.heading.empty()) outline.push_back("H " + table.heading);
+    if (!table.heading.empty()) {
+      outline.push_back("H " + Composed(table.heading));
+    }
     for (const ReadTable::Row& row : table.rows) {
       std::vector<std::string> cells;
-      for (const TableCell& cell : row.cells) cells.push_back(cell.text);
+      for (const TableCell& cell : row.cells) {
+        cells.push_back(Composed(cell.text));
+      }
       outline.push_back(Row(cells));
     }
   }
@@ -218,7 +226,8 @@ const std::set<std::string> kNumbers = {"Size", "Playing Time", "Bit Rate",
 // What every table of details holds, whatever wrote it: a heading per
 // column, the numbers' columns aligned right, no markup in a cell, and
 // its totals (the last row) alone in bold.
-void ExpectDetailTables(const std::vector<ReadTable>& tables) {
+void ExpectDetailTables(const std::vector<ReadTable>& tables,
+                        bool totals_in_foot = false) {
   ASSERT_EQ(tables.size(), 3u);  // two folders and the grand totals
   for (const ReadTable& table : tables) {
     ASSERT_EQ(table.headers.size(), 9u);
@@ -234,7 +243,11 @@ void ExpectDetailTables(const std::vector<ReadTable>& tables) {
         EXPECT_EQ(cell.right, kNumbers.contains(column));
         EXPECT_EQ(table.headers[c].right, kNumbers.contains(column));
         EXPECT_EQ(cell.markup, std::vector<std::string>{});
-        if (!cell.text.empty()) EXPECT_EQ(cell.strong, totals);
+        if (totals_in_foot) {
+          EXPECT_EQ(row.part == "tfoot", totals);
+        } else if (!cell.text.empty()) {
+          EXPECT_EQ(cell.strong, totals);
+        }
       }
     }
   }
@@ -263,6 +276,136 @@ TEST_F(AlignedDetails, MarkdownIsATablePerFolderThatRenderersReadBack) {
   EXPECT_TRUE(std::regex_search(
       markdown, std::regex(R"(\| \d{4}-\d\d-\d\d \d\d:\d\d \|)")))
       << markdown;
+}
+
+// A word of a PDF where pdftotext -bbox finds it, in points.
+struct Word {
+  double x_min = 0, x_max = 0;
+  std::string text;
+};
+
+// The words of each line of the PDF, in the order of the pages, top to
+// bottom, left to right.
+std::vector<std::vector<Word>> PdfLines(const std::string& pdf) {
+  std::vector<std::vector<Word>> lines;
+  const std::optional<std::string> boxes =
+      RunCommand({"pdftotext", "-bbox", pdf, "-"});
+  if (!boxes) return lines;
+  const std::regex word(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+  struct Placed {
+    int page;
+    double y;
+    Word word;
+  };
+  std::vector<Placed> placed;
+  int page = 0;
+  for (std::sregex_iterator it(boxes->begin(), boxes->end(), word), last;
+       it != last; ++it) {
+    if (!(*it)[1].matched) {
+      ++page;
+      continue;
+    }
+    std::string text = (*it)[4];
+    for (const auto& [entity, shown] :
+         {std::pair<std::string, std::string>{"&lt;", "<"},
+          {"&gt;", ">"},
+          {"&quot;", "\""},
+          {"&amp;", "&"}}) {
+      for (std::size_t at; (at = text.find(entity)) != std::string::npos;) {
+        text.replace(at, entity.size(), shown);
+      }
+    }
+    placed.push_back({page,
+                      std::stod((*it)[2]),
+                      {std::stod((*it)[1]), std::stod((*it)[3]), text}});
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) {
+                     if (a.page != b.page) return a.page < b.page;
+                     if (std::abs(a.y - b.y) > 1.5) return a.y < b.y;
+                     return a.word.x_min < b.word.x_min;
+                   });
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (i == 0 || placed[i].page != placed[i - 1].page ||
+        std::abs(placed[i].y - placed[i - 1].y) > 1.5) {
+      lines.emplace_back();
+    }
+    lines.back().push_back(placed[i].word);
+  }
+  return lines;
+}
+
+// Where the columns of sizes and playing times end and the dates begin,
+// in each table (a line starting "Name" begins the next): one edge each.
+// Returns how many of each it found.
+std::array<std::size_t, 3> ExpectColumnsLineUp(
+    const std::vector<std::vector<Word>>& lines) {
+  const std::regex number(R"(\d+(\.\d)?)"), unit("bytes?|kB|MB");
+  const std::regex date(R"(\d{4}-\d\d-\d\d)"), time(R"(\d+:\d\d)");
+  std::array<std::vector<double>, 3> edges;
+  std::array<std::size_t, 3> found = {0, 0, 0};
+  const auto check = [&] {
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+      if (edges[k].empty()) continue;
+      const auto [low, high] =
+          std::minmax_element(edges[k].begin(), edges[k].end());
+      EXPECT_LT(*high - *low, 0.6)
+          << "column " << k << " ends (or starts) " << *low << " to " << *high;
+      found[k] += edges[k].size();
+      edges[k].clear();
+    }
+  };
+  for (const std::vector<Word>& line : lines) {
+    if (line.front().text == "Name") check();
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const std::string& text = line[i].text;
+      const std::string& before = line[i - 1].text;
+      if (std::regex_match(text, unit) && std::regex_match(before, number)) {
+        edges[0].push_back(line[i].x_max);
+      } else if (std::regex_match(text, date)) {
+        edges[1].push_back(line[i].x_min);
+      } else if (std::regex_match(text, time) &&
+                 !std::regex_match(before, date)) {
+        edges[2].push_back(line[i].x_max);
+      }
+    }
+  }
+  check();
+  return found;
+}
+
+TEST_F(AlignedDetails, HtmlIsATablePerFolderInChromium) {
+  if (!HaveProgram("chromium") || !HaveProgram("pdftotext")) {
+    GTEST_SKIP() << "Chromium or pdftotext is not installed";
+  }
+  const std::string text = List({"--format", "text"});
+  const std::string html = List({"--format", "html"});
+  const std::string page = Save("listing.html", html);
+  EXPECT_NE(html.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(html.find("<title>Strings, Vol. 2</title>"), std::string::npos);
+  // The page as Chromium's parser built it.
+  const std::string work = tree_->Root() + "chromium";
+  std::filesystem::create_directories(work);
+  std::string error;
+  const std::optional<std::string> dom = RunCommand(
+      {"chromium", "--headless", "--disable-gpu", "--no-sandbox",
+       "--user-data-dir=" + work + "/profile", "--dump-dom", "file://" + page},
+      &error);
+  ASSERT_TRUE(dom) << error;
+  const std::vector<ReadTable> tables =
+      ReadTables("html", Save("dom.html", *dom), error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(TablesOutline(tables), TextOutline(text));
+  ExpectDetailTables(tables, true);
+  // And printed: the numbers end at one edge, the dates start at one, in
+  // each table, on Letter paper.
+  const std::string pdf = tree_->Root() + "listing.pdf";
+  ASSERT_TRUE(ChromiumPrint(page, pdf, work, error)) << error;
+  const std::array<std::size_t, 3> found = ExpectColumnsLineUp(PdfLines(pdf));
+  EXPECT_EQ(found[0], 5u + 3u);  // sizes: files and totals
+  EXPECT_EQ(found[1], 5u);       // dates
+  EXPECT_EQ(found[2], 3u + 3u);  // playing times
 }
 
 }  // namespace
