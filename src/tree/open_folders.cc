@@ -86,17 +86,38 @@ bool Visit(const TreeContext& ctx, TreeItem node) {
   return true;
 }
 
+// The program's paths are UTF-8 on every system; a std::filesystem path
+// made from narrow text takes it in the code page of the C library on
+// Windows, which made "Café" "CafÃ©".
+std::filesystem::path PathOf(const std::string& text) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(
+      reinterpret_cast<const char8_t*>(text.data()), text.size()));
+#else
+  return std::filesystem::path(text);
+#endif
+}
+
+std::string TextOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+#else
+  return path.string();
+#endif
+}
+
 }  // namespace
 
 std::string UnopenedReason(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::file_status status = fs::status(fs::path(path), error);
+  const fs::file_status status = fs::status(PathOf(path), error);
   if (status.type() == fs::file_type::not_found) return "does not exist";
   if (!error && status.type() != fs::file_type::directory) {
     return "is not a folder";
   }
-  if (!error) fs::directory_iterator(fs::path(path), error);
+  if (!error) fs::directory_iterator(PathOf(path), error);
   if (!error) return "cannot be read";
   return "cannot be read: " + error.message();
 }
@@ -105,11 +126,11 @@ std::string ResolveFolder(const std::string& folder) {
   namespace fs = std::filesystem;
   if (folder.empty()) return "";
   std::error_code error;
-  fs::path absolute = fs::absolute(fs::path(folder), error);
+  fs::path absolute = fs::absolute(PathOf(folder), error);
   if (error) return "";
-  std::string resolved = absolute.lexically_normal().string();
+  std::string resolved = TextOf(absolute.lexically_normal());
   // "a/b/" normalises to "a/b/"; the root keeps its separator.
-  std::string root = absolute.root_path().string();
+  std::string root = TextOf(absolute.root_path());
   while (
       resolved.size() > root.size() &&
       (resolved.back() == '/' ||

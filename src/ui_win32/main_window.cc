@@ -315,6 +315,7 @@ std::vector<std::string> DroppedFolders(HDROP drop) {
     std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
     path.resize(
         DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    if (path.empty()) continue;
     const DWORD attributes = GetFileAttributesW(path.c_str());
     // Files and anything else count for nothing.
     if (attributes == INVALID_FILE_ATTRIBUTES ||
