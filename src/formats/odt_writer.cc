@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string_view>
 
 #include "formats/display_text.h"
@@ -153,6 +154,27 @@ class ParagraphText {
   bool after_space_ = false;
 };
 
+// Twips as inches, "2.4097in".
+std::string Inches(std::int32_t twips) {
+  std::string digits =
+      std::to_string(static_cast<long long>(twips) * 10000 / 1440);
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+  digits.insert(digits.size() - 4, ".");
+  return digits + "in";
+}
+
+// A paragraph's tab stops as its style's, the same the RTF gives.
+std::string TabStopProperties(const std::vector<TabStop>& stops) {
+  std::string out = "<style:paragraph-properties><style:tab-stops>";
+  for (const TabStop& stop : stops) {
+    out += "<style:tab-stop style:position=\"" +
+           Inches(std::max(stop.position, 0)) + "\"";
+    if (stop.align_right) out += " style:type=\"right\"";
+    out += "/>";
+  }
+  return out + "</style:tab-stops></style:paragraph-properties>";
+}
+
 std::string Content(const RichDocument& document) {
   FormatTable formats = CollectFormats(document);
   const CHARFORMAT* empty_format = EmptyParagraphFormat(document);
@@ -198,13 +220,29 @@ std::string Content(const RichDocument& document) {
     out += "<style:style style:name=\"T" + std::to_string(i) +
            "\" style:family=\"text\">" + properties + "</style:style>";
   }
-  out += "</office:automatic-styles>\n<office:body><office:text>\n";
-
+  // A paragraph with tab stops takes a style of its format and stops:
+  // "P<format>S<stops>".
+  std::vector<std::vector<TabStop>> stop_sets;
+  std::vector<std::pair<std::size_t, std::size_t>> stopped_styles;
+  std::string paragraphs;
   for (const Paragraph& paragraph : document.paragraphs) {
     const CHARFORMAT* own =
         paragraph.runs.empty() ? empty_format : &paragraph.runs.front().format;
     const std::size_t own_index = own ? formats.IndexOf(*own) : SIZE_MAX;
-    if (own) {
+    std::string& out = paragraphs;  // after the styles it names
+    if (own && !paragraph.tab_stops.empty()) {
+      const auto set =
+          std::find(stop_sets.begin(), stop_sets.end(), paragraph.tab_stops);
+      const std::size_t k = static_cast<std::size_t>(set - stop_sets.begin());
+      if (set == stop_sets.end()) stop_sets.push_back(paragraph.tab_stops);
+      const std::pair<std::size_t, std::size_t> style{own_index, k};
+      if (std::find(stopped_styles.begin(), stopped_styles.end(), style) ==
+          stopped_styles.end()) {
+        stopped_styles.push_back(style);
+      }
+      out += "<text:p text:style-name=\"P" + std::to_string(own_index) + "S" +
+             std::to_string(k) + "\">";
+    } else if (own) {
       out += "<text:p text:style-name=\"P" + std::to_string(own_index) + "\">";
     } else {
       out += "<text:p>";
@@ -227,6 +265,15 @@ std::string Content(const RichDocument& document) {
     text.FlushSpaces();
     out += "</text:p>\n";
   }
+  for (const auto& [format, k] : stopped_styles) {
+    out += "<style:style style:name=\"P" + std::to_string(format) + "S" +
+           std::to_string(k) + "\" style:family=\"paragraph\">" +
+           TabStopProperties(stop_sets[k]) +
+           TextProperties(formats.Formats()[format], face_of[format]) +
+           "</style:style>";
+  }
+  out += "</office:automatic-styles>\n<office:body><office:text>\n";
+  out += paragraphs;
   out += "</office:text></office:body></office:document-content>\n";
   return out;
 }

@@ -339,12 +339,19 @@ std::vector<std::vector<Word>> PdfLines(const std::string& pdf) {
 // Where the columns of sizes and playing times end and the dates begin,
 // in each table (a line starting "Name" begins the next): one edge each.
 // Returns how many of each it found.
+// `first_edges` gets each column's first edge, from the text's left edge.
 std::array<std::size_t, 3> ExpectColumnsLineUp(
-    const std::vector<std::vector<Word>>& lines) {
+    const std::vector<std::vector<Word>>& lines,
+    std::array<double, 3>* first_edges = nullptr) {
   const std::regex number(R"(\d+(\.\d)?)"), unit("bytes?|kB|MB");
   const std::regex date(R"(\d{4}-\d\d-\d\d)"), time(R"(\d+:\d\d)");
   std::array<std::vector<double>, 3> edges;
   std::array<std::size_t, 3> found = {0, 0, 0};
+  // From the left edge of the text, whatever the page's margins.
+  double left = lines.empty() ? 0 : lines.front().front().x_min;
+  for (const std::vector<Word>& line : lines) {
+    left = std::min(left, line.front().x_min);
+  }
   const auto check = [&] {
     for (std::size_t k = 0; k < edges.size(); ++k) {
       if (edges[k].empty()) continue;
@@ -352,6 +359,9 @@ std::array<std::size_t, 3> ExpectColumnsLineUp(
           std::minmax_element(edges[k].begin(), edges[k].end());
       EXPECT_LT(*high - *low, 0.6)
           << "column " << k << " ends (or starts) " << *low << " to " << *high;
+      if (first_edges != nullptr && found[k] == 0) {
+        (*first_edges)[k] = edges[k].front() - left;
+      }
       found[k] += edges[k].size();
       edges[k].clear();
     }
@@ -406,6 +416,43 @@ TEST_F(AlignedDetails, HtmlIsATablePerFolderInChromium) {
   EXPECT_EQ(found[0], 5u + 3u);  // sizes: files and totals
   EXPECT_EQ(found[1], 5u);       // dates
   EXPECT_EQ(found[2], 3u + 3u);  // playing times
+}
+
+// A document as LibreOffice lays it out: its PDF of the file, with a
+// profile of its own.
+std::string LibreOfficePdf(const std::string& file, const std::string& work) {
+  const std::filesystem::path out =
+      std::filesystem::path(work) / std::filesystem::path(file).extension();
+  std::filesystem::create_directories(out);
+  RunCommand({"soffice", "--headless", "--norestore",
+              "-env:UserInstallation=file://" + work + "/profile",
+              "--convert-to", "pdf", "--outdir", out.string(), file});
+  return (out / std::filesystem::path(file).stem()).string() + ".pdf";
+}
+
+TEST_F(AlignedDetails, OdtHasTheTabStopsOfTheRtfInLibreOffice) {
+  if (!HaveProgram("soffice") || !HaveProgram("pdftotext")) {
+    GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+  }
+  // Details that fit the width of the paper.
+  const std::vector<std::string> fit = {"--details", "size,date,duration"};
+  std::vector<std::string> odt = fit, rtf = fit;
+  odt.insert(odt.end(), {"--format", "odt"});
+  rtf.insert(rtf.end(), {"--format", "rtf"});
+  const std::string work = tree_->Root() + "libreoffice";
+  std::array<double, 3> odt_edges{}, rtf_edges{};
+  const std::array<std::size_t, 3> odt_found = ExpectColumnsLineUp(
+      PdfLines(LibreOfficePdf(Save("listing.odt", List(odt)), work)),
+      &odt_edges);
+  const std::array<std::size_t, 3> rtf_found = ExpectColumnsLineUp(
+      PdfLines(LibreOfficePdf(Save("listing.rtf", List(rtf)), work)),
+      &rtf_edges);
+  const std::array<std::size_t, 3> all = {5 + 3, 5, 3 + 3};
+  EXPECT_EQ(odt_found, all);
+  EXPECT_EQ(rtf_found, all);
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    EXPECT_NEAR(odt_edges[k], rtf_edges[k], 0.6) << "column " << k;
+  }
 }
 
 }  // namespace
