@@ -96,6 +96,28 @@ TEST(OnATerminal, NamesAndTagsCannotDriveIt) {
   EXPECT_NE(piped.out.find("\nb\x1b[2J\x1b[Hc\t\n"), std::string::npos);
 }
 
+// A find's names too: escaped on a terminal, their bytes in a pipe.
+TEST(OnATerminal, FoundNamesCannotDriveIt) {
+  TempTree tree;
+  tree.MakeFile("disc/a\x1b]0;PWNED\x07z.mp3");
+  const std::string db = tree.Root() + "catalogs.db";
+  ASSERT_EQ(RunList({"--catalogs", db, "catalog", "add", tree.Root() + "disc"})
+                .exit_code,
+            0);
+  Terminal terminal("'" + ListProgram() + "' --catalogs " + ShellQuote(db) +
+                        " catalog find PWNED",
+                    tree.Root(), 160);
+  ASSERT_TRUE(terminal.started()) << "tmux cannot start here";
+  const std::string screen = terminal.Finished();
+  // The tab drawn as spaces.
+  EXPECT_NE(screen.find("  a\\x1b]0;PWNED\\x07z.mp3\n"), std::string::npos)
+      << screen;
+  EXPECT_EQ(terminal.Title().find("PWNED"), std::string::npos);
+  const RunResult piped =
+      RunList({"--catalogs", db, "catalog", "find", "PWNED"});
+  EXPECT_NE(piped.out.find("\ta\x1b]0;PWNED\x07z.mp3\n"), std::string::npos);
+}
+
 // Every line drawn fits the width, so the terminal never wraps it and the
 // line cleared at the end leaves nothing behind; a long path shows its end.
 TEST(OnATerminal, TheProgressLineFitsItsWidth) {
