@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
       tabulon::MakeNativeAudioTagReader();
   tabulon::ui::MainWindow window(*file_system, *key_store);
   window.app().audio_tags = audio_tags.get();
+  window.UseSettingsFolder(tabulon::SettingsFolder());
 
   // A termination request closes the window like its close button does,
   // so the program ends the usual way, with exit code 0.

@@ -28,6 +28,8 @@ enum Command : std::uint32_t {
   kCmdPrintPreview = 30,
   kCmdPageSetup = 31,
   kCmdDetails = 40,
+  // File > Presets; the window runs it, DispatchCommand does nothing.
+  kCmdPresets = 41,
 };
 
 // The whole WM_COMMAND word; numbers outside the table do nothing.

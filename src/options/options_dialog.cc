@@ -75,6 +75,9 @@ void OptionsDialog::OnInitDialog(DialogControls& controls) {
   controls.SetCheck(kIncludeHiddenFoldersBox, ctx_.walk.IncludeHiddenFolders
                                                   ? BST_CHECKED
                                                   : BST_UNCHECKED);
+  controls.SetCheck(kRememberSettingsBox, ctx_.options_dialog.RememberSettings
+                                              ? BST_CHECKED
+                                              : BST_UNCHECKED);
   std::int32_t saved = ctx_.options.SavedIndex;
   controls.SetCurSel(kExtensionBox, saved);
   if (std::optional<std::string> entry =
@@ -185,6 +188,8 @@ void OptionsDialog::Ok(DialogControls& controls) {
   ctx_.walk.MaxDepth = std::max(controls.GetCurSel(kLevelsBox), 0);
   ctx_.walk.IncludeHiddenFolders =
       controls.GetCheck(kIncludeHiddenFoldersBox) == BST_CHECKED;
+  ctx_.options_dialog.RememberSettings =
+      controls.GetCheck(kRememberSettingsBox) == BST_CHECKED;
   controls.UnregisterHotKey(kCloseHotKey);
   controls.UnregisterHotKey(kOkHotKey);
   controls.EndDialog(1);

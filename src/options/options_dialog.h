@@ -37,6 +37,8 @@ enum OptionsControl : int {
   kLevelsBox = 1016,
   kSkipFoldersBox = 1017,
   kIncludeHiddenFoldersBox = 1018,
+  // After every other control: "Remember settings between runs".
+  kRememberSettingsBox = 1019,
 };
 
 // The choices of the Levels box: "all", then 1 to kLevelChoices levels; an

@@ -135,6 +135,14 @@ void SaveListingAs(const SaveContext& ctx) {
   }
   request.filter_index = 1;
   request.default_extension = "rtf";
+  for (std::size_t i = 0; i < SaveFilters().size(); ++i) {
+    const Format* format = SaveFilters()[i].format;
+    if (!ctx.save.Format.empty() && format->name == ctx.save.Format) {
+      request.filter_index = static_cast<int>(i) + 1;
+      request.default_extension = std::string(format->extension);
+      break;
+    }
+  }
   std::optional<std::string> chosen = ctx.dialogs.GetSaveFileName(request);
   if (!chosen || chosen->empty()) return;
   // A filter the dialog did not report is taken as the first.

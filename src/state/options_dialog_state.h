@@ -8,6 +8,8 @@ namespace tabulon {
 
 struct OptionsDialogState {
   std::int32_t TypedEntryPending = 0;
+  // "Remember settings between runs": off, and nothing is kept.
+  std::int32_t RememberSettings = 0;
 };
 
 }  // namespace tabulon

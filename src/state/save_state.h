@@ -11,6 +11,9 @@ struct SaveState {
   // created. Empty at first, and the dialog then opens in the user's
   // documents folder.
   std::string LastSaveFolder;
+  // The --format name of the filter the dialog shows first, as a preset
+  // chose it; empty: the first filter.
+  std::string Format;
 };
 
 }  // namespace tabulon

@@ -22,9 +22,11 @@
 
 #include "app/commands.h"
 #include "app/tree_interaction.h"
+#include "settings/settings_store.h"
 #include "tree/open_folders.h"
 #include "ui/find_window.h"
 #include "ui/pictures.h"
+#include "ui/presets_dialog.h"
 
 namespace tabulon::ui {
 
@@ -155,7 +157,8 @@ void MainWindow::BuildMenus() {
          QKeySequence(Qt::CTRL | Qt::Key_P)},
         {kCmdPrintPreview, "Print Pre&view", kPicturePrintPreview,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-        {kCmdPageSetup, "Page Set&up...", kPicturePageSetup}}},
+        {kCmdPageSetup, "Page Set&up...", kPicturePageSetup},
+        {kCmdPresets, "Pre&sets...", kPictureOptions}}},
       {"&View",
        {{kCmdItemFont, "&Item Font", kPictureFont},
         {kCmdFolderFont, "&Folder Font", kPictureFont},
@@ -231,13 +234,33 @@ bool MainWindow::MayClose() {
   }
 }
 
+void MainWindow::UseSettingsFolder(const std::string& folder) {
+  settings_folder_ = folder;
+  settings_ = std::make_unique<SettingsSession>(SettingsPath(folder));
+  std::string told;
+  for (const std::string& message : settings_->Load(*app_)) {
+    told += (told.empty() ? "" : "\n") + message;
+  }
+  if (!told.empty()) app_->dialogs.ShowError(kProgramName, told);
+}
+
+void MainWindow::SaveSettings() {
+  if (!settings_) return;
+  if (std::optional<std::string> error = settings_->Save(*app_)) {
+    app_->dialogs.ShowError(kProgramName,
+                            "The settings could not be kept: " + *error);
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   // During a walk the walk stops at its next folder and the program ends:
   // the walk's rebuild replaces any hand edits anyway.
   if (progress_->Busy()) {
     progress_->RequestQuit();
+    SaveSettings();
     QMainWindow::closeEvent(event);
   } else if (MayClose()) {
+    SaveSettings();
     event->accept();
   } else {
     event->ignore();
@@ -304,7 +327,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::Dispatch(std::uint32_t command) {
-  DispatchCommand(*app_, command);
+  if (command == kCmdPresets) {
+    PresetsDialog dialog(*app_, PresetsFolder(settings_folder_), this);
+    dialog.exec();
+  } else {
+    DispatchCommand(*app_, command);
+  }
   // A closed dialog hands the keyboard back to the window: without a window
   // manager nobody else does, and the menus' Alt keys would go nowhere.
   if (isVisible() && QApplication::activeModalWidget() == nullptr) {

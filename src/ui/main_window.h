@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/commands.h"
 #include "app/window_layout.h"
 #include "qt_listing/listing_pane.h"
+#include "settings/settings_store.h"
 #include "state/app.h"
 #include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
@@ -52,6 +54,11 @@ class MainWindow : public QMainWindow {
   // request must.
   void CloseWithoutAsking();
 
+  // Reads the settings file of `folder` (SettingsFolder() for the user's),
+  // keeps it at close, and keeps File > Presets in its presets folder.
+  // Without it nothing is read or kept, and presets live in the user's.
+  void UseSettingsFolder(const std::string& folder);
+
  protected:
   // Asks first about hand edits not saved; during a walk, the walk stops
   // at its next folder and the program ends.
@@ -68,6 +75,7 @@ class MainWindow : public QMainWindow {
   // Whether the window may close: asks first when the listing holds hand
   // edits that were not saved.
   bool MayClose();
+  void SaveSettings();
   void ApplyPaneRects(const PaneRects& rects);
   void OnClientResized(int width, int height);
   void OnGapPressed();
@@ -82,6 +90,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<App> app_;
   SplitterState splitter_;
   bool ask_before_closing_ = true;
+  std::string settings_folder_ = SettingsFolder();
+  std::unique_ptr<SettingsSession> settings_;
 };
 
 }  // namespace tabulon::ui

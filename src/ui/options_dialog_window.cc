@@ -293,9 +293,22 @@ QGridLayout* OptionsDialogWindow::MakeFolderWalkBoxes(
   rows->addItem(new QSpacerItem(units.dx(12), 0), 1, 2);
   rows->addWidget(hidden, 1, 3);
   rows->setColumnStretch(3, 1);
+
+  // Last of all, as it is about every choice of the program, not a listing.
+  auto* remember = new QCheckBox("&Remember settings between runs", this);
+  remember->setObjectName(QString::number(kRememberSettingsBox));
+  remember->setToolTip(
+      "Start with the options, fonts, details, page setup and save folder "
+      "chosen last; off, every start is with the defaults.");
+  checks_[kRememberSettingsBox] = remember;
+  connect(remember, &QCheckBox::clicked, this,
+          [this] { Send(kRememberSettingsBox, BN_CLICKED); });
+  rows->addWidget(remember, 2, 0, 1, 4);
+
   tab_order_.push_back(skip_folders_);
   tab_order_.push_back(levels_);
   tab_order_.push_back(hidden);
+  tab_order_.push_back(remember);
   return rows;
 }
 

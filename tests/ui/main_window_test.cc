@@ -211,8 +211,8 @@ TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
   EXPECT_EQ(menus, (Texts{"&File", "&View", "&Help"}));
   EXPECT_EQ(items,
             (Texts{"&Save As", "&Print", "Print Pre&view", "Page Set&up...",
-                   "&Find...", "&Item Font", "&Folder Font", "&Options...",
-                   "&Details...", "&Help", "&About"}));
+                   "Pre&sets...", "&Find...", "&Item Font", "&Folder Font",
+                   "&Options...", "&Details...", "&Help", "&About"}));
 }
 
 TEST_F(MainWindowTest, HelpAndAboutShowABoxNamingTheProgram) {

@@ -174,6 +174,7 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
         {kSkipFoldersBox, nullptr},
         {kLevelsBox, nullptr},
         {kIncludeHiddenFoldersBox, "Include hidden folders"},
+        {kRememberSettingsBox, "&Remember settings between runs"},
     };
     std::vector<QWidget*> widgets;
     for (const auto& c : controls) {
