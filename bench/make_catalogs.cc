@@ -64,15 +64,15 @@ int main(int argc, char** argv) {
         tabulon::ScannedFolder folder{album, tabulon::FolderState::kRead, {}};
         std::fprintf(paths, "%s%s\n", scan.root.c_str(), album);
         for (int t = 1; t <= 10; ++t, ++track_number) {
-          std::string title = std::to_string(t) + " " +
-                              kWords[next() % 20] + " " + kWords[next() % 20];
+          std::string title = std::to_string(t) + " " + kWords[next() % 20] +
+                              " " + kWords[next() % 20];
           if (next() % 1000 == 0) title += " Moonlight";
           if (next() % 10 == 0) title += " Love";
           if (track_number % (files / 5) == 7) title += " Qzxvkj";
           title += ".mp3";
-          folder.files.push_back(
-              {title, 4000000 + next() % 4000000,
-               1700000000LL * 1000000000 + next(), std::nullopt});
+          folder.files.push_back({title, 4000000 + next() % 4000000,
+                                  1700000000LL * 1000000000 + next(),
+                                  std::nullopt});
           std::fprintf(paths, "%s%s%s\n", scan.root.c_str(), album,
                        title.c_str());
         }
