@@ -105,7 +105,14 @@ void RunJob(const PrintContext& ctx, PrintSurface& surface,
   std::optional<Rect> page_rect = ComputePageRect(surface);
   if (!page_rect) return;
 
-  surface.StartDoc(kDocName);
+  // Pages with a heading carry it as their title too (a PDF's, the job's).
+  std::string doc_name = kDocName;
+  if (ctx.page_setup.heading) {
+    doc_name = ctx.page_setup.title.empty() ? FirstListedFolderName(ctx)
+                                            : ctx.page_setup.title;
+    if (doc_name.empty()) doc_name = kDocName;
+  }
+  surface.StartDoc(doc_name);
   const bool printed = PrintPages(ctx, surface, *page_rect, selection_chosen);
   if (!printed) surface.AbortDoc();
   ctx.listing.FreeRenderCache();

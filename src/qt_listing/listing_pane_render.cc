@@ -129,6 +129,13 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
   cursor.setBlockFormat(first.blockFormat());
   cursor.insertFragment(range.selection());
 
+  // Letters, not ligatures, so that a PDF's text is found and copied as
+  // typed ("files", not "ﬁles").
+  QTextCursor whole(&copy);
+  whole.select(QTextCursor::Document);
+  QTextCharFormat unshaped;
+  unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+  whole.mergeCharFormat(unshaped);
   copy.setDocumentMargin(0);
   // On paper a long name wraps at the margin instead of running off it.
   QTextOption option = copy.defaultTextOption();

@@ -98,6 +98,8 @@ QFont FontOf(const CHARFORMAT& format) {
   font.setItalic(format.dwEffects & CFE_ITALIC);
   font.setUnderline(format.dwEffects & CFE_UNDERLINE);
   font.setStrikeOut(format.dwEffects & CFE_STRIKEOUT);
+  // No ligatures in the PDF's text, as in the listing's.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 

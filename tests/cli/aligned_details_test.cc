@@ -455,5 +455,41 @@ TEST_F(AlignedDetails, OdtHasTheTabStopsOfTheRtfInLibreOffice) {
   }
 }
 
+// The PDF's text is the letters typed, never a ligature, so that a search
+// for "files" finds it; and a heading is the document's title.
+TEST(PdfText, HoldsLettersNotLigaturesAndTheHeadingAsTitle) {
+  if (!HaveProgram("pdftotext") || !HaveProgram("pdfinfo")) {
+    GTEST_SKIP() << "poppler-utils is not installed";
+  }
+  TempTree tree;
+  tree.MakeDir("Office");
+  for (const char* name : {"Office waffle flow.mp3", "fifty files.mp3"}) {
+    tree.MakeFile(std::string("Office/") + name, "x");
+  }
+  const std::string pdf = tree.Root() + "listing.pdf";
+  for (const bool heading : {false, true}) {
+    std::vector<std::string> args = {"--totals", "--format", "pdf", "-o", pdf};
+    if (heading) args.insert(args.end(), {"--heading", "Office fluff"});
+    args.push_back("Office");
+    const RunResult result = RunList(args, tree.Root());
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::optional<std::string> text =
+        RunCommand({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_TRUE(text);
+    for (const char* typed : {"Office waffle flow", "fifty files", "2 files"}) {
+      EXPECT_NE(text->find(typed), std::string::npos) << typed << "\n" << *text;
+    }
+    const std::optional<std::string> info = RunCommand({"pdfinfo", pdf});
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(std::regex_search(
+        *info,
+        std::regex(heading ? "Title: +Office fluff\n" : "Title: +Tabulon\n")))
+        << *info;
+    if (heading) {
+      EXPECT_NE(text->find("Office fluff"), std::string::npos) << *text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::testing
