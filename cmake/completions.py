@@ -9,8 +9,9 @@ the options as they are added:
 - the values an option takes are a section headed "Title (--name):", one
   "  value   text" line each, up to the next blank line; a heading
   "Title (--name, separated by commas):" makes the value a list of them;
-- FILE completes file names, FOLDER and DIR folder names; any other value
-  without such a section completes nothing.
+- FILE completes file names, FOLDER and DIR folder names, PRESET the names
+  of the presets saved in $XDG_CONFIG_HOME/Velmont/presets and file names;
+  any other value without such a section completes nothing.
 
 Folders are completed for the arguments that are not options. A section
 headed "Title (PROGRAM WORD COMMAND):" names commands that follow WORD as
@@ -58,6 +59,8 @@ class Option:
             return "file"
         if self.value in ("FOLDER", "DIR"):
             return "folder"
+        if self.value == "PRESET":
+            return "preset"
         return "text"
 
 
@@ -117,6 +120,10 @@ def parse_commands(text):
     return word, commands
 
 
+# Where the window keeps its presets, one NAME.ini each.
+PRESETS_SH = '"${XDG_CONFIG_HOME:-$HOME/.config}/Velmont/presets"'
+
+
 def function_name(program):
     return "_" + re.sub(r"[^A-Za-z0-9]", "_", program)
 
@@ -131,7 +138,7 @@ def bash(program, options, word=None, commands=()):
         "",
         '    case "$prev" in',
     ]
-    for kind in ("choice", "list", "file", "folder", "text"):
+    for kind in ("choice", "list", "file", "folder", "preset", "text"):
         for option in options:
             if option.kind() != kind:
                 continue
@@ -151,6 +158,12 @@ def bash(program, options, word=None, commands=()):
                 action = "_filedir"
             elif kind == "folder":
                 action = "_filedir -d"
+            elif kind == "preset":
+                # The saved presets' names, then files; names may hold spaces.
+                action = ("local IFS=$'\\n'; "
+                          f"COMPREPLY=($(cd {PRESETS_SH} 2>/dev/null && "
+                          "compgen -G \"$cur*.ini\" | sed 's/\\.ini$//')); "
+                          "_filedir")
             else:
                 action = ":"
             lines.append(f"        {pattern}) {action}; return ;;")
@@ -191,7 +204,14 @@ def zsh_text(text):
 
 
 def zsh(program, options, word=None, commands=()):
-    lines = [f"#compdef {program}", f"# zsh completion for {program}, made from its --help.", "", "_arguments -s -S \\"]
+    lines = [f"#compdef {program}", f"# zsh completion for {program}, made from its --help.", ""]
+    if any(option.kind() == "preset" for option in options):
+        # The saved presets' names, then files.
+        lines += [f"{function_name(program)}_presets() {{",
+                  "  compadd -- ${XDG_CONFIG_HOME:-$HOME/.config}/Velmont/presets/*.ini(N:t:r)",
+                  "  _files",
+                  "}", ""]
+    lines += ["_arguments -s -S \\"]
     for option in options:
         text = zsh_text(option.summary())
         kind = option.kind()
@@ -208,6 +228,8 @@ def zsh(program, options, word=None, commands=()):
                 action = ":file:_files"
             elif kind == "folder":
                 action = ":folder:_files -/"
+            elif kind == "preset":
+                action = ":preset:" + function_name(program) + "_presets"
             else:
                 action = ":" + option.value.lower() + ": "
             suffixes = ("+", "=")
@@ -273,6 +295,10 @@ def fish(program, options, word=None, commands=()):
             parts += ["-r", "-F"]
         elif kind == "folder":
             parts += ["-x", "-a", "'(__fish_complete_directories)'"]
+        elif kind == "preset":
+            presets = "(set -q XDG_CONFIG_HOME; and echo $XDG_CONFIG_HOME; or echo $HOME/.config)/Velmont/presets"
+            parts += ["-r", "-F", "-a",
+                      fish_text(f"(string replace -ar '^.*/|\\.ini$' '' -- {presets}/*.ini)")]
         elif kind == "text":
             parts += ["-x"]
         if option.text:

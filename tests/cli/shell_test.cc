@@ -262,6 +262,24 @@ TEST_F(ShellTest, ZshCompletesOptionsFormatsAndFolders) {
 
 // The generator on a help text of its own: a value that is a list of
 // choices, and choices whose text goes on over two lines.
+// --preset offers the presets saved in the window, names with spaces
+// whole, and files beside them.
+TEST_F(ShellTest, PresetCompletesSavedPresetsAndFiles) {
+  tree_.Make({"config/Velmont/presets/CD insert.ini",
+              "config/Velmont/presets/Rock.ini", "Cfile.ini"});
+  const std::string cwd = tree_.Root();
+  ASSERT_EQ(setenv("XDG_CONFIG_HOME", (cwd + "config").c_str(), 1), 0);
+  EXPECT_EQ(BashComplete("tabulon-list", "tabulon-list --preset C", cwd),
+            (Words{"CD insert", "Cfile.ini"}));
+  EXPECT_EQ(FishComplete("tabulon-list", "tabulon-list --preset C", cwd),
+            (Words{"CD insert", "Cfile.ini"}));
+  const Words zsh = ZshComplete("tabulon-list --preset C", cwd);
+  EXPECT_NE(std::find(zsh.begin(), zsh.end(), "CD\\ insert"), zsh.end());
+  EXPECT_NE(std::find(zsh.begin(), zsh.end(), "Cfile.ini"), zsh.end());
+  EXPECT_EQ(std::find(zsh.begin(), zsh.end(), "Rock"), zsh.end());
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(ShellTest, AListOfChoicesCompletesAfterEachComma) {
   tree_.MakeFile("fake", R"(#!/bin/sh
 cat <<'HELP'

@@ -128,7 +128,8 @@ def check_command(page, words):
         return
     program = os.path.basename(words[0]) if words[0].startswith("build/") else words[0]
     for i, word in enumerate(words):
-        if word == "--preset" and i + 1 < len(words):
+        # tabulon-list's --preset names a preset of its own, not CMake's.
+        if word == "--preset" and i + 1 < len(words) and "tabulon-list" not in words:
             kind = ("buildPresets" if "--build" in words else
                     "testPresets" if program == "ctest" else "configurePresets")
             if words[i + 1] not in PRESETS[kind]:
