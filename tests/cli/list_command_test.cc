@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -701,6 +702,10 @@ TEST_F(MusicTree, AFailedSyncOrCloseKeepsTheOldFile) {
   const std::string out = tree_.Root() + "out.txt";
   const auto traced = [&](const std::vector<std::string>& strace_args) {
     RunRequest request{"strace", {"-f", "-qq"}, tree_.Root(), "", {}};
+    // LeakSanitizer cannot work under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    request.set_env = {
+        {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
     request.args.insert(request.args.end(), strace_args.begin(),
                         strace_args.end());
     for (const char* arg : {"-o", "out.txt", "Music/Jazz"}) {
