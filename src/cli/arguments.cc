@@ -87,7 +87,7 @@ std::optional<std::string> ParseDetails(std::string_view list,
 }
 
 bool IsLayoutOption(std::string_view name) {
-  return name == "--columns" || name == "--heading";
+  return name == "--columns" || name == "--heading" || name == "--paper";
 }
 
 // Every option, with its short letter where it has one.
@@ -127,6 +127,7 @@ constexpr OptionName kOptions[] = {
     {"columns", 0, true},
     {"heading", 0, true},
     {"page-numbers", 0, false},
+    {"paper", 0, true},
     {"output", 'o', true},
     {"help", 'h', false},
     {"version", 0, false},
@@ -166,6 +167,11 @@ std::optional<std::string> ApplyLayoutOption(std::string_view name,
   if (name == "--heading") {
     invocation.page_setup.heading = true;
     invocation.page_setup.title = value;
+  } else if (name == "--paper") {
+    if (value != "a4" && value != "letter") {
+      return "the paper must be a4 or letter, not " + Quoted(value);
+    }
+    invocation.paper = value;
   } else if (value == "1" || value == "2" || value == "3") {
     invocation.page_setup.columns = value[0] - '0';
   } else {
@@ -347,7 +353,7 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
     return "--align needs --format text";
   }
   if (layout_given && !invocation.pdf) {
-    return "--columns, --heading and --page-numbers need --format pdf";
+    return "--columns, --heading, --page-numbers and --paper need --format pdf";
   }
   return std::nullopt;
 }
@@ -542,6 +548,8 @@ Output:
       --heading TEXT           pdf: TEXT and the date at the top of each page;
                                an empty TEXT: the first FOLDER's name
       --page-numbers           pdf: "Page N of M" at the foot of each page
+      --paper PAPER            pdf: a4 or letter (default: the locale's, letter
+                               for the United States, else a4)
   -o, --output FILE            write to FILE, replacing it only once the whole
                                listing is written ('-': standard output)
 

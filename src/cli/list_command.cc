@@ -150,7 +150,10 @@ int RunPdf(const Invocation& invocation, const Output& output, FileSystem& fs,
   // The print dialog's answer: a PDF printer, the whole listing.
   dialogs.print_dialog = [&]() -> std::optional<PrintChoice> {
     PrintChoice choice;
-    choice.surface = ui::QtPrintSurface::ForPdf(pdf_path);
+    choice.surface = ui::QtPrintSurface::ForPdf(
+        pdf_path, invocation.paper == "a4"       ? QPageSize(QPageSize::A4)
+                  : invocation.paper == "letter" ? QPageSize(QPageSize::Letter)
+                                                 : ui::LocalePaper());
     return choice;
   };
   PrintListing(app);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -18,11 +19,19 @@ QtPrintSurface::QtPrintSurface(std::unique_ptr<QPrinter> printer)
 
 QtPrintSurface::QtPrintSurface(QPrinter& printer) : printer_(&printer) {}
 
-std::unique_ptr<QtPrintSurface> QtPrintSurface::ForPdf(const QString& path) {
+QPageSize LocalePaper() {
+  return QPageSize(QLocale::system().measurementSystem() ==
+                           QLocale::ImperialUSSystem
+                       ? QPageSize::Letter
+                       : QPageSize::A4);
+}
+
+std::unique_ptr<QtPrintSurface> QtPrintSurface::ForPdf(const QString& path,
+                                                       const QPageSize& paper) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
   printer->setOutputFileName(path);
-  printer->setPageSize(QPageSize(QPageSize::A4));
+  printer->setPageSize(paper);
   return std::make_unique<QtPrintSurface>(std::move(printer));
 }
 

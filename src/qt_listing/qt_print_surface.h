@@ -3,6 +3,7 @@
 #ifndef TABULON_QT_LISTING_QT_PRINT_SURFACE_H_
 #define TABULON_QT_LISTING_QT_PRINT_SURFACE_H_
 
+#include <QPageSize>
 #include <QPainter>
 #include <QString>
 #include <memory>
@@ -14,14 +15,19 @@ class QPrinter;
 
 namespace tabulon::ui {
 
+// The paper of the user's locale: Letter where the measures are those of
+// the United States, A4 elsewhere.
+QPageSize LocalePaper();
+
 class QtPrintSurface : public PrintSurface {
  public:
   // Takes over a printer set up by the print dialog.
   explicit QtPrintSurface(std::unique_ptr<QPrinter> printer);
   // Draws on a printer that stays its owner's, such as a preview's.
   explicit QtPrintSurface(QPrinter& printer);
-  // Prints into a PDF file on A4 paper.
-  static std::unique_ptr<QtPrintSurface> ForPdf(const QString& path);
+  // Prints into a PDF file on that paper.
+  static std::unique_ptr<QtPrintSurface> ForPdf(
+      const QString& path, const QPageSize& paper = QPageSize(QPageSize::A4));
   // Prints on the named printer of the system with its defaults.
   static std::unique_ptr<QtPrintSurface> ForPrinter(const QString& name);
   ~QtPrintSurface() override;

@@ -491,5 +491,41 @@ TEST(PdfText, HoldsLettersNotLigaturesAndTheHeadingAsTitle) {
   }
 }
 
+// The PDF's paper: the locale's (Letter in the United States, A4
+// elsewhere), or the one chosen with --paper.
+TEST(PdfPaper, IsTheLocalesUnlessChosen) {
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  TempTree tree;
+  tree.MakeFile("Album/song.mp3", "x");
+  const struct {
+    const char* locale;
+    const char* paper;  // "": none chosen
+    const char* size;   // as pdfinfo names it
+  } cases[] = {
+      {"en_US.UTF-8", "", "(letter)"},
+      {"de_DE.UTF-8", "", "(A4)"},
+      {"C.UTF-8", "", "(A4)"},
+      {"en_US.UTF-8", "a4", "(A4)"},
+      {"de_DE.UTF-8", "letter", "(letter)"},
+  };
+  const std::string pdf = tree.Root() + "listing.pdf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.paper);
+    std::vector<std::string> args = {"--format", "pdf", "-o", pdf};
+    if (*c.paper) args.insert(args.end(), {"--paper", c.paper});
+    args.push_back("Album");
+    const RunResult result = RunProgram({ListProgram(),
+                                         args,
+                                         tree.Root(),
+                                         "",
+                                         {"LC_MEASUREMENT", "LC_PAPER", "LANG"},
+                                         {{"LC_ALL", c.locale}}});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::optional<std::string> info = RunCommand({"pdfinfo", pdf});
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->find(c.size), std::string::npos) << *info;
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::testing

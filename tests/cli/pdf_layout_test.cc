@@ -214,6 +214,9 @@ TEST_F(PdfLayout, LayoutOptionsAreCheckedOnTheCommandLine) {
       {{"--columns", "2", folder}, "need --format pdf"},
       {{"--page-numbers", folder}, "need --format pdf"},
       {{"--format", "rtf", "--heading", "x", folder}, "need --format pdf"},
+      {{"--paper", "a4", folder}, "need --format pdf"},
+      {{"--format", "pdf", "-o", "x.pdf", "--paper", "A5", folder},
+       "a4 or letter, not 'A5'"},
   };
   for (const Case& c : cases) {
     const RunResult run = RunList(c.args, tree_.Root());
