@@ -170,6 +170,11 @@ std::vector<std::string> OpenFolders(App& app,
   return failed;
 }
 
+void FollowDriveChanges(App& app) {
+  UnreadFolders unread(app);
+  if (FollowDrives(app).listed_removed) RebuildListing(app);
+}
+
 void StartUp(App& app) {
   InitTextStyles(app);
   InsertDrives(app);

@@ -49,6 +49,10 @@ std::vector<std::string> OpenFolders(App& app,
                                      const std::vector<std::string>& paths,
                                      const UnopenedLines& also_tell = {});
 
+// The drives changed: the tree follows them, and when a listed folder went
+// with a drive, the listing is rebuilt once.
+void FollowDriveChanges(App& app);
+
 // Start-up of the logic once both panes exist: styles, drives, root opened
 // and selected.
 void StartUp(App& app);

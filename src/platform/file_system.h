@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/drive_watch.h"
 
 namespace tabulon {
 
@@ -89,6 +92,13 @@ class FileSystem {
   // one separator.
   virtual std::vector<std::string> LogicalDriveStrings() const = 0;
   virtual std::uint32_t GetDriveType(const std::string& root) const = 0;
+  // Calls `changed`, from a thread of its own, whenever the drives may have
+  // changed, until the watch is destroyed; null where they never change.
+  virtual std::unique_ptr<DriveWatch> WatchDrives(
+      std::function<void()> changed) const {
+    (void)changed;
+    return nullptr;
+  }
 
   virtual bool SetCurrentDirectory(const std::string& path) = 0;
 

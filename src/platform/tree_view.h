@@ -54,6 +54,14 @@ class TreeView {
                               std::string_view text, int image,
                               int selected_image) = 0;
   // The root level is addressed with parent kNullItem.
+  // Puts the new item right after the sibling `after`, or first among the
+  // parent's children when `after` is kNullItem.
+  virtual TreeItem InsertItemAfter(TreeItem parent, TreeItem after,
+                                   std::string_view text, int image,
+                                   int selected_image) = 0;
+  // Removes the item and everything below it; their handles die with them.
+  // The selection must not lie inside it.
+  virtual void DeleteItem(TreeItem item) = 0;
 
   virtual std::string GetText(TreeItem item) const = 0;
   virtual int GetImage(TreeItem item) const = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -38,6 +39,27 @@ bool LoopsBackUp(const TreeContext& ctx) {
   const FileIdentity self = along.back();
   along.pop_back();
   return std::find(along.begin(), along.end(), self) != along.end();
+}
+
+bool HoldsListed(const TreeView& tree, TreeItem node) {
+  std::vector<TreeItem> pending{node};
+  while (!pending.empty()) {
+    const TreeItem item = pending.back();
+    pending.pop_back();
+    if (IsListedImage(tree.GetImage(item))) return true;
+    for (TreeItem child = tree.GetNextItem(item, Relation::kChild);
+         child != kNullItem; child = tree.GetNextItem(child, Relation::kNext)) {
+      pending.push_back(child);
+    }
+  }
+  return false;
+}
+
+bool Within(const TreeView& tree, TreeItem item, TreeItem ancestor) {
+  for (; item != kNullItem; item = tree.GetNextItem(item, Relation::kParent)) {
+    if (item == ancestor) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -96,6 +118,53 @@ void InsertDrives(const TreeContext& ctx) {
     ctx.tree.InsertItem(state.RootNode, InsertPosition::kLast, drive.root,
                         image, image);
   }
+}
+
+DriveChange FollowDrives(const TreeContext& ctx) {
+  TreeView& tree = ctx.tree;
+  TreeState& state = ctx.tree_state;
+  DriveChange change;
+  const std::vector<std::string> roots = ctx.fs.LogicalDriveStrings();
+  const std::unordered_set<std::string> present(roots.begin(), roots.end());
+  const char separator = ctx.fs.Separator();
+  // Drive nodes are the root's children whose text ends in a separator.
+  std::unordered_map<std::string, TreeItem> nodes;
+  for (TreeItem node = tree.GetNextItem(state.RootNode, Relation::kChild);
+       node != kNullItem;) {
+    const TreeItem next = tree.GetNextItem(node, Relation::kNext);
+    const std::string text = tree.GetText(node);
+    if (!text.empty() && text.back() == separator) {
+      if (present.contains(text)) {
+        nodes.emplace(text, node);
+      } else {
+        if (HoldsListed(tree, node)) change.listed_removed = true;
+        if (Within(tree, tree.GetSelection(), node)) {
+          tree.SelectItem(state.RootNode);
+        }
+        if (Within(tree, state.CurrentNode, node)) {
+          state.CurrentNode = state.RootNode;
+        }
+        tree.DeleteItem(node);
+        change.changed = true;
+      }
+    }
+    node = next;
+  }
+  TreeItem previous = kNullItem;
+  for (const std::string& root : roots) {
+    const auto known = nodes.find(root);
+    if (known != nodes.end()) {
+      previous = known->second;
+      continue;
+    }
+    const std::uint32_t type = ctx.fs.GetDriveType(root);
+    if (!IsShownDrive(type)) continue;
+    const int image = DriveImage(type);
+    previous =
+        tree.InsertItemAfter(state.RootNode, previous, root, image, image);
+    change.changed = true;
+  }
+  return change;
 }
 
 std::string FolderPathOf(const TreeContext& ctx, TreeItem node) {

@@ -45,6 +45,19 @@ inline constexpr char kRootText[] = "My Computer";
 // Makes the root "My Computer" of an empty tree, the RootNode.
 void InsertRootNode(const TreeContext& ctx);
 void InsertDrives(const TreeContext& ctx);
+// What following the drives did to the tree.
+struct DriveChange {
+  bool changed = false;
+  // A node of a drive that is gone was listed, or held listed folders.
+  bool listed_removed = false;
+};
+
+// Brings the drive nodes in line with the drives there are now: the node of
+// a drive that is gone leaves with everything below it, and a shown drive
+// without a node gets one in its place in drive order. Nodes opened for
+// drives the tree does not show stay while their drive does.
+DriveChange FollowDrives(const TreeContext& ctx);
+
 // The node's folder's full path, ending in a separator.
 std::string FolderPathOf(const TreeContext& ctx, TreeItem node);
 // Makes it the FolderPath and enters it; false when it cannot be entered.

@@ -17,6 +17,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -132,16 +133,36 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   progress_->OnWalk([this](bool walking) { tree_pane_->SetWalking(walking); });
   dialogs_->SetMenuAnchor([this] { return tree_pane_->MenuAnchor(); });
   tree_pane_->SetNotificationSink([this](const TreeNotification& note) {
+    ++running_;
     HandleTreeNotification(*app_, note);
+    --running_;
   });
 
   AddFindMenuItem(*this);
 
   tree_pane_->setFocus();
   StartUp(*app_);
+  drive_watch_ = file_system.WatchDrives([this] {
+    if (drives_changed_.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        this, [this] { FollowDrives(); }, Qt::QueuedConnection);
+  });
+}
+
+void MainWindow::FollowDrives() {
+  // Not while a command, a walk, a dialog or a menu holds nodes of the tree.
+  if (running_ > 0 || progress_->Busy() ||
+      QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr) {
+    QTimer::singleShot(250, this, [this] { FollowDrives(); });
+    return;
+  }
+  drives_changed_ = false;
+  FollowDriveChanges(*app_);
 }
 
 MainWindow::~MainWindow() {
+  drive_watch_.reset();
   // The panes outlive nothing that refers to them.
   tree_pane_->SetNotificationSink({});
 }
@@ -327,12 +348,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::Dispatch(std::uint32_t command) {
+  ++running_;
   if (command == kCmdPresets) {
     PresetsDialog dialog(*app_, PresetsFolder(settings_folder_), this);
     dialog.exec();
   } else {
     DispatchCommand(*app_, command);
   }
+  --running_;
   // A closed dialog hands the keyboard back to the window: without a window
   // manager nobody else does, and the menus' Alt keys would go nowhere.
   if (isVisible() && QApplication::activeModalWidget() == nullptr) {
@@ -342,7 +365,11 @@ void MainWindow::Dispatch(std::uint32_t command) {
 
 std::vector<std::string> MainWindow::OpenFolders(
     const std::vector<std::string>& paths, const UnopenedLines& also_tell) {
-  return tabulon::OpenFolders(*app_, paths, also_tell);
+  ++running_;
+  std::vector<std::string> failed =
+      tabulon::OpenFolders(*app_, paths, also_tell);
+  --running_;
+  return failed;
 }
 
 void MainWindow::ApplyPaneRects(const PaneRects& rects) {

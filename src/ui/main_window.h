@@ -4,6 +4,7 @@
 #define TABULON_UI_MAIN_WINDOW_H_
 
 #include <QMainWindow>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ class MainWindow : public QMainWindow {
   void OnGapPressed();
   void OnPointerMoved(int x);
   void OnButtonReleased();
+  // The drives changed: the tree follows them once nothing else runs.
+  void FollowDrives();
 
   ClientArea* client_ = nullptr;
   TreePane* tree_pane_ = nullptr;
@@ -92,6 +95,12 @@ class MainWindow : public QMainWindow {
   bool ask_before_closing_ = true;
   std::string settings_folder_ = SettingsFolder();
   std::unique_ptr<SettingsSession> settings_;
+  // Commands, tree handlers and opened folders that are running now.
+  int running_ = 0;
+  // A change of the drives told and not yet followed.
+  std::atomic<bool> drives_changed_ = false;
+  // Last, so that it stops before anything it tells is gone.
+  std::unique_ptr<DriveWatch> drive_watch_;
 };
 
 }  // namespace tabulon::ui

@@ -58,6 +58,17 @@ Node* AsNode(TreeItem handle) {
 
 Node* AsNode(QTreeWidgetItem* item) { return static_cast<Node*>(item); }
 
+// Puts the item at `index` among the children of `parent` (the top level
+// when null).
+void PlaceItem(QTreeWidget& tree, QTreeWidgetItem* parent, int index,
+               QTreeWidgetItem* item) {
+  if (parent) {
+    parent->insertChild(index, item);
+  } else {
+    tree.insertTopLevelItem(index, item);
+  }
+}
+
 // Whether the view's own open state of a node is not the one that counts:
 // it is outside the view, or its children are.
 bool OpenedApart(const Node* node) {
@@ -391,18 +402,23 @@ bool TreePane::viewportEvent(QEvent* event) {
   return handled;
 }
 
-TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
-                              std::string_view text, int image,
-                              int selected_image) {
+QTreeWidgetItem* TreePane::NewNode(std::string_view text, int image,
+                                   int selected_image) {
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-  const QString shown = QString::fromUtf8(bytes);
   auto* item = new Node();
-  item->setText(0, shown);
+  item->setText(0, QString::fromUtf8(bytes));
   item->bytes = bytes;
-  if (position == InsertPosition::kSort) item->key = UserNameOrder().Key(text);
   item->image = image;
   item->selected_image = selected_image;
   item->setIcon(0, IconFor(image, selected_image));
+  return item;
+}
+
+TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
+                              std::string_view text, int image,
+                              int selected_image) {
+  Node* item = AsNode(NewNode(text, image, selected_image));
+  if (position == InsertPosition::kSort) item->key = UserNameOrder().Key(text);
   QTreeWidgetItem* parent_item = Item(parent);
   if (parent_item && AsNode(parent_item)->holding) AttachHeld();
   if (pending_.parent != parent_item) AttachPending();
@@ -425,13 +441,37 @@ TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
   const int index = position == InsertPosition::kSort
                         ? SortedInsertIndex(parent_item, item)
                         : count;
-  if (parent_item) {
-    parent_item->insertChild(index, item);
-  } else {
-    insertTopLevelItem(index, item);
-  }
+  PlaceItem(*this, parent_item, index, item);
   WidthChanged();
   return Handle(item);
+}
+
+TreeItem TreePane::InsertItemAfter(TreeItem parent, TreeItem after,
+                                   std::string_view text, int image,
+                                   int selected_image) {
+  AttachPending();
+  AttachHeld();
+  QTreeWidgetItem* parent_item = Item(parent);
+  int index = 0;
+  if (after != kNullItem) {
+    QTreeWidgetItem* after_item = Item(after);
+    index = (parent_item ? parent_item->indexOfChild(after_item)
+                         : indexOfTopLevelItem(after_item)) +
+            1;
+    if (index == 0) return kNullItem;
+  }
+  PlaceItem(*this, parent_item, index, NewNode(text, image, selected_image));
+  WidthChanged();
+  return Handle(parent_item ? parent_item->child(index) : topLevelItem(index));
+}
+
+void TreePane::DeleteItem(TreeItem item) {
+  if (item == kNullItem) return;
+  // Nothing of it may wait apart from the model.
+  AttachPending();
+  AttachHeld();
+  delete Item(item);
+  WidthChanged();
 }
 
 std::string TreePane::GetText(TreeItem item) const {

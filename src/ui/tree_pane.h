@@ -24,6 +24,10 @@ class TreePane : public QTreeWidget, public TreeView {
   TreeItem InsertItem(TreeItem parent, InsertPosition position,
                       std::string_view text, int image,
                       int selected_image) override;
+  TreeItem InsertItemAfter(TreeItem parent, TreeItem after,
+                           std::string_view text, int image,
+                           int selected_image) override;
+  void DeleteItem(TreeItem item) override;
   std::string GetText(TreeItem item) const override;
   int GetImage(TreeItem item) const override;
   void SetImages(TreeItem item, int image, int selected_image) override;
@@ -69,6 +73,9 @@ class TreePane : public QTreeWidget, public TreeView {
 
  private:
   const QIcon& IconFor(int image, int selected_image);
+  // A node not yet in the tree.
+  QTreeWidgetItem* NewNode(std::string_view text, int image,
+                           int selected_image);
   int SortedInsertIndex(QTreeWidgetItem* parent,
                         const QTreeWidgetItem* item) const;
   template <typename SiblingAt>

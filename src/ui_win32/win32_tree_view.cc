@@ -48,13 +48,13 @@ LRESULT Win32TreeView::OnNotify(const NMHDR& header) {
   return 0;
 }
 
-TreeItem Win32TreeView::InsertItem(TreeItem parent, InsertPosition position,
-                                   std::string_view text, int image,
-                                   int selected_image) {
+TreeItem Win32TreeView::Insert(TreeItem parent, HTREEITEM after,
+                               std::string_view text, int image,
+                               int selected_image) {
   std::wstring wide = Widen(text);
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent == kNullItem ? TVI_ROOT : ToHandle(parent);
-  insert.hInsertAfter = position == InsertPosition::kSort ? TVI_SORT : TVI_LAST;
+  insert.hInsertAfter = after;
   insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
   insert.item.pszText = wide.data();
   insert.item.iImage = image;
@@ -62,6 +62,26 @@ TreeItem Win32TreeView::InsertItem(TreeItem parent, InsertPosition position,
   insert.item.lParam = 0;
   return Item(reinterpret_cast<HTREEITEM>(SendMessageW(
       window_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert))));
+}
+
+TreeItem Win32TreeView::InsertItem(TreeItem parent, InsertPosition position,
+                                   std::string_view text, int image,
+                                   int selected_image) {
+  return Insert(parent, position == InsertPosition::kSort ? TVI_SORT : TVI_LAST,
+                text, image, selected_image);
+}
+
+TreeItem Win32TreeView::InsertItemAfter(TreeItem parent, TreeItem after,
+                                        std::string_view text, int image,
+                                        int selected_image) {
+  return Insert(parent, after == kNullItem ? TVI_FIRST : ToHandle(after), text,
+                image, selected_image);
+}
+
+void Win32TreeView::DeleteItem(TreeItem item) {
+  if (item == kNullItem) return;
+  SendMessageW(window_, TVM_DELETEITEM, 0,
+               reinterpret_cast<LPARAM>(ToHandle(item)));
 }
 
 bool Win32TreeView::GetItem(TreeItem item, UINT mask, TVITEMW& out) const {

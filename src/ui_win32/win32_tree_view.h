@@ -24,6 +24,10 @@ class Win32TreeView : public TreeView {
   TreeItem InsertItem(TreeItem parent, InsertPosition position,
                       std::string_view text, int image,
                       int selected_image) override;
+  TreeItem InsertItemAfter(TreeItem parent, TreeItem after,
+                           std::string_view text, int image,
+                           int selected_image) override;
+  void DeleteItem(TreeItem item) override;
   std::string GetText(TreeItem item) const override;
   int GetImage(TreeItem item) const override;
   void SetImages(TreeItem item, int image, int selected_image) override;
@@ -45,6 +49,8 @@ class Win32TreeView : public TreeView {
 
  private:
   bool GetItem(TreeItem item, UINT mask, TVITEMW& out) const;
+  TreeItem Insert(TreeItem parent, HTREEITEM after, std::string_view text,
+                  int image, int selected_image);
 
   HWND window_ = nullptr;
   // While the keyboard opens the node menu: the point the handlers take

@@ -46,6 +46,31 @@ TEST_F(MemoryTreeViewTest, SortedInsertIgnoresCaseAndOrdersEqualsByBytes) {
   EXPECT_EQ(Texts(root).back(), "0");
 }
 
+TEST_F(MemoryTreeViewTest, InsertAfterPlacesAndDeleteTakesTheWholeBranch) {
+  TreeItem root = Add(kNullItem, "root");
+  TreeItem b = Add(root, "b");
+  TreeItem d = Add(root, "d");
+  EXPECT_NE(tree.InsertItemAfter(root, kNullItem, "a", 0, 0), kNullItem);
+  EXPECT_NE(tree.InsertItemAfter(root, b, "c", 0, 0), kNullItem);
+  EXPECT_NE(tree.InsertItemAfter(root, d, "e", 0, 0), kNullItem);
+  EXPECT_EQ(Texts(root), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  // Not a child of the parent: nothing is inserted.
+  EXPECT_EQ(tree.InsertItemAfter(b, d, "x", 0, 0), kNullItem);
+
+  TreeItem inner = Add(d, "inner");
+  Add(inner, "deeper");
+  const std::size_t before = tree.ItemCount();
+  tree.DeleteItem(d);
+  EXPECT_EQ(Texts(root), (std::vector<std::string>{"a", "b", "c", "e"}));
+  EXPECT_EQ(tree.ItemCount(), before - 3);
+  // Dead handles read as unknown ones and are never given again.
+  EXPECT_EQ(tree.GetText(inner), "");
+  EXPECT_EQ(tree.GetNextItem(inner, Relation::kParent), kNullItem);
+  EXPECT_NE(Add(root, "f"), d);
+  tree.DeleteItem(tree.GetNextItem(root, Relation::kChild));
+  EXPECT_EQ(Texts(root), (std::vector<std::string>{"b", "c", "e", "f"}));
+}
+
 TEST_F(MemoryTreeViewTest, ItemsHoldTextImagesAndParameter) {
   TreeItem root = tree.InsertItem(kNullItem, InsertPosition::kLast, "r", 3, 3);
   TreeItem child = tree.InsertItem(root, InsertPosition::kLast, "c", 0, 1);

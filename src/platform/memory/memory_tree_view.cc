@@ -11,12 +11,21 @@ MemoryTreeView::~MemoryTreeView() = default;
 
 MemoryTreeView::Node* MemoryTreeView::Find(TreeItem item) {
   if (item == kNullItem || item > nodes_.size()) return nullptr;
-  return &nodes_[item - 1];
+  Node* node = &nodes_[item - 1];
+  return node->deleted ? nullptr : node;
 }
 
 const MemoryTreeView::Node* MemoryTreeView::Find(TreeItem item) const {
   if (item == kNullItem || item > nodes_.size()) return nullptr;
-  return &nodes_[item - 1];
+  const Node* node = &nodes_[item - 1];
+  return node->deleted ? nullptr : node;
+}
+
+void MemoryTreeView::Link(std::vector<TreeItem>& siblings,
+                          std::vector<TreeItem>::iterator at, TreeItem handle) {
+  nodes_[handle - 1].next_sibling = at == siblings.end() ? kNullItem : *at;
+  if (at != siblings.begin()) nodes_[*(at - 1) - 1].next_sibling = handle;
+  siblings.insert(at, handle);
 }
 
 const std::vector<TreeItem>& MemoryTreeView::ChildList(TreeItem parent) const {
@@ -55,10 +64,57 @@ TreeItem MemoryTreeView::InsertItem(TreeItem parent, InsertPosition position,
         siblings.begin(), siblings.end(), handle,
         [&](TreeItem, TreeItem sibling) { return before(sibling); });
   }
-  nodes_[handle - 1].next_sibling = at == siblings.end() ? kNullItem : *at;
-  if (at != siblings.begin()) nodes_[*(at - 1) - 1].next_sibling = handle;
-  siblings.insert(at, handle);
+  Link(siblings, at, handle);
   return handle;
+}
+
+TreeItem MemoryTreeView::InsertItemAfter(TreeItem parent, TreeItem after,
+                                         std::string_view text, int image,
+                                         int selected_image) {
+  ++insert_calls_;
+  if (parent != kNullItem && !Find(parent)) return kNullItem;
+  {
+    const std::vector<TreeItem>& siblings = ChildList(parent);
+    if (after != kNullItem &&
+        std::find(siblings.begin(), siblings.end(), after) == siblings.end()) {
+      return kNullItem;
+    }
+  }
+  Node node;
+  node.text = std::string(text);
+  node.image = image;
+  node.selected_image = selected_image;
+  node.parent = parent;
+  nodes_.push_back(std::move(node));
+  const TreeItem handle = nodes_.size();
+  std::vector<TreeItem>& siblings =
+      parent == kNullItem ? top_level_ : nodes_[parent - 1].children;
+  auto at = after == kNullItem
+                ? siblings.begin()
+                : std::find(siblings.begin(), siblings.end(), after) + 1;
+  Link(siblings, at, handle);
+  return handle;
+}
+
+void MemoryTreeView::DeleteItem(TreeItem item) {
+  Node* node = Find(item);
+  if (!node) return;
+  std::vector<TreeItem>& siblings = node->parent == kNullItem
+                                        ? top_level_
+                                        : nodes_[node->parent - 1].children;
+  auto at = std::find(siblings.begin(), siblings.end(), item);
+  if (at != siblings.begin())
+    nodes_[*(at - 1) - 1].next_sibling = node->next_sibling;
+  siblings.erase(at);
+  std::vector<TreeItem> pending{item};
+  while (!pending.empty()) {
+    Node& gone = nodes_[pending.back() - 1];
+    pending.pop_back();
+    pending.insert(pending.end(), gone.children.begin(), gone.children.end());
+    gone = Node{};
+    gone.deleted = true;
+    ++deleted_;
+  }
 }
 
 std::string MemoryTreeView::GetText(TreeItem item) const {

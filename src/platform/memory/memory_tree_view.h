@@ -24,6 +24,10 @@ class MemoryTreeView : public TreeView {
   TreeItem InsertItem(TreeItem parent, InsertPosition position,
                       std::string_view text, int image,
                       int selected_image) override;
+  TreeItem InsertItemAfter(TreeItem parent, TreeItem after,
+                           std::string_view text, int image,
+                           int selected_image) override;
+  void DeleteItem(TreeItem item) override;
 
   // Unknown handles read as an empty text, image -1 and parameter 0.
   std::string GetText(TreeItem item) const override;
@@ -56,7 +60,7 @@ class MemoryTreeView : public TreeView {
   // Items shown, top to bottom.
   std::vector<TreeItem> VisibleItems() const;
   std::vector<TreeItem> Children(TreeItem item) const;
-  std::size_t ItemCount() const { return nodes_.size(); }
+  std::size_t ItemCount() const { return nodes_.size() - deleted_; }
   int InsertCalls() const { return insert_calls_; }
   int ExpandCalls() const { return expand_calls_; }
   int SetImagesCalls() const { return set_images_calls_; }
@@ -72,8 +76,12 @@ class MemoryTreeView : public TreeView {
     TreeItem next_sibling = kNullItem;
     std::vector<TreeItem> children;
     bool expanded = false;
+    bool deleted = false;  // its handle is never given again
   };
 
+  // Links the new node `handle` into `siblings` before `at`.
+  void Link(std::vector<TreeItem>& siblings, std::vector<TreeItem>::iterator at,
+            TreeItem handle);
   Node* Find(TreeItem item);
   const Node* Find(TreeItem item) const;
   const std::vector<TreeItem>& ChildList(TreeItem parent) const;
@@ -83,6 +91,7 @@ class MemoryTreeView : public TreeView {
   std::vector<TreeItem> top_level_;
   TreeItem selection_ = kNullItem;
   Point cursor_;
+  std::size_t deleted_ = 0;
   int insert_calls_ = 0;
   int expand_calls_ = 0;
   int set_images_calls_ = 0;

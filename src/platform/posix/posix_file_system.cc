@@ -16,6 +16,7 @@
 #include "platform/native_file_system.h"
 #include "platform/posix/atomic_file.h"
 #include "platform/posix/mount_table.h"
+#include "platform/posix/mount_watch.h"
 #include "platform/posix/wildcard.h"
 #include "platform/sorted_search.h"
 #include "text/letter_case.h"
@@ -86,20 +87,24 @@ std::vector<PosixFileSystem::Drive> PosixFileSystem::ReadDrives() const {
   if (!ReadWholeFile(mountinfo_path_, text)) return {};
   // Keyed by the drive text; a later mount on the same point hides the
   // earlier one, so its type is the one that counts.
-  std::map<std::string, std::uint32_t> types;
+  struct Seen {
+    std::uint32_t type;
+    bool served;  // by a server that may never answer
+  };
+  std::map<std::string, Seen> types;
   for (const MountEntry& entry : ParseMountInfo(text)) {
     if (entry.mount_point.empty() || entry.mount_point.front() != '/') {
       continue;
     }
-    types[WithOneSlash(entry.mount_point)] = ClassifyMount(entry, sysfs_root_);
+    const std::uint32_t type = ClassifyMount(entry, sysfs_root_);
+    types[WithOneSlash(entry.mount_point)] = {
+        type, type == DRIVE_REMOTE || entry.fs_type.starts_with("fuse.")};
   }
   std::vector<Drive> drives;
-  for (auto& [root, type] : types) {
-    // A network mount point is taken as it is: asking a server that is
-    // gone would hang the program.
-    if (type == DRIVE_REMOTE || IsDirectory(root)) {
-      drives.push_back({root, type});
-    }
+  for (auto& [root, seen] : types) {
+    // A network or FUSE mount point is taken as it is: asking a server that
+    // is gone would hang the program.
+    if (seen.served || IsDirectory(root)) drives.push_back({root, seen.type});
   }
   std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) {
     return PathLess(a.root, b.root);
@@ -109,6 +114,9 @@ std::vector<PosixFileSystem::Drive> PosixFileSystem::ReadDrives() const {
 
 std::vector<std::string> PosixFileSystem::LogicalDriveStrings() const {
   listed_drives_ = ReadDrives();
+  // A device number freed by an unmount may come back for another kind of
+  // file system.
+  pseudo_devices_.clear();
   std::vector<std::string> roots;
   for (const Drive& drive : listed_drives_) roots.push_back(drive.root);
   return roots;
@@ -124,6 +132,11 @@ std::uint32_t PosixFileSystem::GetDriveType(const std::string& root) const {
     if (drive.root == key) return drive.type;
   }
   return DRIVE_NO_ROOT_DIR;
+}
+
+std::unique_ptr<DriveWatch> PosixFileSystem::WatchDrives(
+    std::function<void()> changed) const {
+  return WatchMountTable(mountinfo_path_, std::move(changed));
 }
 
 bool PosixFileSystem::SetCurrentDirectory(const std::string& path) {

@@ -27,6 +27,9 @@ class PosixFileSystem : public FileSystem {
   // last LogicalDriveStrings keeps the type read with it, so a listing of
   // the drives reads the mount table once, not once per drive.
   std::uint32_t GetDriveType(const std::string& root) const override;
+  // By the change events of its mount table.
+  std::unique_ptr<DriveWatch> WatchDrives(
+      std::function<void()> changed) const override;
 
   bool SetCurrentDirectory(const std::string& path) override;
   // Lists "." and ".." too, as the original platform does, and every

@@ -1,0 +1,221 @@
+// The window's tree following real mounts, made and undone while it runs in
+// a mount namespace of the test's own.
+// Only on POSIX: mounts and mount namespaces are Linux's.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "details/audio_fixture.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_key_store.h"
+#include "support/temp_tree.h"
+#include "tree/folder_tree.h"
+#include "ui/main_window.h"
+
+namespace tabulon::ui {
+namespace {
+
+using testing::Shell;
+using testing::ShellQuote;
+using testing::TempTree;
+
+// Closes any modal box a step leaves open, so that no step waits on one.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    timer_.setInterval(100);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+class DrivesLive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      GTEST_SKIP() << "no mount namespace here: " << std::strerror(errno);
+    }
+    image_ = tree_.Root() + "disc.img";
+    if (!Shell("truncate -s 8M " + ShellQuote(image_) +
+               " && mkfs.ext4 -q -L Music " + ShellQuote(image_))) {
+      GTEST_SKIP() << "cannot make a file system here";
+    }
+    window_ = std::make_unique<MainWindow>(fs_, store_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void TearDown() override {
+    window_.reset();
+    // Out of the drives, which go with the tree.
+    (void)!chdir("/");
+    for (auto it = mounted_.rbegin(); it != mounted_.rend(); ++it) {
+      umount2(it->c_str(), MNT_DETACH);
+    }
+  }
+
+  // Mounts the disc image at the folder `name` of the test's tree.
+  std::string MountDisc(const std::string& name) {
+    const std::string at = tree_.Root() + name;
+    tree_.MakeDir(name);
+    if (!Shell("mount -o loop " + ShellQuote(image_) + " " + ShellQuote(at)))
+      return "";
+    mounted_.push_back(at);
+    return at + "/";
+  }
+
+  // The drive texts of the window's tree.
+  std::vector<std::string> TreeDrives() {
+    TreePane& tree = *window_->tree_pane();
+    std::vector<std::string> texts;
+    for (TreeItem node = tree.GetNextItem(window_->app().tree_state.RootNode,
+                                          Relation::kChild);
+         node != kNullItem; node = tree.GetNextItem(node, Relation::kNext)) {
+      texts.push_back(tree.GetText(node));
+    }
+    return texts;
+  }
+
+  // What a window started now would show.
+  static std::vector<std::string> FreshDrives() {
+    PosixFileSystem fresh;
+    std::vector<std::string> shown;
+    for (const std::string& root : fresh.LogicalDriveStrings()) {
+      if (IsShownDrive(fresh.GetDriveType(root))) shown.push_back(root);
+    }
+    return shown;
+  }
+
+  TreeItem DriveNode(const std::string& text) {
+    TreePane& tree = *window_->tree_pane();
+    for (TreeItem node = tree.GetNextItem(window_->app().tree_state.RootNode,
+                                          Relation::kChild);
+         node != kNullItem; node = tree.GetNextItem(node, Relation::kNext)) {
+      if (tree.GetText(node) == text) return node;
+    }
+    return kNullItem;
+  }
+
+  std::string ListingText() {
+    std::string text;
+    for (const Paragraph& paragraph :
+         window_->listing_pane()->Content().paragraphs) {
+      for (const TextRun& run : paragraph.runs) text += run.text;
+      text += '\n';
+    }
+    return text;
+  }
+
+  TempTree tree_;
+  std::string image_;
+  std::vector<std::string> mounted_;
+  PosixFileSystem fs_;
+  PosixKeyStore store_{tree_.Root() + "config/qzl"};
+  std::unique_ptr<MainWindow> window_;
+  ModalCloser closer_;
+};
+
+TEST_F(DrivesLive, AMountedDiscAppearsInItsPlaceAndLeavesWithItsListing) {
+  const std::vector<std::string> before = TreeDrives();
+  ASSERT_EQ(before, FreshDrives());
+
+  // A space in the mount point is an octal escape in the table.
+  const std::string disc = MountDisc("Music Disc");
+  ASSERT_FALSE(disc.empty());
+  tree_.MakeFile("Music Disc/Album/01.mp3");
+  QTRY_VERIFY_WITH_TIMEOUT(DriveNode(disc) != kNullItem, 5000);
+  EXPECT_EQ(TreeDrives(), FreshDrives());
+
+  ASSERT_TRUE(window_->OpenFolders({disc + "Album"}).empty());
+  const std::string listed = ListingText();
+  ASSERT_NE(listed.find("Album"), std::string::npos) << listed;
+  EXPECT_EQ(window_->app().tree_state.CurrentNode,
+            window_->tree_pane()->GetSelection());
+
+  // Taken away while the window stands in it, as a disc pulled out is.
+  ASSERT_EQ(umount2(disc.c_str(), MNT_DETACH), 0);
+  mounted_.pop_back();
+  QTRY_VERIFY_WITH_TIMEOUT(DriveNode(disc) == kNullItem, 5000);
+  EXPECT_EQ(TreeDrives(), before);
+  // The selection was inside the drive: it is on the computer now.
+  EXPECT_EQ(window_->tree_pane()->GetSelection(),
+            window_->app().tree_state.RootNode);
+  EXPECT_EQ(window_->app().tree_state.CurrentNode,
+            window_->app().tree_state.RootNode);
+  EXPECT_EQ(ListingText().find("Album"), std::string::npos);
+  // One rebuild: one undo brings the listing back as it was.
+  window_->listing_pane()->Undo();
+  EXPECT_EQ(ListingText(), listed);
+}
+
+// Mounts the tree does not show, a mount gone before it is read and a
+// thousand mounts at once change nothing; a FUSE server that never answers
+// holds nothing up; and a disc mounted after them all still shows.
+TEST_F(DrivesLive, MountsNotShownAndOneThatNeverAnswersLeaveTheTreeAsItWas) {
+  const std::vector<std::string> before = TreeDrives();
+  const std::string ram = tree_.Root() + "ram";
+  tree_.MakeDir("ram");
+  ASSERT_EQ(mount("tmpfs", ram.c_str(), "tmpfs", 0, nullptr), 0);
+  mounted_.push_back(ram);
+  for (int i = 0; i < 1000; ++i) {
+    const std::string at = ram + "/m" + std::to_string(i);
+    tree_.MakeDir("ram/m" + std::to_string(i));
+    ASSERT_EQ(mount("tmpfs", at.c_str(), "tmpfs", 0, nullptr), 0) << i;
+    mounted_.push_back(at);
+  }
+
+  // The server holds the device open and never reads a request.
+  const int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+  const std::string share = tree_.Root() + "share";
+  tree_.MakeDir("share");
+  if (fuse >= 0) {
+    const std::string options =
+        "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
+    ASSERT_EQ(
+        mount("tabulon", share.c_str(), "fuse.silent", 0, options.c_str()), 0)
+        << std::strerror(errno);
+    mounted_.push_back(share);
+  }
+
+  const std::string brief = MountDisc("brief");
+  ASSERT_FALSE(brief.empty());
+  ASSERT_EQ(umount2(brief.c_str(), 0), 0);
+  mounted_.pop_back();
+
+  const std::string disc = MountDisc("last");
+  ASSERT_FALSE(disc.empty());
+  QTRY_VERIFY_WITH_TIMEOUT(DriveNode(disc) != kNullItem, 10000);
+  std::vector<std::string> now = TreeDrives();
+  now.erase(std::find(now.begin(), now.end(), disc));
+  EXPECT_EQ(now, before);
+  EXPECT_EQ(DriveNode(brief), kNullItem);
+
+  window_.reset();
+  if (fuse >= 0) {
+    umount2(share.c_str(), MNT_DETACH);
+    close(fuse);
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::ui
