@@ -4,11 +4,13 @@
 #include <memory>
 #include <utility>
 
+#include "app/app_settings.h"
 #include "app/commands.h"
 #include "app/tree_interaction.h"
 #include "app/window_layout.h"
 #include "platform/native_file_system.h"
 #include "platform/win32/win32_key_store.h"
+#include "settings/settings_store.h"
 #include "state/app.h"
 #include "tree/open_folders.h"
 #include "ui_win32/resource_ids.h"
@@ -74,6 +76,8 @@ struct MainWindow {
   std::unique_ptr<Win32RichText> listing;
   std::unique_ptr<Win32Dialogs> dialogs;
   std::unique_ptr<App> app;
+  // %APPDATA%\Velmont\settings.ini, read at the start and kept at the end.
+  std::unique_ptr<SettingsSession> settings;
   bool closing = false;
 };
 
@@ -138,6 +142,13 @@ void OnCreate(HWND window) {
 
   SetFocus(state->tree->Handle());
   StartUp(*state->app);
+  state->settings =
+      std::make_unique<SettingsSession>(SettingsPath(SettingsFolder()));
+  std::string told;
+  for (const std::string& message : state->settings->Load(*state->app)) {
+    told += (told.empty() ? "" : "\n") + message;
+  }
+  if (!told.empty()) state->dialogs->ShowError("Tabulon", told);
   if (!state->folders.empty()) {
     PostMessageW(window, kOpenFoldersMessage, 0, 0);
   }
@@ -265,6 +276,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       }
       if (state->closing || MayClose()) {
         state->closing = true;
+        if (std::optional<std::string> error =
+                state->settings->Save(*state->app)) {
+          state->dialogs->ShowError(
+              "Tabulon", "The settings could not be kept: " + *error);
+        }
         DestroyWindow(window);
       }
       return 0;

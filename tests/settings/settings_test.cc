@@ -1,24 +1,21 @@
 // The settings file and presets: what a file holds comes back, every bad
-// value or file falls back to defaults with a message naming file and key,
-// and two processes saving at once leave one whole file.
-// Only on POSIX: the concurrent saves fork and write through AtomicFile.
+// value or file falls back to defaults with a message naming file and key.
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
-#include "platform/posix/posix_file_system.h"
+#include "platform/native_file_system.h"
+#include "settings/changed_settings.h"
 #include "settings/settings_store.h"
 #include "support/temp_tree.h"
 
 namespace tabulon::testing {
-namespace {
 
 // Every setting away from its default.
 Settings Changed() {
@@ -44,6 +41,8 @@ Settings Changed() {
   s.format = "csv";
   return s;
 }
+
+namespace {
 
 TEST(SettingsFile, EverySettingComesBack) {
   const Settings changed = Changed();
@@ -150,7 +149,8 @@ class SettingsStore : public ::testing::Test {
  protected:
   std::string Folder() const { return tree_.Root() + "Velmont"; }
   TempTree tree_;
-  PosixFileSystem fs_;
+  std::unique_ptr<FileSystem> owned_fs_ = MakeNativeFileSystem();
+  FileSystem& fs_ = *owned_fs_;
 };
 
 TEST_F(SettingsStore, ReadsRealFilesWithinABound) {
@@ -170,56 +170,6 @@ TEST_F(SettingsStore, ReadsRealFilesWithinABound) {
   EXPECT_TRUE(back.messages.empty());
   EXPECT_EQ(SerializeSettings(back.settings, SettingsKind::kSettings),
             SerializeSettings(Changed(), SettingsKind::kSettings));
-}
-
-TEST_F(SettingsStore, TwoProcessesSavingAtOnceLeaveOneWholeFile) {
-  const std::string path = SettingsPath(Folder());
-  Settings one = Changed();
-  Settings two;
-  two.remember = true;
-  // Long enough that a mix of two writes would show.
-  two.page.title = std::string(3000, 'x');
-  const std::string texts[] = {SerializeSettings(one, SettingsKind::kSettings),
-                               SerializeSettings(two, SettingsKind::kSettings)};
-  pid_t children[2];
-  for (int i = 0; i < 2; ++i) {
-    children[i] = fork();
-    ASSERT_GE(children[i], 0);
-    if (children[i] == 0) {
-      PosixFileSystem fs;
-      for (int n = 0; n < 300; ++n) {
-        if (WriteSettingsFile(fs, path, i == 0 ? one : two,
-                              SettingsKind::kSettings)) {
-          _exit(1);
-        }
-      }
-      _exit(0);
-    }
-  }
-  int reads = 0;
-  for (bool running = true; running;) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      const std::string text((std::istreambuf_iterator<char>(in)), {});
-      EXPECT_TRUE(text == texts[0] || text == texts[1]) << text.size();
-      ++reads;
-    }
-    int status = 0;
-    running = waitpid(children[0], &status, WNOHANG) == 0 ||
-              waitpid(children[1], &status, WNOHANG) == 0;
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    waitpid(child, &status, 0);
-  }
-  EXPECT_GT(reads, 0);
-  std::ifstream in(path, std::ios::binary);
-  const std::string last((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_TRUE(last == texts[0] || last == texts[1]);
-  // No temporary file is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()),
-                          std::filesystem::directory_iterator()),
-            1);
 }
 
 TEST_F(SettingsStore, PresetsAreFilesToSaveRenameDeleteAndFind) {
