@@ -352,12 +352,63 @@ std::string WriteCsv(const std::vector<FolderRecord>& folders, unsigned threads,
   return Joined(WriteCsvParts(folders, threads, formulas));
 }
 
+// What the files of a folder, or of all, add up to.
+struct JsonTotals {
+  std::uint64_t files = 0;
+  std::uint64_t bytes = 0;
+  double seconds = 0;
+  bool any_duration = false;
+
+  void Add(const FolderRecord& folder) {
+    for (const FileRecord& file : folder.files) {
+      ++files;
+      if (file.details.size_bytes) bytes += *file.details.size_bytes;
+      const AudioInfo* audio = Audio(file);
+      if (audio && audio->duration_seconds) {
+        seconds += *audio->duration_seconds;
+        any_duration = true;
+      }
+    }
+  }
+
+  void AppendTo(std::string& out) const {
+    out += "\"totals\": {\"files\": ";
+    AppendNumber(out, files);
+    out += ", \"size\": ";
+    AppendNumber(out, bytes);
+    out += ", \"duration\": ";
+    if (any_duration) {
+      AppendSeconds(out, seconds);
+    } else {
+      out += "null";
+    }
+    out += '}';
+  }
+};
+
+void AppendTextList(std::string& out, std::string_view key,
+                    const std::vector<std::string>& texts) {
+  out += '"';
+  out += key;
+  out += "\": [";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendJsonString(out, texts[i]);
+  }
+  out += ']';
+}
+
 TextParts WriteJsonParts(const std::string& pattern,
                          const std::vector<FolderRecord>& folders,
-                         unsigned threads) {
+                         unsigned threads, const JsonExtras* extras) {
   TextParts parts(1);
   std::string& out = parts.back();
   out += "{\n  ";
+  if (extras != nullptr) {
+    out += "\"format_version\": ";
+    AppendNumber(out, kJsonFormatVersion);
+    out += ",\n  ";
+  }
   AppendText(out, "pattern", pattern);
   out += ",\n  \"folders\": [";
   AppendParts(folders, threads, EstimatedSize(folders, 220), parts,
@@ -395,17 +446,36 @@ TextParts WriteJsonParts(const std::string& pattern,
                     }
                     text += '}';
                   }
-                  text += folder.files.empty() ? "]}" : "\n    ]}";
+                  text += folder.files.empty() ? "]" : "\n    ]";
+                  if (extras != nullptr) {
+                    JsonTotals totals;
+                    totals.Add(folder);
+                    text += ", ";
+                    totals.AppendTo(text);
+                  }
+                  text += '}';
                 }
               });
-  parts.back() += folders.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  std::string& end = parts.back();
+  end += folders.empty() ? "]" : "\n  ]";
+  if (extras != nullptr) {
+    end += ",\n  ";
+    AppendTextList(end, "patterns", extras->patterns);
+    end += ",\n  ";
+    AppendTextList(end, "skip", extras->skip);
+    JsonTotals all;
+    for (const FolderRecord& folder : folders) all.Add(folder);
+    end += ",\n  ";
+    all.AppendTo(end);
+  }
+  end += "\n}\n";
   return parts;
 }
 
 std::string WriteJson(const std::string& pattern,
                       const std::vector<FolderRecord>& folders,
-                      unsigned threads) {
-  return Joined(WriteJsonParts(pattern, folders, threads));
+                      unsigned threads, const JsonExtras* extras) {
+  return Joined(WriteJsonParts(pattern, folders, threads, extras));
 }
 
 void AppendDataCsvField(std::string& out, std::string_view field,

@@ -50,12 +50,24 @@ TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
 // A path or name that is not UTF-8 is written with U+FFFD for each byte
 // that is not, and its exact bytes beside it as an array of numbers in
 // "path_bytes" or "name_bytes".
+//
+// With `extras` (a listing made with details) the document says more, in
+// keys added to those: "format_version": 2 first, each folder's "totals"
+// after its files ({"files": N, "size": bytes, "duration": seconds or
+// null}), and after the folders the "patterns" and "skip" lists and the
+// "totals" of them all.
+struct JsonExtras {
+  std::vector<std::string> patterns;
+  std::vector<std::string> skip;
+};
+inline constexpr int kJsonFormatVersion = 2;
 std::string WriteJson(const std::string& pattern,
                       const std::vector<FolderRecord>& folders,
-                      unsigned threads = 0);
+                      unsigned threads = 0, const JsonExtras* extras = nullptr);
 TextParts WriteJsonParts(const std::string& pattern,
                          const std::vector<FolderRecord>& folders,
-                         unsigned threads = 0);
+                         unsigned threads = 0,
+                         const JsonExtras* extras = nullptr);
 
 // The pieces of those writers, for other records written the same way: a
 // CSV field; "key": "text" with "key_bytes" beside it when the text is not

@@ -6,6 +6,7 @@
 #include "formats/document_writers.h"
 #include "formats/rtf_writer.h"
 #include "formats/webpage_writer.h"
+#include "text/pattern_list.h"
 
 namespace tabulon {
 namespace {
@@ -92,7 +93,15 @@ constexpr Format kFormats[] = {
      "JSON of the listed folders, not the pane (*.json)", "json",
      FormatKind::kData,
      [](const WriterInput& in) {
-       return WriteJsonParts(*in.pattern, *in.folders);
+       // With details, the pattern and skip lists and the totals too.
+       if (in.details == nullptr || !in.details->Any()) {
+         return WriteJsonParts(*in.pattern, *in.folders);
+       }
+       JsonExtras extras;
+       extras.patterns = SplitPatternList(*in.pattern).wildcards;
+       if (in.skip != nullptr)
+         extras.skip = SplitPatternList(*in.skip).wildcards;
+       return WriteJsonParts(*in.pattern, *in.folders, 0, &extras);
      }},
     {"webpage",
      "the listed files as one web page to browse and search offline:\n"

@@ -45,6 +45,8 @@ struct WriterInput {
   // A document format: the details the listing was made with, for the
   // headings of its columns.
   const DetailOptions* details = nullptr;
+  // A data format: the skip list beside the pattern.
+  const std::string* skip = nullptr;
   char separator = '/';
 };
 

@@ -87,6 +87,8 @@ TextParts ListingParts(const SaveContext& ctx, const Format& format,
     input.folders = &folders;
     input.drives = &drives;
     input.columns = &ctx.details.columns;
+    input.details = &ctx.details;
+    input.skip = &ctx.options.SkipPattern;
     input.separator = ctx.fs.Separator();
     return format.writer(input);
   }

@@ -455,6 +455,42 @@ TEST_F(AlignedDetails, OdtHasTheTabStopsOfTheRtfInLibreOffice) {
   }
 }
 
+// The JSON of the same listing: "N name" for each file, "T count" for each
+// folder that has files and "T count" for them all.
+constexpr char kJsonOutline[] = R"(
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["format_version"] == 2 and d["patterns"] == ["*"] and d["skip"] == []
+for folder in d["folders"]:
+    for f in folder["files"]:
+        print("N " + f["name"].replace("\t", "\u2409"))
+    if folder["files"]:
+        print("T %d" % folder["totals"]["files"])
+assert sum(f["totals"]["size"] for f in d["folders"]) == d["totals"]["size"]
+print("T %d" % d["totals"]["files"])
+)";
+
+TEST_F(AlignedDetails, JsonHasTheNamesOrderAndTotalsOfTheListing) {
+  if (!HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+  const std::optional<std::string> json =
+      RunCommand({"python3", "-c", kJsonOutline,
+                  Save("listing.json", List({"--format", "json"}))});
+  ASSERT_TRUE(json);
+  // The text's lines in the same terms: a totals line says "N file(s)".
+  std::string expected;
+  const std::regex totals(R"(R (\d+) files?( in \d+ folders?)?(\|.*)?)");
+  for (const std::string& row : TextOutline(List({"--format", "text"}))) {
+    std::smatch m;
+    if (row.starts_with("H ")) continue;
+    if (std::regex_match(row, m, totals)) {
+      expected += "T " + m[1].str() + "\n";
+    } else {
+      expected += "N " + row.substr(2, row.find('|') - 2) + "\n";
+    }
+  }
+  EXPECT_EQ(Composed(*json), expected);
+}
+
 // The PDF's text is the letters typed, never a ligature, so that a search
 // for "files" finds it; and a heading is the document's title.
 TEST(PdfText, HoldsLettersNotLigaturesAndTheHeadingAsTitle) {
