@@ -262,7 +262,11 @@ void MainWindow::UseSettingsFolder(const std::string& folder) {
   for (const std::string& message : settings_->Load(*app_)) {
     told += (told.empty() ? "" : "\n") + message;
   }
-  if (!told.empty()) app_->dialogs.ShowError(kProgramName, told);
+  // Once the window shows, so the box stands over it.
+  if (!told.empty()) {
+    QTimer::singleShot(
+        0, this, [this, told] { app_->dialogs.ShowError(kProgramName, told); });
+  }
 }
 
 void MainWindow::SaveSettings() {
