@@ -56,6 +56,8 @@ constexpr MenuPicture kMenuPictures[] = {
     // Beyond the original menu.
     {0, kCmdPrintPreview, 10},
     {0, kCmdPageSetup, 11},
+    // The Options picture, as the Qt window's Details item has it.
+    {1, kCmdDetails, 9},
 };
 
 // Everything the window owns from WM_CREATE to WM_DESTROY.
