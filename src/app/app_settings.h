@@ -12,8 +12,9 @@
 
 namespace tabulon {
 
-// What the App holds now, "Remember settings between runs" included.
-Settings CurrentSettings(const App& app);
+// What the App holds now, "Remember settings between runs" included; the
+// window has no choice of paper, so `paper` is taken from `base`.
+Settings CurrentSettings(const App& app, const Settings& base = {});
 
 // Sets the App's options, fonts and styles, details, page setup, save
 // folder and remember choice; the caller rebuilds the listing.

@@ -227,6 +227,7 @@ std::optional<std::string> ApplyPresetOption(const std::string& value,
   invocation.walk = preset.walk;
   invocation.details = preset.details;
   invocation.page_setup = preset.page;
+  invocation.paper = preset.paper;
   invocation.folder_font = preset.folder_font;
   invocation.item_font = preset.item_font;
   lists = {};

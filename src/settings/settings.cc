@@ -360,6 +360,14 @@ const std::vector<Key>& Keys() {
       return s.page.page_numbers;
     }));
     k.push_back(TextKey(
+        "page", "paper", [](Settings& s) -> std::string& { return s.paper; },
+        [](std::string_view text) -> std::optional<std::string> {
+          if (text.empty() || text == "a4" || text == "letter") {
+            return std::nullopt;
+          }
+          return std::optional<std::string>("must be a4, letter or empty");
+        }));
+    k.push_back(TextKey(
         "output", "format",
         [](Settings& s) -> std::string& { return s.format; },
         [](std::string_view text) -> std::optional<std::string> {

@@ -39,6 +39,7 @@ Settings Changed() {
   s.page = {3, true, "Rock, Ünïcode [A-Z]", true};
   s.last_save_folder = "/home/ann/Listings = mine";
   s.format = "csv";
+  s.paper = "letter";
   return s;
 }
 
@@ -85,6 +86,7 @@ TEST(SettingsFile, BadValuesKeepTheirDefaultsAndAreNamed) {
       {"[item-font]\nheight = 100000\n", "key item-font.height"},
       {"[item-font]\nface =\n", "key item-font.face"},
       {"[output]\nformat = exe\n", "key output.format"},
+      {"[page]\npaper = A5\n", "key page.paper"},
       {"[page]\ntitle = a\x01z\n", "key page.title"},
       {"[page]\ntitle = \xff\xfe\n", "key page.title"},
       {"[listing]\nno-such-key = 1\n", "unknown key listing.no-such-key"},
