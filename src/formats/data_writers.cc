@@ -310,7 +310,8 @@ std::string Joined(TextParts parts) {
 }
 
 TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
-                        unsigned threads, CsvFormulas formulas) {
+                        unsigned threads, CsvFormulas formulas,
+                        CsvDates dates) {
   TextParts parts(1);
   std::string& out = parts.back();
   std::size_t paths = 0;
@@ -337,7 +338,11 @@ TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
                     text += path;
                     for (const FileField& field : kFileFields) {
                       text += ',';
-                      const Value value = field.value(file, scratch);
+                      Value value = field.value(file, scratch);
+                      if (value && dates == CsvDates::kSpreadsheet &&
+                          field.key == "modified") {
+                        value->remove_suffix(1);  // the "Z"
+                      }
                       if (value) AppendCsvField(text, *value, formulas);
                     }
                     text += "\r\n";
@@ -348,8 +353,8 @@ TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
 }
 
 std::string WriteCsv(const std::vector<FolderRecord>& folders, unsigned threads,
-                     CsvFormulas formulas) {
-  return Joined(WriteCsvParts(folders, threads, formulas));
+                     CsvFormulas formulas, CsvDates dates) {
+  return Joined(WriteCsvParts(folders, threads, formulas, dates));
 }
 
 // What the files of a folder, or of all, add up to.

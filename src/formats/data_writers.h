@@ -36,12 +36,19 @@ enum class CsvFormulas { kGuarded, kRaw };
 // Names go as their bytes, so one that is not UTF-8 reads back whole with a
 // reader that keeps undecodable bytes. Guarded, a field beginning with "=",
 // "+", "-", "@", a tab or a carriage return gets a "'" before it.
+//
+// How the modified time is written: ISO 8601 in UTC with its "Z"
+// ("2024-05-01T12:03:09Z"), or without the "Z", still UTC, which
+// LibreOffice Calc's default import reads as a date and time, not text.
+enum class CsvDates { kIsoUtc, kSpreadsheet };
 std::string WriteCsv(const std::vector<FolderRecord>& folders,
                      unsigned threads = 0,
-                     CsvFormulas formulas = CsvFormulas::kGuarded);
+                     CsvFormulas formulas = CsvFormulas::kGuarded,
+                     CsvDates dates = CsvDates::kIsoUtc);
 TextParts WriteCsvParts(const std::vector<FolderRecord>& folders,
                         unsigned threads = 0,
-                        CsvFormulas formulas = CsvFormulas::kGuarded);
+                        CsvFormulas formulas = CsvFormulas::kGuarded,
+                        CsvDates dates = CsvDates::kIsoUtc);
 
 // One JSON document:
 //   {"pattern": P, "folders": [{"path": F, "files": [{"name": N,

@@ -85,9 +85,12 @@ constexpr Format kFormats[] = {
      "CSV of the listed folders, not the pane (*.csv)", "csv",
      FormatKind::kData,
      [](const WriterInput& in) {
+       // With details, dates a spreadsheet reads as dates.
+       const bool details = in.details != nullptr && in.details->Any();
        return WriteCsvParts(
            *in.folders, 0,
-           in.csv_raw ? CsvFormulas::kRaw : CsvFormulas::kGuarded);
+           in.csv_raw ? CsvFormulas::kRaw : CsvFormulas::kGuarded,
+           details ? CsvDates::kSpreadsheet : CsvDates::kIsoUtc);
      }},
     {"json", "the listed files as one JSON document of folders and files",
      "JSON of the listed folders, not the pane (*.json)", "json",

@@ -491,6 +491,44 @@ TEST_F(AlignedDetails, JsonHasTheNamesOrderAndTotalsOfTheListing) {
   EXPECT_EQ(Composed(*json), expected);
 }
 
+// The type and value of each "modified" cell as LibreOffice Calc's default
+// import of the CSV made them, read from its own file (ODS).
+constexpr char kCalcDates[] = R"py(
+import re, sys, zipfile
+xml = zipfile.ZipFile(sys.argv[1]).read("content.xml").decode()
+for row in re.findall(r"<table:table-row[^>]*>(.*?)</table:table-row>", xml)[1:]:
+    cells = re.findall(r"<table:table-cell([^>]*)>", row)
+    m = re.search(r'office:value-type="(\w+)"(?: office:date-value="([^"]+)")?',
+                  cells[4])
+    print(m.group(1), m.group(2))
+)py";
+
+TEST_F(AlignedDetails, CsvDatesAreDatesInCalc) {
+  if (!HaveProgram("soffice") || !HaveProgram("python3")) {
+    GTEST_SKIP() << "LibreOffice Calc is not installed";
+  }
+  const std::string csv = List({"--format", "csv"});
+  const std::string work = tree_->Root() + "calc";
+  const std::filesystem::path out = std::filesystem::path(work) / "ods";
+  std::filesystem::create_directories(out);
+  RunCommand({"soffice", "--headless", "--norestore",
+              "-env:UserInstallation=file://" + work + "/profile",
+              "--convert-to", "ods", "--outdir", out.string(),
+              Save("listing.csv", csv)});
+  const std::optional<std::string> cells =
+      RunCommand({"python3", "-c", kCalcDates, (out / "listing.ods").string()});
+  ASSERT_TRUE(cells);
+  // Each a date and time, the one the CSV holds (UTC).
+  const std::vector<std::string> lines = Lines(*cells);
+  ASSERT_EQ(lines.size(), 5u) << *cells;
+  const std::regex stamp(R"(date (\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d))");
+  for (const std::string& line : lines) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, stamp)) << line;
+    EXPECT_NE(csv.find("," + m[1].str() + ","), std::string::npos) << line;
+  }
+}
+
 // The PDF's text is the letters typed, never a ligature, so that a search
 // for "files" finds it; and a heading is the document's title.
 TEST(PdfText, HoldsLettersNotLigaturesAndTheHeadingAsTitle) {
