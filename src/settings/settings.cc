@@ -67,33 +67,34 @@ bool IsWellFormedText(std::string_view text) {
   return true;
 }
 
+// A true-or-false setting, however the state holds it.
+Key SwitchKey(std::string_view section, std::string_view name,
+              std::function<bool(const Settings&)> get,
+              std::function<void(Settings&, bool)> set) {
+  return {
+      section, name, [get](const Settings& s) { return BoolText(get(s)); },
+      [set](std::string_view text, Settings& s) -> std::optional<std::string> {
+        const std::optional<bool> value = ParseBool(text);
+        if (!value) return "must be true or false";
+        set(s, *value);
+        return std::nullopt;
+      }};
+}
+
 Key BoolKey(std::string_view section, std::string_view name,
             std::function<bool&(Settings&)> field) {
-  return {section, name,
-          [field](const Settings& s) {
-            return BoolText(field(const_cast<Settings&>(s)));
-          },
-          [field](std::string_view text,
-                  Settings& s) -> std::optional<std::string> {
-            const std::optional<bool> value = ParseBool(text);
-            if (!value) return "must be true or false";
-            field(s) = *value;
-            return std::nullopt;
-          }};
+  return SwitchKey(
+      section, name,
+      [field](const Settings& s) { return field(const_cast<Settings&>(s)); },
+      [field](Settings& s, bool value) { field(s) = value; });
 }
 
 // A 0/1 flag of the listing's options, written as true or false.
 Key FlagKey(std::string_view name, std::int32_t ListingOptions::*field) {
-  return {
+  return SwitchKey(
       "listing", name,
-      [field](const Settings& s) { return BoolText(s.options.*field != 0); },
-      [field](std::string_view text,
-              Settings& s) -> std::optional<std::string> {
-        const std::optional<bool> value = ParseBool(text);
-        if (!value) return "must be true or false";
-        s.options.*field = *value ? 1 : 0;
-        return std::nullopt;
-      }};
+      [field](const Settings& s) { return s.options.*field != 0; },
+      [field](Settings& s, bool value) { s.options.*field = value ? 1 : 0; });
 }
 
 Key NumberKey(std::string_view section, std::string_view name,
@@ -213,15 +214,10 @@ void AddFontKeys(std::vector<Key>& keys, std::string_view section,
         font(s).lfWeight = static_cast<std::int32_t>(v);
       }));
   const auto flag = [&](std::string_view name, std::uint8_t LOGFONT::*field) {
-    keys.push_back(
-        {section, name,
-         [=](const Settings& s) { return BoolText((s.*choice).font.*field); },
-         [=](std::string_view text, Settings& s) -> std::optional<std::string> {
-           const std::optional<bool> value = ParseBool(text);
-           if (!value) return "must be true or false";
-           font(s).*field = *value ? 1 : 0;
-           return std::nullopt;
-         }});
+    keys.push_back(SwitchKey(
+        section, name,
+        [=](const Settings& s) { return (s.*choice).font.*field != 0; },
+        [=](Settings& s, bool value) { font(s).*field = value ? 1 : 0; }));
   };
   flag("italic", &LOGFONT::lfItalic);
   flag("underline", &LOGFONT::lfUnderline);
@@ -315,17 +311,12 @@ const std::vector<Key>& Keys() {
         "folders", "skip",
         [](Settings& s) -> std::string& { return s.walk.SkipFolders; },
         PatternCheck(true)));
-    k.push_back(
-        {"folders", "hidden",
-         [](const Settings& s) {
-           return BoolText(s.walk.IncludeHiddenFolders != 0);
-         },
-         [](std::string_view text, Settings& s) -> std::optional<std::string> {
-           const std::optional<bool> value = ParseBool(text);
-           if (!value) return "must be true or false";
-           s.walk.IncludeHiddenFolders = *value ? 1 : 0;
-           return std::nullopt;
-         }});
+    k.push_back(SwitchKey(
+        "folders", "hidden",
+        [](const Settings& s) { return s.walk.IncludeHiddenFolders != 0; },
+        [](Settings& s, bool value) {
+          s.walk.IncludeHiddenFolders = value ? 1 : 0;
+        }));
     k.push_back(NumberKey(
         "folders", "depth", 0, kMaxWalkDepth,
         [](const Settings& s) { return s.walk.MaxDepth; },
@@ -421,6 +412,8 @@ SettingsRead ParseSettings(std::string_view text, std::string_view file) {
   std::vector<int> lines;
   std::string section;
   int line_number = 0;
+  // A byte-order mark, as Windows editors write one, is no part of a line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();

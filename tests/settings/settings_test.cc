@@ -137,6 +137,16 @@ TEST(SettingsFile, WholeFilesThatAreNoSettings) {
   EXPECT_NE(read.messages[0].find("key details.columns"), std::string::npos);
 }
 
+TEST(SettingsFile, AFileFromAWindowsEditorReadsTheSame) {
+  const std::string text = SerializeSettings(Changed(), SettingsKind::kPreset);
+  std::string windows = "\xEF\xBB\xBF";
+  for (char c : text)
+    windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const SettingsRead read = ParseSettings(windows, "p.ini");
+  EXPECT_TRUE(read.messages.empty()) << read.messages.front();
+  EXPECT_EQ(SerializeSettings(read.settings, SettingsKind::kPreset), text);
+}
+
 TEST(SettingsFile, ALaterVersionsKeysAreIgnoredWithOneMessage) {
   const SettingsRead read = ParseSettings(
       "[listing]\nsort = size\npattern = *.txt\n[tabulon]\nversion = 3\n"
