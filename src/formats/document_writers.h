@@ -3,6 +3,7 @@
 #ifndef TABULON_FORMATS_DOCUMENT_WRITERS_H_
 #define TABULON_FORMATS_DOCUMENT_WRITERS_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ std::string WriteHtml(const RichDocument& document,
 // or U+240D, and a tab that starts no cell (a line without tab stops)
 // U+2409.
 std::string WritePlainText(const RichDocument& document);
+// The same bytes, made a line at a time from `source` and handed to `sink`
+// in pieces of about a megabyte; false once the sink refuses one.
+bool StreamPlainText(const RichText& source,
+                     const std::function<bool(std::string_view)>& sink);
 
 // The same for a terminal: the cells of the lines with details padded with
 // spaces into columns by their display width, numbers flush right.

@@ -67,7 +67,8 @@ constexpr Format kFormats[] = {
                                   : WritePlainText(*in.document));
      },
      {},
-     kTextFilters},
+     kTextFilters,
+     StreamPlainText},
     {"markdown", "the listing in Markdown: headings and lists",
      "Markdown (*.md)", "md", FormatKind::kDocument,
      [](const WriterInput& in) {

@@ -68,6 +68,26 @@ std::string WritePlainText(const RichDocument& document) {
   return text;
 }
 
+bool StreamPlainText(const RichText& source,
+                     const std::function<bool(std::string_view)>& sink) {
+  constexpr std::size_t kPiece = 1 << 20;
+  std::string text;
+  bool passed = true;
+  source.VisitParagraphs([&](Paragraph& paragraph) {
+    if (!passed) return;
+    const bool cells = !paragraph.tab_stops.empty();
+    for (const TextRun& run : paragraph.runs) {
+      AppendLineText(text, run.text, cells);
+    }
+    text += kLineEnd;
+    if (text.size() >= kPiece) {
+      passed = sink(text);
+      text.clear();
+    }
+  });
+  return passed && sink(text);
+}
+
 std::string WriteAlignedText(const RichDocument& document) {
   std::vector<std::string> lines;
   lines.reserve(document.paragraphs.size());

@@ -161,12 +161,12 @@ void SaveListingAs(const SaveContext& ctx) {
   // Made before the file: the data formats read the listed folders, where
   // the file being written would show. A format made from the pane a piece
   // at a time goes straight into the file instead.
-  const DocumentStreamer streamer = format.streamer;
-  const TextParts parts =
-      streamer != nullptr
-          ? TextParts()
-          : ListingParts(ctx, format, false,
-                         &format == filter.format && filter.align_text);
+  // Aligned text needs every line's cells before the first line.
+  const bool aligned = &format == filter.format && filter.align_text;
+  const DocumentStreamer streamer = aligned ? nullptr : format.streamer;
+  const TextParts parts = streamer != nullptr
+                              ? TextParts()
+                              : ListingParts(ctx, format, false, aligned);
   std::string error;
   std::unique_ptr<OutputFile> file = ctx.fs.CreateOutputFile(path, error);
   if (!file) {

@@ -249,7 +249,7 @@ long PeakKb() {
 TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
   TempTree tree;
   testing::PaneApp o;
-  [[maybe_unused]] const long before = PeakKb();
+  const long before = PeakKb();
   {
     std::string lines;
     for (int i = 0; i < 300000; ++i) {
@@ -259,20 +259,36 @@ TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
     o.Add(o.app.ItemStyle, lines);
     o.listing.EndRebuild();
   }
-  [[maybe_unused]] const long listed = PeakKb();
-  const std::string path = tree.Root() + "listing.rtf";
-  o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
-  SaveListingAs(o.app);
-  [[maybe_unused]] const long saved = PeakKb();
-  EXPECT_TRUE(o.dialogs.errors.empty());
-#if !defined(__SANITIZE_ADDRESS__)
-  // The address sanitizer's quarantine keeps freed blocks: no peak to read.
-  EXPECT_LT(saved - listed, (listed - before) / 8)
-      << "listing " << (listed - before) << " kB, save " << (saved - listed)
-      << " kB";
-#endif
-  // The bytes of the whole-document writer.
-  EXPECT_EQ(ReadFile(path), WriteRtf(o.listing.Content()));
+  const long listed = PeakKb();
+  const std::vector<SaveFilter>& filters = SaveFilters();
+  std::vector<std::size_t> saved_as;
+  for (const char* name : {"rtf", "text"}) {
+    SCOPED_TRACE(name);
+    std::size_t index = 0;
+    while (index < filters.size() && filters[index].format->name != name) {
+      ++index;
+    }
+    ASSERT_LT(index, filters.size());
+    o.dialogs.save_file = [&](SaveFileRequest& request) {
+      request.filter_index = static_cast<int>(index) + 1;
+      return tree.Root() + "listing" + std::to_string(index);
+    };
+    SaveListingAs(o.app);
+    const long saved = PeakKb();
+    EXPECT_TRUE(o.dialogs.errors.empty());
+    EXPECT_LT(saved - listed, (listed - before) / 8)
+        << "listing " << (listed - before) << " kB, save " << (saved - listed)
+        << " kB";
+    saved_as.push_back(index);
+  }
+  // The bytes of the whole-document writers, made once the peaks are read.
+  for (const std::size_t index : saved_as) {
+    const std::string extension = std::string(filters[index].pattern).substr(1);
+    EXPECT_EQ(
+        ReadFile(tree.Root() + "listing" + std::to_string(index) + extension),
+        ListingBytes(o.app, *filters[index].format))
+        << filters[index].text;
+  }
 }
 
 }  // namespace
