@@ -353,8 +353,13 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
   if (invocation.align && invocation.format->name != "text") {
     return "--align needs --format text";
   }
-  if (layout_given && !invocation.pdf) {
-    return "--columns, --heading, --page-numbers and --paper need --format pdf";
+  // A paper the RTF names too; the rest of the layout is the PDF's alone.
+  const bool paper_alone =
+      invocation.page_setup == PageSetup{} && !invocation.paper.empty();
+  if (layout_given && !invocation.pdf &&
+      !(paper_alone && invocation.format->name == "rtf")) {
+    return "--columns, --heading, --page-numbers and --paper need --format pdf"
+           " (--paper alone: pdf or rtf)";
   }
   return std::nullopt;
 }
@@ -549,8 +554,9 @@ Output:
       --heading TEXT           pdf: TEXT and the date at the top of each page;
                                an empty TEXT: the first FOLDER's name
       --page-numbers           pdf: "Page N of M" at the foot of each page
-      --paper PAPER            pdf: a4 or letter (default: the locale's, letter
-                               for the United States, else a4)
+      --paper PAPER            pdf, rtf: a4 or letter (pdf's default: the
+                               locale's, letter for the United States, else
+                               a4; rtf names none unless chosen)
   -o, --output FILE            write to FILE, replacing it only once the whole
                                listing is written ('-': standard output)
 

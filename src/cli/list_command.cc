@@ -213,7 +213,7 @@ int WriteDocument(const Invocation& invocation, FileSystem& fs,
   app.audio_tags = audio_tags;
   int status = build(app);
   std::string bytes = ListingBytes(app, *invocation.format, invocation.csv_raw,
-                                   invocation.align);
+                                   invocation.align, invocation.paper);
   // Names and tags from outside must not drive the terminal; a file or a
   // pipe gets their bytes as they are.
   if (output.path.empty() && IsTerminal(stdout)) {

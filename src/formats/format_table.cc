@@ -43,7 +43,9 @@ constexpr Format kFormats[] = {
      "Rich Text (*.rtf)",
      "rtf",
      FormatKind::kDocument,
-     [](const WriterInput& in) { return Whole(WriteRtf(*in.document)); },
+     [](const WriterInput& in) {
+       return Whole(WriteRtf(*in.document, in.paper));
+     },
      {},
      kRtfFilters,
      StreamRtf},

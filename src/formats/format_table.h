@@ -38,6 +38,9 @@ struct WriterInput {
   bool csv_raw = false;
   // Plain text padded into columns for a terminal.
   bool align_text = false;
+  // The paper chosen, "a4" or "letter", for a format that names one (RTF);
+  // empty when none was.
+  std::string_view paper = {};
   // And where a data format shows them as the listing does: the drives
   // the folders are on, the details beside each name, the separator.
   const std::vector<std::string>* drives = nullptr;

@@ -334,7 +334,7 @@ std::string EscapeRtfText(std::string_view text, bool ansi_fallback) {
   return out.Take();
 }
 
-std::string WriteRtf(const RichDocument& document) {
+std::string WriteRtf(const RichDocument& document, std::string_view paper) {
   Tables tables;
   for (const Paragraph& paragraph : document.paragraphs) {
     AddToTables(tables, paragraph, document.default_format);
@@ -343,6 +343,14 @@ std::string WriteRtf(const RichDocument& document) {
   Output out(true);
   out.Reserve(tables.estimated_size + 1024);
   WriteHeader(out, tables);
+  // In twips: A4 is 210 by 297 mm, Letter 8.5 by 11 inches.
+  if (paper == "a4") {
+    out.Token("\\paperw11906\\paperh16838");
+    out.NewLine();
+  } else if (paper == "letter") {
+    out.Token("\\paperw12240\\paperh15840");
+    out.NewLine();
+  }
   ParagraphWriter paragraphs(out, tables, document.default_format);
   for (const Paragraph& paragraph : document.paragraphs) {
     paragraphs.Write(paragraph);

@@ -15,7 +15,9 @@ namespace tabulon {
 // The whole document as RTF, in 7-bit ASCII: one group per run, text
 // outside ASCII as \uN with a fallback, bytes that are not UTF-8 as \'hh,
 // markup characters escaped.
-std::string WriteRtf(const RichDocument& document);
+// With a paper ("a4" or "letter") its size too, \paperw and \paperh;
+// without, none, and the reader takes its own.
+std::string WriteRtf(const RichDocument& document, std::string_view paper = {});
 
 // The same bytes, made a paragraph at a time from `source` and handed to
 // `sink` in pieces of about a megabyte, so that a listing of a million

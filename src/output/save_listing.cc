@@ -75,11 +75,12 @@ std::string WithExtension(const std::string& path, const std::string& pattern,
 }
 
 TextParts ListingParts(const SaveContext& ctx, const Format& format,
-                       bool csv_raw, bool align_text) {
+                       bool csv_raw, bool align_text, std::string_view paper) {
   if (format.writer == nullptr) return {};
   WriterInput input;
   input.csv_raw = csv_raw;
   input.align_text = align_text;
+  input.paper = paper;
   if (format.kind == FormatKind::kData) {
     const std::vector<FolderRecord> folders = CollectListedFiles(ctx);
     const std::vector<std::string> drives = ListedDrives(ctx);
@@ -100,8 +101,9 @@ TextParts ListingParts(const SaveContext& ctx, const Format& format,
 }
 
 std::string ListingBytes(const SaveContext& ctx, const Format& format,
-                         bool csv_raw, bool align_text) {
-  return Joined(ListingParts(ctx, format, csv_raw, align_text));
+                         bool csv_raw, bool align_text,
+                         std::string_view paper) {
+  return Joined(ListingParts(ctx, format, csv_raw, align_text, paper));
 }
 
 const Format& SaveFormatFor(const std::string& path, const SaveFilter& chosen,

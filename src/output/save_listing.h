@@ -37,12 +37,15 @@ void SaveListingAs(const SaveContext& ctx);
 // stands, the data from the listed folders on disk.
 // The format is a document or data one. With `csv_raw`, CSV fields are
 // written as they are, even those a spreadsheet would take for formulas;
-// with `align_text`, plain text is padded into columns.
+// with `align_text`, plain text is padded into columns; `paper` is the
+// paper chosen for the RTF ("a4", "letter"), empty for none.
 std::string ListingBytes(const SaveContext& ctx, const Format& format,
-                         bool csv_raw = false, bool align_text = false);
+                         bool csv_raw = false, bool align_text = false,
+                         std::string_view paper = {});
 // The same bytes, in the parts they were made in.
 TextParts ListingParts(const SaveContext& ctx, const Format& format,
-                       bool csv_raw = false, bool align_text = false);
+                       bool csv_raw = false, bool align_text = false,
+                       std::string_view paper = {});
 
 // `path` with the extension of `pattern` ("*.ext") appended when its last
 // element has none; `fallback` for a pattern of every name.

@@ -601,5 +601,32 @@ TEST(PdfPaper, IsTheLocalesUnlessChosen) {
   }
 }
 
+// The RTF names a paper only when one is chosen, and LibreOffice then
+// opens it on that paper.
+TEST(RtfPaper, IsNamedWhenChosen) {
+  if (!HaveProgram("soffice") || !HaveProgram("pdfinfo")) {
+    GTEST_SKIP() << "LibreOffice or pdfinfo is not installed";
+  }
+  TempTree tree;
+  tree.MakeFile("Album/song.mp3", "x");
+  const RunResult plain = RunList({"--format", "rtf", "Album"}, tree.Root());
+  ASSERT_EQ(plain.exit_code, 0) << plain.err;
+  EXPECT_EQ(plain.out.find("\\paperw"), std::string::npos);
+  for (const auto& [paper, size] :
+       {std::pair<std::string, std::string>{"a4", "(A4)"},
+        {"letter", "(letter)"}}) {
+    SCOPED_TRACE(paper);
+    const std::string rtf = tree.Root() + paper + ".rtf";
+    const RunResult run = RunList(
+        {"--format", "rtf", "--paper", paper, "-o", rtf, "Album"}, tree.Root());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string work = tree.Root() + "libreoffice";
+    const std::optional<std::string> info =
+        RunCommand({"pdfinfo", LibreOfficePdf(rtf, work)});
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->find(size), std::string::npos) << *info;
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::testing
