@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@
 #include "bench/bench_session.h"
 
 namespace tabulon::bench {
+
+// A growth compares the medians of at least this many rounds of each side:
+// one round is one minute of the machine.
+inline constexpr int kGrowthRounds = 3;
 
 // 1 to 5: the tree, the listing, Save As and Print on a library.
 void RegisterMeasures(Session& s, int repetitions);
@@ -67,16 +72,39 @@ class Collector : public benchmark::ConsoleReporter {
         n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     return median * 1000.0;
   }
+  // The slowest repetition, in milliseconds.
+  std::optional<double> Worst(const std::string& name) const {
+    auto it = seconds_.find(name);
+    if (it == seconds_.end() || it->second.empty()) return std::nullopt;
+    return *std::max_element(it->second.begin(), it->second.end()) * 1000.0;
+  }
+  int Rounds(const std::string& name) const {
+    auto it = seconds_.find(name);
+    return it == seconds_.end() ? 0 : static_cast<int>(it->second.size());
+  }
 
  private:
   std::map<std::string, std::vector<double>> seconds_;
 };
 
-// One line per measure against its reference, and the verdict.
-void PrintSummary(const Collector& results,
+// What the run was measured on: the program's commit and the machine's load
+// average (/proc/loadavg) before the measures and after them.
+struct RunContext {
+  std::string commit;
+  std::string load_before;
+  std::string load_after;
+};
+std::string SourceCommit();
+std::string LoadAverage();
+
+// One line per measure against its reference, and the verdict. False when a
+// reference did not do the same work as its measure, so that a ratio could
+// not be judged: the run has failed.
+bool PrintSummary(const Collector& results,
                   const std::vector<Session*>& sessions,
                   const std::vector<Session*>& flat,
-                  const std::map<std::string, Memory>& memory);
+                  const std::map<std::string, Memory>& memory,
+                  const RunContext& context);
 }  // namespace tabulon::bench
 
 #endif  // TABULON_BENCH_BENCH_MEASURES_H_

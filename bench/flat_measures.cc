@@ -1,4 +1,5 @@
 // Measure 8: one folder of many files.
+#include <algorithm>
 #include <string>
 
 #include "bench/bench_measures.h"
@@ -8,8 +9,9 @@ namespace tabulon::bench {
 
 void RegisterFlatMeasures(Session& s, int repetitions, int print_repetitions,
                           const std::string& list_program) {
+  // Every measure here enters a growth.
   const auto add = [&](const char* key, auto body) {
-    AddMeasure(s, repetitions, key, body);
+    AddMeasure(s, std::max(repetitions, kGrowthRounds), key, body);
   };
   const auto add_print = [&](const char* key, auto body) {
     AddMeasure(s, print_repetitions, key, body);

@@ -1,24 +1,62 @@
 // Measures 1 to 5: List Sub-Folders, GenerateListing and its pane, Save As in
 // every format and Print, each against its reference.
 #include <QPageSize>
+#include <QPlainTextDocumentLayout>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "bench/bench_measures.h"
 #include "output/print_listing.h"
 
 namespace tabulon::bench {
+namespace {
+
+// About 650 A4 pages of the listing, well inside what Qt's layout can place.
+constexpr int kPrintPartLines = 50000;
+
+std::vector<std::unique_ptr<QTextDocument>> PrintParts(
+    const QTextDocument& document) {
+  std::vector<std::unique_ptr<QTextDocument>> parts;
+  const int blocks = document.blockCount();
+  for (int first = 0; first < blocks; first += kPrintPartLines) {
+    const int last = std::min(blocks, first + kPrintPartLines) - 1;
+    QTextCursor cursor(document.findBlockByNumber(first));
+    const QTextBlock end = document.findBlockByNumber(last);
+    cursor.setPosition(end.position() + end.length() - 1,
+                       QTextCursor::KeepAnchor);
+    // A plain text layout, as the pane's document has: print() lays out
+    // only its own copy.
+    auto part = std::make_unique<QTextDocument>();
+    part->setDocumentLayout(new QPlainTextDocumentLayout(part.get()));
+    part->setDefaultFont(document.defaultFont());
+    part->setDocumentMargin(document.documentMargin());
+    QTextCursor(part.get()).insertFragment(cursor.selection());
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+}  // namespace
 
 void RegisterMeasures(Session& s, int repetitions) {
   const auto add = [&](const char* key, auto body) {
     AddMeasure(s, repetitions, key, body);
   };
+  // A measure whose growth is judged.
+  const auto add_grown = [&](const char* key, auto body) {
+    AddMeasure(s, std::max(repetitions, kGrowthRounds), key, body);
+  };
 
-  add("list_subfolders", [&s](benchmark::State& state) {
+  add_grown("list_subfolders", [&s](benchmark::State& state) {
     std::unique_ptr<ui::MainWindow> window;
     Measure(
         state, [&] { window = s.NewWindow(); },
@@ -36,7 +74,7 @@ void RegisterMeasures(Session& s, int repetitions) {
         });
   });
 
-  add("generate_listing", [&s](benchmark::State& state) {
+  add_grown("generate_listing", [&s](benchmark::State& state) {
     ui::MainWindow& window = s.Listed();
     ui::ListingPane& pane = *window.listing_pane();
     Measure(
@@ -58,9 +96,9 @@ void RegisterMeasures(Session& s, int repetitions) {
           RunQuietly({"find", s.library().string(), "-iname", "*.mp3"});
         });
   });
-  add("formatted_plain_edit",
-      [&s](benchmark::State& state) { MeasurePlainEdit(state, s); });
-  add("listing_pane_part", [&s](benchmark::State& state) {
+  add_grown("formatted_plain_edit",
+            [&s](benchmark::State& state) { MeasurePlainEdit(state, s); });
+  add_grown("listing_pane_part", [&s](benchmark::State& state) {
     const RecordingRichText& recording = s.Recording();
     std::unique_ptr<ui::ListingPane> pane;
     Measure(
@@ -94,7 +132,7 @@ void RegisterMeasures(Session& s, int repetitions) {
 
   // One album more while every other folder is listed: the command, the
   // rebuild and the paint.
-  add("list_one_more", [&s](benchmark::State& state) {
+  add_grown("list_one_more", [&s](benchmark::State& state) {
     MeasureListFolder(state, s.Listed(), s.FirstFolder(1));
   });
 
@@ -103,7 +141,7 @@ void RegisterMeasures(Session& s, int repetitions) {
   // unwritten; each timed save starts with the disk settled, so it pays
   // for its own file only.
   const auto settle_disk = [] { ::sync(); };
-  add("save_rtf", [&s, settle_disk](benchmark::State& state) {
+  add_grown("save_rtf", [&s, settle_disk](benchmark::State& state) {
     App& app = s.OutputApp();
     Measure(state, settle_disk, [&] { SaveListingAs(app); });
   });
@@ -130,7 +168,7 @@ void RegisterMeasures(Session& s, int repetitions) {
     });
   });
 
-  add("print_pdf", [&s](benchmark::State& state) {
+  add_grown("print_pdf", [&s](benchmark::State& state) {
     App& app = s.OutputApp();
     Measure(
         state, [] {}, [&] { PrintListing(app); });
@@ -152,20 +190,36 @@ void RegisterMeasures(Session& s, int repetitions) {
       s.pages[key] = CountPdfPages(s.work() / "listing.pdf");
     });
   }
+  // Qt lays a printed document out in 26.6 fixed point: at 1200 dpi it
+  // gives up after the first page of a document of more than about 2,300 A4
+  // pages (the larger library has 3,143). So the reference prints the
+  // listing in parts of kPrintPartLines lines, each a document of the same
+  // formats and font copied outside the timing, each into a PDF of its own;
+  // print() copies and lays out each part as it would the whole (on the
+  // smaller library: 3,848 ms in parts, 3,852 whole, the same 1,747 pages).
   add("qt_print_pdf", [&s](benchmark::State& state) {
-    QTextDocument* document = s.Listed().listing_pane()->document();
-    const QString path =
-        QString::fromStdString((s.work() / "reference.pdf").string());
+    const std::vector<std::unique_ptr<QTextDocument>> parts =
+        PrintParts(*s.Listed().listing_pane()->document());
+    const auto path = [&](std::size_t i) {
+      return s.work() / ("reference-" + std::to_string(i) + ".pdf");
+    };
     Measure(
         state, [] {},
         [&] {
-          QPrinter printer(QPrinter::HighResolution);
-          printer.setOutputFormat(QPrinter::PdfFormat);
-          printer.setOutputFileName(path);
-          printer.setPageSize(QPageSize(QPageSize::A4));
-          document->print(&printer);
+          for (std::size_t i = 0; i < parts.size(); ++i) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(path(i)));
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            parts[i]->print(&printer);
+          }
         });
-    s.pages["qt_print_pdf"] = CountPdfPages(s.work() / "reference.pdf");
+    int pages = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      pages += CountPdfPages(path(i));
+    }
+    s.pages["qt_print_pdf"] = pages;
+    s.pages["qt_print_pdf_parts"] = static_cast<int>(parts.size());
   });
 }
 

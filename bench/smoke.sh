@@ -17,7 +17,7 @@ trap 'rm -rf "$dir"' EXIT
 grep -q '^verdict: ' "$dir/out" || { cat "$dir/out"; exit 1; }
 grep -q '^  pages: 1 from the window, 1 from tabulon-list' "$dir/out" ||
   { cat "$dir/out"; exit 1; }
-for measure in '^1 List' '^2 GenerateListing' '^2 pane part' '^2 one more' \
+for measure in '^commit .* load average' '^1 List' '^2 GenerateListing' '^2 pane part' '^2 one more' \
                '^3 Save' '^4 Print' '^5 growth of 4' '^6 after GenerateListing' \
                '^8 growth of listing' '^8 growth of printing' \
                '^8 growth of tabulon-list'; do

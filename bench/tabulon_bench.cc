@@ -119,24 +119,27 @@ int main(int argc, char** argv) {
         libraries.push_back(s.get());
       }
       RegisterPending(libraries);
-      // A print of the huge folder takes half a minute: three repetitions
-      // give its median. Its listing takes seconds, and its growth swings
-      // with the minute it was taken in: it gets them all.
-      // The single folders one after the other.
+      // A print of the huge folder takes half a minute: the fewest rounds
+      // a growth is judged on give its median. Its listing takes seconds,
+      // and its growth swings with the minute it was taken in: it gets them
+      // all. The single folders one after the other.
       for (auto& s : flat) {
-        RegisterFlatMeasures(*s, repetitions, std::min(repetitions, 3),
-                             list_program);
+        RegisterFlatMeasures(*s, repetitions, kGrowthRounds, list_program);
         RegisterPending({s.get()});
       }
       for (auto& s : sessions) WalkOnce(*s);
       benchmark::Initialize(&argc, argv);
       Collector collector;
+      RunContext context{SourceCommit(), LoadAverage(), {}};
       benchmark::RunSpecifiedBenchmarks(&collector);
+      context.load_after = LoadAverage();
       std::vector<Session*> order;
       for (auto& s : sessions) order.push_back(s.get());
       std::vector<Session*> flat_order;
       for (auto& s : flat) flat_order.push_back(s.get());
-      PrintSummary(collector, order, flat_order, memory);
+      if (!PrintSummary(collector, order, flat_order, memory, context)) {
+        result = 1;
+      }
       benchmark::Shutdown();
     }
     // Windows and panes go before the application.
