@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_arguments.h"
+#include "catalog/catalogs_file.h"
 #include "platform/audio_tags.h"
 #include "platform/native_file_system.h"
 #include "platform/native_key_store.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   tabulon::ui::MainWindow window(*file_system, *key_store);
   window.app().audio_tags = audio_tags.get();
   window.UseSettingsFolder(tabulon::SettingsFolder());
+  window.OpenCatalogs(tabulon::DefaultCatalogsFile());
 
   // A termination request closes the window like its close button does,
   // so the program ends the usual way, with exit code 0.

@@ -26,7 +26,7 @@ TreeItem NodeUnderCursor(const App& app) {
 void OnSelectionChanged(App& app, TreeItem item_new) {
   if (app.SelectionGate == 0) return;
   GateClosed gate(app);
-  if (item_new == app.tree_state.RootNode) return;
+  if (IsTopNode(app.tree_state, item_new)) return;
   app.tree_state.CurrentNode = item_new;
   BuildFolderPath(app, item_new);
   PopulateFolder(app, item_new);
@@ -58,7 +58,7 @@ void OnClick(App& app) {
 void OnRightClick(App& app) {
   GateClosed gate(app);
   const TreeItem hit = NodeUnderCursor(app);
-  if (hit == kNullItem || hit == app.tree_state.RootNode) return;
+  if (hit == kNullItem || IsTopNode(app.tree_state, hit)) return;
   app.tree_state.CurrentNode = hit;
   app.tree.SelectItem(hit);
   BuildFolderPath(app, hit);

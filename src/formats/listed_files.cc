@@ -37,6 +37,7 @@ enum class Outcome { kListed, kCannotRead, kFromInside };
 struct FolderJob {
   Outcome outcome = Outcome::kFromInside;
   FolderRecord record;
+  TreeItem node = kNullItem;  // where the folder is read from
 };
 
 // Searches the folder and reads its files by its path, entering nothing,
@@ -88,6 +89,7 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   ForEachListedFolder(ctx, [&](TreeItem node) {
     jobs.emplace_back();
     jobs.back().record.path = FolderPathOf(ctx, node);
+    jobs.back().node = node;
   });
   if (jobs.size() > 1 && ConcurrentFolders(ctx)) ReadAllByPath(ctx, jobs);
   // The rest from inside each folder, one after the other, the details
@@ -97,6 +99,7 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   for (FolderJob& job : jobs) {
     if (job.outcome != Outcome::kFromInside) continue;
     FolderRecord& folder = job.record;
+    SelectSourceOf(ctx, job.node);
     if (!ctx.fs.SetCurrentDirectory(folder.path)) {
       job.outcome = Outcome::kCannotRead;
       continue;
@@ -121,6 +124,7 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   for (FolderJob& job : jobs) {
     if (job.outcome == Outcome::kCannotRead) {
       job.record.files.clear();
+      SelectSourceOf(ctx, job.node);
       job.record.error = ctx.fs.KnownUnreadableReason(job.record.path)
                              .value_or(UnopenedReason(job.record.path));
     }
@@ -134,25 +138,32 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
   // Entering the listed folders moved the folder the node commands work
   // in; a save leaves it at the FolderPath.
   const std::string& folder_path = ctx.tree_state.FolderPath;
+  SelectSourceOf(ctx, ctx.tree_state.CurrentNode);
   if (!folder_path.empty()) ctx.fs.SetCurrentDirectory(folder_path);
   return folders;
 }
 
 std::vector<std::string> ListedDrives(const TreeContext& ctx) {
   std::vector<std::string> drives;
-  const TreeItem root = ctx.tree_state.RootNode;
-  ForEachListedNode(ctx.tree, root, [&](TreeItem node) {
-    // The drive is the node's ancestor just below "My Computer".
-    TreeItem drive = node;
-    for (TreeItem up = drive; up != kNullItem && up != root;
-         up = ctx.tree.GetNextItem(up, Relation::kParent)) {
-      drive = up;
-    }
-    std::string path = FolderPathOf(ctx, drive);
-    if (std::find(drives.begin(), drives.end(), path) == drives.end()) {
-      drives.push_back(std::move(path));
-    }
-  });
+  for (const TreeItem root :
+       {ctx.tree_state.RootNode, ctx.tree_state.CatalogsNode}) {
+    if (root == kNullItem) continue;
+    ForEachListedNode(ctx.tree, root, [&](TreeItem node) {
+      // The drive is the node's ancestor just below the top node; a
+      // catalog's is the one its scan was listed under.
+      TreeItem drive = node;
+      for (TreeItem up = drive; up != kNullItem && up != root;
+           up = ctx.tree.GetNextItem(up, Relation::kParent)) {
+        drive = up;
+      }
+      std::string path = root == ctx.tree_state.CatalogsNode && ctx.sources
+                             ? ctx.sources->Drive(drive)
+                             : FolderPathOf(ctx, drive);
+      if (std::find(drives.begin(), drives.end(), path) == drives.end()) {
+        drives.push_back(std::move(path));
+      }
+    });
+  }
   return drives;
 }
 

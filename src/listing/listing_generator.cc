@@ -197,7 +197,7 @@ void GenerateListing(const ListingContext& ctx) {
       cut = true;
       return;
     }
-    std::string text = ctx.tree.GetText(node);
+    std::string text = NodeNameOf(ctx.tree, ctx.tree_state, ctx.sources, node);
     if (details) {
       ListOneFolderWithDetails(ctx, node, text, *details, *reader);
     } else {

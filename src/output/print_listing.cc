@@ -146,21 +146,26 @@ void RunPageSetup(const PrintContext& ctx) {
 
 std::string FirstListedFolderName(const PrintContext& ctx) {
   const TreeView& tree = ctx.tree;
-  const TreeItem root = ctx.tree_state.RootNode;
-  if (root == kNullItem) return {};
-  // Pre-order from the root, the order of the listing.
-  TreeItem node = root;
-  for (;;) {
-    TreeItem next = tree.GetNextItem(node, Relation::kChild);
-    while (next == kNullItem && node != root) {
-      next = tree.GetNextItem(node, Relation::kNext);
-      if (next == kNullItem) node = tree.GetNextItem(node, Relation::kParent);
-      if (node == kNullItem) return {};
+  // Pre-order from each top node, the order of the listing.
+  for (const TreeItem root :
+       {ctx.tree_state.RootNode, ctx.tree_state.CatalogsNode}) {
+    if (root == kNullItem) continue;
+    TreeItem node = root;
+    for (;;) {
+      TreeItem next = tree.GetNextItem(node, Relation::kChild);
+      while (next == kNullItem && node != root) {
+        next = tree.GetNextItem(node, Relation::kNext);
+        if (next == kNullItem) node = tree.GetNextItem(node, Relation::kParent);
+        if (node == kNullItem) break;
+      }
+      if (next == kNullItem) break;
+      node = next;
+      if (IsListedImage(tree.GetImage(node))) {
+        return NodeNameOf(tree, ctx.tree_state, ctx.sources, node);
+      }
     }
-    if (next == kNullItem) return {};
-    node = next;
-    if (IsListedImage(tree.GetImage(node))) return tree.GetText(node);
   }
+  return {};
 }
 
 std::string TodayText() {

@@ -14,6 +14,7 @@
 #include "platform/tree_view.h"
 #include "state/contexts.h"
 #include "state/detail_options.h"
+#include "state/folder_sources.h"
 #include "state/font_state.h"
 #include "state/listing_options.h"
 #include "state/options_dialog_state.h"
@@ -54,9 +55,13 @@ struct App {
   // Where playing times and tags come from; none, and audio files show
   // only their size and date.
   AudioTagReader* audio_tags = nullptr;
+  // Set where `fs` reads catalogs too (the window with catalogs).
+  FolderSources* sources = nullptr;
 
   // The narrow parts that the operations take (state/contexts.h).
-  operator TreeContext() { return {tree, tree_state, fs, progress, walk}; }
+  operator TreeContext() {
+    return {tree, tree_state, fs, progress, walk, sources};
+  }
   operator ListedFilesContext() { return {*this, options, audio_tags}; }
   operator ListingContext() {
     return {*this, listing, FolderStyle, ItemStyle, details};
@@ -70,7 +75,7 @@ struct App {
   }
   operator PrintContext() {
     return {tree,      tree_state, listing, FolderStyle,
-            ItemStyle, page_setup, dialogs};
+            ItemStyle, page_setup, dialogs, sources};
   }
 };
 

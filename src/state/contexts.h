@@ -13,6 +13,7 @@
 #include "platform/rich_text.h"
 #include "platform/tree_view.h"
 #include "state/detail_options.h"
+#include "state/folder_sources.h"
 #include "state/folder_walk_options.h"
 #include "state/font_state.h"
 #include "state/listing_options.h"
@@ -23,13 +24,15 @@
 namespace tabulon {
 
 // The tree's operations: the tree view, where it stands, the disk, who
-// follows a long walk, and which folders it shows and walks.
+// follows a long walk, which folders it shows and walks, and, with
+// catalogs, which of them `fs` reads.
 struct TreeContext {
   TreeView& tree;
   TreeState& tree_state;
   FileSystem& fs;
   Progress* progress;
   const FolderWalkOptions& walk = kDefaultFolderWalk;
+  FolderSources* sources = nullptr;
 };
 
 // The listed files as they are on disk: the listed folders of the tree, the
@@ -87,6 +90,7 @@ struct PrintContext {
   const CHARFORMAT& ItemStyle;
   PageSetup& page_setup;
   Dialogs& dialogs;
+  const FolderSources* sources = nullptr;
 };
 
 }  // namespace tabulon

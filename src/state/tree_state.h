@@ -1,4 +1,4 @@
-// Where the tree stands: its root, the node the node commands act on, and
+// Where the tree stands: its roots, the node the node commands act on, and
 // the folder entered last.
 #ifndef TABULON_STATE_TREE_STATE_H_
 #define TABULON_STATE_TREE_STATE_H_
@@ -12,6 +12,8 @@ namespace tabulon {
 struct TreeState {
   TreeItem RootNode = kNullItem;
   TreeItem CurrentNode = kNullItem;
+  // The top node "Catalogs" after the RootNode; none without catalogs.
+  TreeItem CatalogsNode = kNullItem;
   std::string FolderPath;  // ends in exactly one separator
 };
 

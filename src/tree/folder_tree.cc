@@ -124,6 +124,9 @@ DriveChange FollowDrives(const TreeContext& ctx) {
   TreeView& tree = ctx.tree;
   TreeState& state = ctx.tree_state;
   DriveChange change;
+  // The disks' drives, whichever source the last folder entered was read
+  // from; that source is selected again after.
+  SelectSourceOf(ctx, state.RootNode);
   const std::vector<std::string> roots = ctx.fs.LogicalDriveStrings();
   const std::unordered_set<std::string> present(roots.begin(), roots.end());
   const char separator = ctx.fs.Separator();
@@ -164,22 +167,80 @@ DriveChange FollowDrives(const TreeContext& ctx) {
         tree.InsertItemAfter(state.RootNode, previous, root, image, image);
     change.changed = true;
   }
+  SelectSourceOf(ctx, state.CurrentNode);
   return change;
+}
+
+std::vector<TreeItem> InsertCatalogs(const TreeContext& ctx,
+                                     const std::vector<std::string>& names) {
+  TreeView& tree = ctx.tree;
+  const TreeItem catalogs =
+      tree.InsertItem(kNullItem, InsertPosition::kLast, kCatalogsText,
+                      kImageFolderOpen, kImageFolderOpen);
+  ctx.tree_state.CatalogsNode = catalogs;
+  std::vector<TreeItem> nodes;
+  for (const std::string& name : names) {
+    nodes.push_back(tree.InsertItem(catalogs, InsertPosition::kLast, name,
+                                    kImageOtherDrive, kImageOtherDrive));
+  }
+  tree.Expand(catalogs, ExpandAction::kExpand);
+  return nodes;
+}
+
+TreeItem CatalogOf(const TreeContext& ctx, TreeItem node) {
+  const TreeItem catalogs = ctx.tree_state.CatalogsNode;
+  if (catalogs == kNullItem) return kNullItem;
+  while (node != kNullItem) {
+    const TreeItem parent = ctx.tree.GetNextItem(node, Relation::kParent);
+    if (parent == catalogs) return node;
+    node = parent;
+  }
+  return kNullItem;
+}
+
+void SelectSourceOf(const TreeContext& ctx, TreeItem node) {
+  if (ctx.sources != nullptr) ctx.sources->Select(CatalogOf(ctx, node));
+}
+
+std::string NodeNameOf(const TreeView& tree, const TreeState& state,
+                       const FolderSources* sources, TreeItem node) {
+  if (sources == nullptr || state.CatalogsNode == kNullItem ||
+      tree.GetNextItem(node, Relation::kParent) != state.CatalogsNode) {
+    return tree.GetText(node);
+  }
+  std::string root = sources->RootPath(node);
+  if (root.empty() || root == sources->Drive(node)) return root;
+  const char separator = root.back();
+  root.pop_back();
+  return root.substr(root.rfind(separator) + 1);
+}
+
+bool IsTopNode(const TreeState& state, TreeItem node) {
+  return node != kNullItem &&
+         (node == state.RootNode || node == state.CatalogsNode);
 }
 
 std::string FolderPathOf(const TreeContext& ctx, TreeItem node) {
   std::string path;
   const char separator = ctx.fs.Separator();
-  while (node != ctx.tree_state.RootNode && node != kNullItem) {
-    std::string text = ctx.tree.GetText(node);
+  const TreeItem catalogs = ctx.tree_state.CatalogsNode;
+  while (node != ctx.tree_state.RootNode && node != kNullItem &&
+         node != catalogs) {
+    const TreeItem parent = ctx.tree.GetNextItem(node, Relation::kParent);
+    // A catalog's node shows its name and stands for the folder scanned.
+    std::string text =
+        parent != kNullItem && parent == catalogs && ctx.sources != nullptr
+            ? ctx.sources->RootPath(node)
+            : ctx.tree.GetText(node);
     AddSeparator(text, separator);
     path.insert(0, text);
-    node = ctx.tree.GetNextItem(node, Relation::kParent);
+    node = parent;
   }
   return path;
 }
 
 bool BuildFolderPath(const TreeContext& ctx, TreeItem node) {
+  SelectSourceOf(ctx, node);
   ctx.tree_state.FolderPath = FolderPathOf(ctx, node);
   return ctx.fs.SetCurrentDirectory(ctx.tree_state.FolderPath);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/tree_view.h"
 #include "state/contexts.h"
@@ -41,6 +42,7 @@ inline bool IsShownDrive(std::uint32_t type) { return type % 2 == 1; }
 int DriveImage(std::uint32_t type);
 
 inline constexpr char kRootText[] = "My Computer";
+inline constexpr char kCatalogsText[] = "Catalogs";
 
 // Makes the root "My Computer" of an empty tree, the RootNode.
 void InsertRootNode(const TreeContext& ctx);
@@ -58,9 +60,26 @@ struct DriveChange {
 // drives the tree does not show stay while their drive does.
 DriveChange FollowDrives(const TreeContext& ctx);
 
-// The node's folder's full path, ending in a separator.
+// Makes the top node "Catalogs" after "My Computer", the CatalogsNode, with
+// one drive-like node for each of `names`, returned in their order.
+std::vector<TreeItem> InsertCatalogs(const TreeContext& ctx,
+                                     const std::vector<std::string>& names);
+// The catalog node a node is or lies under; kNullItem for a live one.
+TreeItem CatalogOf(const TreeContext& ctx, TreeItem node);
+// Makes the file system read where the node's folders are.
+void SelectSourceOf(const TreeContext& ctx, TreeItem node);
+// The name a listing gives the node's folder: its text, or for a catalog's
+// node the name the folder scanned has in the live tree (a drive's root
+// path, else the folder's own name).
+std::string NodeNameOf(const TreeView& tree, const TreeState& state,
+                       const FolderSources* sources, TreeItem node);
+// Whether the node is one of the tree's top nodes, which hold no folder.
+bool IsTopNode(const TreeState& state, TreeItem node);
+// The node's folder's full path, ending in a separator; under a catalog's
+// node, the path recorded when it was scanned.
 std::string FolderPathOf(const TreeContext& ctx, TreeItem node);
-// Makes it the FolderPath and enters it; false when it cannot be entered.
+// Makes it the FolderPath and enters it, in the node's source; false when it
+// cannot be entered.
 bool BuildFolderPath(const TreeContext& ctx, TreeItem node);
 // A folder that is one of its own ancestors on disk is shown but never
 // given children. A walk that has already made sure the folder is none of

@@ -158,26 +158,31 @@ void ForEachListedNode(const TreeView& tree, TreeItem root,
 
 void ForEachListedFolder(const TreeContext& ctx,
                          const std::function<void(TreeItem)>& visit) {
-  const TreeItem root = ctx.tree_state.RootNode;
-  if (ctx.walk.SkipFolders.empty()) {
-    ForEachListedNode(ctx.tree, root, visit);
-    return;
-  }
-  // Each parent's folder is searched once for the names it skips.
-  std::unordered_map<TreeItem, std::unordered_set<std::string>> skipped;
-  ForEachListedNode(ctx.tree, root, [&](TreeItem node) {
-    const TreeItem parent = ctx.tree.GetNextItem(node, Relation::kParent);
-    auto found = skipped.find(parent);
-    if (found == skipped.end()) {
-      std::unordered_set<std::string> names;
-      if (parent != root &&
-          ctx.fs.SetCurrentDirectory(FolderPathOf(ctx, parent))) {
-        names = SkippedFolderNames(ctx);
-      }
-      found = skipped.emplace(parent, std::move(names)).first;
+  for (const TreeItem root :
+       {ctx.tree_state.RootNode, ctx.tree_state.CatalogsNode}) {
+    if (root == kNullItem) continue;
+    if (ctx.walk.SkipFolders.empty()) {
+      ForEachListedNode(ctx.tree, root, visit);
+      continue;
     }
-    if (!found->second.contains(ctx.tree.GetText(node))) visit(node);
-  });
+    // Each parent's folder is searched once for the names it skips.
+    std::unordered_map<TreeItem, std::unordered_set<std::string>> skipped;
+    ForEachListedNode(ctx.tree, root, [&](TreeItem node) {
+      const TreeItem parent = ctx.tree.GetNextItem(node, Relation::kParent);
+      auto found = skipped.find(parent);
+      if (found == skipped.end()) {
+        std::unordered_set<std::string> names;
+        if (parent != root) {
+          SelectSourceOf(ctx, parent);
+          if (ctx.fs.SetCurrentDirectory(FolderPathOf(ctx, parent))) {
+            names = SkippedFolderNames(ctx);
+          }
+        }
+        found = skipped.emplace(parent, std::move(names)).first;
+      }
+      if (!found->second.contains(ctx.tree.GetText(node))) visit(node);
+    });
+  }
 }
 
 }  // namespace tabulon

@@ -23,9 +23,9 @@ void MarkSubFolders(const TreeContext& ctx, bool listed);
 void ForEachListedNode(const TreeView& tree, TreeItem root,
                        const std::function<void(TreeItem)>& visit);
 
-// ForEachListedNode over the whole tree, less the folders whose names the
-// walk options' skip list matches: those the listing and the data leave
-// out, however they were marked.
+// ForEachListedNode over the whole tree, "My Computer" then "Catalogs", less
+// the folders whose names the walk options' skip list matches: those the
+// listing and the data leave out, however they were marked.
 void ForEachListedFolder(const TreeContext& ctx,
                          const std::function<void(TreeItem)>& visit);
 

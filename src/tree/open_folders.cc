@@ -180,4 +180,27 @@ TreeItem OpenFolderPath(const TreeContext& ctx, const std::string& path) {
   return node;
 }
 
+TreeItem OpenCatalogFolder(const TreeContext& ctx, TreeItem catalog,
+                           const std::string& path) {
+  if (ctx.sources == nullptr || CatalogOf(ctx, catalog) != catalog) {
+    return kNullItem;
+  }
+  const char separator = ctx.fs.Separator();
+  const std::string root = ctx.sources->RootPath(catalog);
+  const std::string with_separator =
+      !path.empty() && path.back() == separator ? path : path + separator;
+  if (with_separator.compare(0, root.size(), root) != 0) return kNullItem;
+  TreeItem node = catalog;
+  std::size_t start = root.size();
+  while (node != kNullItem) {
+    if (!Visit(ctx, node)) return kNullItem;
+    if (start >= with_separator.size()) return node;
+    const std::size_t end = with_separator.find(separator, start);
+    node = ChildWithText(ctx.tree, node,
+                         with_separator.substr(start, end - start));
+    start = end + 1;
+  }
+  return kNullItem;
+}
+
 }  // namespace tabulon

@@ -25,6 +25,13 @@ std::string ResolveFolder(const std::string& folder);
 // belongs, and a drive the tree leaves out, after the others.
 TreeItem OpenFolderPath(const TreeContext& ctx, const std::string& path);
 
+// The node of a folder recorded in the catalog whose node is `catalog`, by
+// the absolute path it had when scanned, with every folder down to it read
+// from the catalog and opened; kNullItem where the catalog has no such
+// folder.
+TreeItem OpenCatalogFolder(const TreeContext& ctx, TreeItem catalog,
+                           const std::string& path);
+
 // Why the folder at `path` cannot be opened, to follow its name: "does not
 // exist", "is not a folder", "cannot be read: Permission denied".
 std::string UnopenedReason(const std::string& path);

@@ -20,10 +20,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/commands.h"
 #include "app/tree_interaction.h"
+#include "platform/sqlite/sqlite_catalog_store.h"
 #include "settings/settings_store.h"
+#include "tree/folder_tree.h"
 #include "tree/open_folders.h"
 #include "ui/find_window.h"
 #include "ui/pictures.h"
@@ -125,7 +128,8 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
 
   dialogs_ = std::make_unique<QtDialogs>(
       this, [this](std::uint32_t command) { Dispatch(command); });
-  app_ = std::make_unique<App>(*tree_pane_, *listing_pane_, file_system,
+  sources_ = std::make_unique<CatalogSources>(file_system);
+  app_ = std::make_unique<App>(*tree_pane_, *listing_pane_, *sources_,
                                key_store, *dialogs_);
   progress_ = std::make_unique<ProgressWindow>(
       this, std::vector<QWidget*>{listing_pane_});
@@ -365,6 +369,49 @@ void MainWindow::Dispatch(std::uint32_t command) {
   if (isVisible() && QApplication::activeModalWidget() == nullptr) {
     activateWindow();
   }
+}
+
+void MainWindow::OpenCatalogs(const std::string& file) {
+  if (!sources_->Empty()) return;
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  try {
+    const auto open = [&file] { return OpenSqliteCatalogStore(file, false); };
+    std::vector<std::string> names;
+    std::vector<CatalogSources::Catalog> catalogs;
+    for (const CatalogInfo& info :
+         open()->Begin(CatalogStore::Access::kRead)->Catalogs()) {
+      names.push_back(info.name);
+      catalogs.push_back(sources_->Read(open, info.name));
+    }
+    if (names.empty()) return;
+    const std::vector<TreeItem> nodes = InsertCatalogs(*app_, names);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      sources_->Add(nodes[i], std::move(catalogs[i]));
+    }
+    sources_->SetLiveAudio(app_->audio_tags);
+    app_->audio_tags = sources_.get();
+    app_->sources = sources_.get();
+  } catch (const CatalogError& error) {
+    app_->dialogs.ShowError("Tabulon", error.what());
+  }
+}
+
+bool MainWindow::ShowCatalogFolder(const std::string& name,
+                                   const std::string& path) {
+  const TreeItem catalogs = app_->tree_state.CatalogsNode;
+  if (catalogs == kNullItem) return false;
+  for (TreeItem node = app_->tree.GetNextItem(catalogs, Relation::kChild);
+       node != kNullItem;
+       node = app_->tree.GetNextItem(node, Relation::kNext)) {
+    if (app_->tree.GetText(node) != name) continue;
+    const TreeItem folder = OpenCatalogFolder(*app_, node, path);
+    if (folder == kNullItem) return false;
+    // The selection handler makes it the current node, as a click would.
+    app_->tree.SelectItem(folder);
+    return true;
+  }
+  return false;
 }
 
 std::vector<std::string> MainWindow::OpenFolders(

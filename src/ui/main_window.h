@@ -13,6 +13,7 @@
 #include "app/app_settings.h"
 #include "app/commands.h"
 #include "app/window_layout.h"
+#include "catalog/catalog_sources.h"
 #include "qt_listing/listing_pane.h"
 #include "settings/settings_store.h"
 #include "state/app.h"
@@ -47,6 +48,14 @@ class MainWindow : public QMainWindow {
   // which are returned.
   std::vector<std::string> OpenFolders(const std::vector<std::string>& paths,
                                        const UnopenedLines& also_tell = {});
+
+  // Shows the catalogs of the catalogs file under a "Catalogs" node after
+  // "My Computer"; nothing when the file is not there or holds none. Once
+  // only, after the audio reader is set. A file that cannot be read is told.
+  void OpenCatalogs(const std::string& file);
+  // Opens and selects the folder that had `path` when the catalog `name`
+  // was scanned; false when there is no such catalog or folder.
+  bool ShowCatalogFolder(const std::string& name, const std::string& path);
 
   // Follows long walks and rebuilds.
   ProgressWindow& progress() { return *progress_; }
@@ -90,6 +99,8 @@ class MainWindow : public QMainWindow {
   ListingPane* listing_pane_ = nullptr;
   std::unique_ptr<QtDialogs> dialogs_;
   std::unique_ptr<ProgressWindow> progress_;
+  // Before app_: its file system, the disks and the catalogs.
+  std::unique_ptr<CatalogSources> sources_;
   std::unique_ptr<App> app_;
   SplitterState splitter_;
   bool ask_before_closing_ = true;
