@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/presets_dialog.h"
 #include "listing/listing_generator.h"
 #include "options/details_dialog.h"
 #include "options/options_dialog.h"
@@ -91,6 +92,10 @@ bool RunCommand(App& app, std::uint32_t command) {
       return false;
     case kCmdPageSetup:
       RunPageSetup(app);
+      return false;
+    case kCmdPresets:
+      // A preset used asks for the rebuild itself.
+      RunPresetsDialog(app);
       return false;
     case kCmdSaveAs:
       SaveListingAs(app);

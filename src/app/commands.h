@@ -28,7 +28,7 @@ enum Command : std::uint32_t {
   kCmdPrintPreview = 30,
   kCmdPageSetup = 31,
   kCmdDetails = 40,
-  // File > Presets; the window runs it, DispatchCommand does nothing.
+  // File > Presets; the Qt window runs its own dialog.
   kCmdPresets = 41,
 };
 

@@ -183,7 +183,7 @@ void MainWindow::BuildMenus() {
         {kCmdPrintPreview, "Print Pre&view", kPicturePrintPreview,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
         {kCmdPageSetup, "Page Set&up...", kPicturePageSetup},
-        {kCmdPresets, "Pre&sets...", kPictureOptions}}},
+        {kCmdPresets, "Prese&ts...", kPictureOptions}}},
       {"&View",
        {{kCmdItemFont, "&Item Font", kPictureFont},
         {kCmdFolderFont, "&Folder Font", kPictureFont},

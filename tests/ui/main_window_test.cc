@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
   EXPECT_EQ(menus, (Texts{"&File", "&View", "&Help"}));
   EXPECT_EQ(items,
             (Texts{"&Save As", "&Print", "Print Pre&view", "Page Set&up...",
-                   "Pre&sets...", "&Find...", "&Item Font", "&Folder Font",
+                   "Prese&ts...", "&Find...", "&Item Font", "&Folder Font",
                    "&Options...", "&Details...", "&Help", "&About"}));
 }
 
