@@ -86,6 +86,46 @@ std::optional<std::string> ParseDetails(std::string_view list,
   return std::nullopt;
 }
 
+// The names of the sort keys or the units, for a message.
+template <typename Each, typename Name>
+std::string Choices(const Each& each, Name name) {
+  std::string known;
+  for (const auto& value : each) {
+    known += (known.empty() ? "" : ", ") + std::string(name(value));
+  }
+  return known;
+}
+
+// "size" or "size,desc" ("asc" too): one key, each part once.
+std::optional<std::string> ParseSort(std::string_view text, FileSort& sort) {
+  const std::size_t comma = text.find(',');
+  const std::string_view key = text.substr(0, comma);
+  const std::optional<SortKey> found = SortKeyFromName(key);
+  if (!found) {
+    return "unknown sort key " + Quoted(key) + " (choose from " +
+           Choices(kAllSortKeys, SortKeyName) + ", then ',desc' if need be)";
+  }
+  sort = FileSort{*found, false};
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::string_view order = text.substr(comma + 1);
+  if (order == "desc" || order == "asc") {
+    sort.descending = order == "desc";
+    return std::nullopt;
+  }
+  const std::string_view second = order.substr(0, order.find(','));
+  if (second == key) {
+    return "the sort key " + Quoted(key) + " is repeated in " + Quoted(text);
+  }
+  if (SortKeyFromName(second)) {
+    return "--sort takes one key, not " + Quoted(text);
+  }
+  if (order.starts_with("desc,") || order.starts_with("asc,")) {
+    return "the order is given twice in --sort " + Quoted(text);
+  }
+  return "unknown sort order " + Quoted(order) + " in --sort " + Quoted(text) +
+         " (choose 'asc' or 'desc')";
+}
+
 bool IsLayoutOption(std::string_view name) {
   return name == "--columns" || name == "--heading" || name == "--paper";
 }
@@ -95,6 +135,9 @@ struct OptionName {
   std::string_view long_name;  // without the dashes
   char letter;                 // 0: none
   bool takes_value;
+  // A value may follow '=' alone ("--totals=tree"), as getopt_long's
+  // optional_argument.
+  bool optional_value = false;
 };
 
 constexpr OptionName kOptions[] = {
@@ -119,7 +162,11 @@ constexpr OptionName kOptions[] = {
     {"catalogs", 0, true},
     {"details", 0, true},
     {"title-from-tags", 0, false},
-    {"totals", 0, false},
+    {"totals", 0, false, true},
+    {"sort", 0, true},
+    {"units", 0, true},
+    {"nested", 0, false},
+    {"file-limit", 0, true},
     {"preset", 0, true},
     {"format", 0, true},
     {"csv-raw", 0, false},
@@ -186,6 +233,7 @@ struct GivenLists {
   std::vector<std::string> patterns;
   std::vector<std::string> skips;
   std::vector<std::string> skipped_folders;
+  bool sorted = false;  // --sort was given
 };
 
 // A whole number from 1 to `most`, digits alone.
@@ -245,6 +293,36 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
   if (name == "--preset") return ApplyPresetOption(value, invocation, lists);
   if (name == "--details") {
     return ParseDetails(value, invocation.details.columns);
+  }
+  if (name == "--sort") {
+    if (lists.sorted) return "--sort is given twice";
+    lists.sorted = true;
+    return ParseSort(value, invocation.details.sort);
+  }
+  if (name == "--totals") {
+    if (value != "tree") {
+      return "--totals takes '=tree' or nothing, not " + Quoted(value);
+    }
+    invocation.details.totals = true;
+    invocation.details.tree_totals = true;
+    return std::nullopt;
+  }
+  if (name == "--units") {
+    const std::optional<SizeUnits> units = SizeUnitsFromName(value);
+    if (!units) {
+      return "unknown units " + Quoted(value) + " (choose si, iec or bytes)";
+    }
+    invocation.details.units = *units;
+    return std::nullopt;
+  }
+  if (name == "--file-limit") {
+    const std::optional<std::int32_t> limit = ParseCount(value, kMaxFileLimit);
+    if (!limit) {
+      return "the file limit must be a whole number from 1 to " +
+             std::to_string(kMaxFileLimit) + ", not " + Quoted(value);
+    }
+    invocation.options.FileLimit = *limit;
+    return std::nullopt;
   }
   if (name == "--pattern" || name == "--skip" || name == "--skip-folders") {
     const PatternList list = SplitPatternList(value);
@@ -309,6 +387,8 @@ bool ApplySwitch(std::string_view name, Invocation& invocation,
     invocation.recursive = true;
   } else if (name == "--all") {
     invocation.walk.IncludeHiddenFolders = 1;
+  } else if (name == "--nested") {
+    invocation.options.IndentByDepth = 1;
   } else if (name == "--totals") {
     invocation.details.totals = true;
   } else if (name == "--csv-raw") {
@@ -417,7 +497,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
       const std::string name = "--" + std::string(option->long_name);
       std::optional<std::string> value;
       if (equals != std::string::npos) value = arg.substr(equals + 1);
-      if (!option->takes_value && value) {
+      if (!option->takes_value && !option->optional_value && value) {
         return "option " + Quoted(name) + " takes no value";
       }
       if (option->takes_value) {
@@ -518,6 +598,10 @@ Listing:
       --include-extensions     keep the extensions of file names
       --include-empty-folders  list folders without a matching file too
       --full-path              show each folder's full path in its header
+      --nested                 indent each folder's header one step for each
+                               level below the highest listed folder
+      --file-limit N           list at most N files of a folder, then a line
+                               "... and M more"
       --items-lower-case       file names in lower case
       --items-upper-case       file names in upper case (wins over lower case)
       --folders-lower-case     folder names in lower case
@@ -532,7 +616,15 @@ Beside each name (nothing by default):
                                name where it has none
       --totals                 after each folder's lines a line with the count
                                of its files, their size and playing time; at
-                               the end one with the totals of all
+                               the end one with the totals of all;
+                               --totals=tree: each folder's line also counts
+                               the listed folders below it
+      --sort KEY               order each folder's files by KEY (see Sort keys
+                               below), ',desc' after it for the other way
+                               round; ties by name, files without the detail
+                               last
+      --units UNITS            sizes in si (default: "8.4 MB"), iec ("8.0
+                               MiB") or bytes ("8388608 bytes")
 
 Presets (the settings of the window's File > Presets, as a file):
       --preset PRESET          every setting of PRESET: the name of a preset
@@ -577,6 +669,22 @@ Details (--details, separated by commas):
   artist    the artist tag
   album     the album tag
   track     the track number
+
+Sort keys (--sort):
+  name       the name, as without --sort
+  size       the size
+  date       the time of the last change
+  duration   the playing time
+  track      the track number
+  title      the title tag
+  artist     the artist tag
+  album      the album tag
+  extension  the extension
+
+Units (--units):
+  si     decimal units: "8.4 MB" (the default)
+  iec    binary units: "8.0 MiB"
+  bytes  the whole count: "8388608 bytes"
 
 )" + FormatsHelp() +
          R"(

@@ -10,19 +10,32 @@
 namespace tabulon {
 
 std::string FormatSize(std::uint64_t bytes) {
+  return FormatSize(bytes, SizeUnits::kDecimal);
+}
+
+std::string FormatSize(std::uint64_t bytes, SizeUnits units) {
   if (bytes == 1) return "1 byte";
-  if (bytes < 1000) return std::to_string(bytes) + " bytes";
-  static constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+  const double step = units == SizeUnits::kBinary ? 1024.0 : 1000.0;
+  if (units == SizeUnits::kBytes || bytes < step) {
+    return std::to_string(bytes) + " bytes";
+  }
+  static constexpr const char* kDecimalUnits[] = {"kB", "MB", "GB",
+                                                  "TB", "PB", "EB"};
+  static constexpr const char* kBinaryUnits[] = {"KiB", "MiB", "GiB",
+                                                 "TiB", "PiB", "EiB"};
+  const char* const* names =
+      units == SizeUnits::kBinary ? kBinaryUnits : kDecimalUnits;
   // The unit is chosen after rounding, so 999,999 bytes read "1.0 MB", not
   // "1000.0 kB".
-  double value = static_cast<double>(bytes) / 1000.0;
+  double value = static_cast<double>(bytes) / step;
   std::size_t unit = 0;
-  while (unit + 1 < std::size(kUnits) && std::round(value * 10) >= 10000) {
-    value /= 1000.0;
+  while (unit + 1 < std::size(kDecimalUnits) &&
+         std::round(value * 10) >= step * 10) {
+    value /= step;
     ++unit;
   }
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+  std::snprintf(text, sizeof text, "%.1f %s", value, names[unit]);
   return text;
 }
 

@@ -55,6 +55,57 @@ std::optional<DetailColumn> DetailColumnFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view SortKeyName(SortKey key) {
+  switch (key) {
+    case SortKey::kName:
+      return "name";
+    case SortKey::kSize:
+      return "size";
+    case SortKey::kDate:
+      return "date";
+    case SortKey::kDuration:
+      return "duration";
+    case SortKey::kTrack:
+      return "track";
+    case SortKey::kTitle:
+      return "title";
+    case SortKey::kArtist:
+      return "artist";
+    case SortKey::kAlbum:
+      return "album";
+    case SortKey::kExtension:
+      return "extension";
+  }
+  return "";
+}
+
+std::optional<SortKey> SortKeyFromName(std::string_view name) {
+  for (SortKey key : kAllSortKeys) {
+    if (SortKeyName(key) == name) return key;
+  }
+  return std::nullopt;
+}
+
+std::string_view SizeUnitsName(SizeUnits units) {
+  switch (units) {
+    case SizeUnits::kDecimal:
+      return "si";
+    case SizeUnits::kBinary:
+      return "iec";
+    case SizeUnits::kBytes:
+      return "bytes";
+  }
+  return "";
+}
+
+std::optional<SizeUnits> SizeUnitsFromName(std::string_view name) {
+  for (SizeUnits units :
+       {SizeUnits::kDecimal, SizeUnits::kBinary, SizeUnits::kBytes}) {
+    if (SizeUnitsName(units) == name) return units;
+  }
+  return std::nullopt;
+}
+
 bool AlignsRight(DetailColumn column) {
   return column == DetailColumn::kSize || column == DetailColumn::kDuration ||
          column == DetailColumn::kBitrate || column == DetailColumn::kTrack;
@@ -73,6 +124,25 @@ DetailsWanted Wanted(const DetailOptions& options) {
   // Totals sum the playing times.
   wanted.timing = options.totals || options.Shows(DetailColumn::kDuration) ||
                   options.Shows(DetailColumn::kBitrate);
+  // The sort key is read with the rest, once.
+  switch (options.sort.key) {
+    case SortKey::kSize:
+    case SortKey::kDate:
+      wanted.status = true;
+      break;
+    case SortKey::kDuration:
+      wanted.timing = true;
+      [[fallthrough]];
+    case SortKey::kTrack:
+    case SortKey::kTitle:
+    case SortKey::kArtist:
+    case SortKey::kAlbum:
+      wanted.audio = true;
+      break;
+    case SortKey::kName:
+    case SortKey::kExtension:
+      break;
+  }
   return wanted;
 }
 

@@ -19,6 +19,15 @@ std::optional<DetailColumn> DetailColumnFromName(std::string_view name);
 // names it: "Size", "Date", "Playing Time", "Bit Rate", "Title", ...
 std::string_view DetailColumnCaption(DetailColumn column);
 
+// The sort key's name on the command line: "name", "size", "date",
+// "duration", "track", "title", "artist", "album", "extension".
+std::string_view SortKeyName(SortKey key);
+std::optional<SortKey> SortKeyFromName(std::string_view name);
+
+// The units' name on the command line: "si", "iec", "bytes".
+std::string_view SizeUnitsName(SizeUnits units);
+std::optional<SizeUnits> SizeUnitsFromName(std::string_view name);
+
 // Numbers align on their right edge, texts on their left.
 bool AlignsRight(DetailColumn column);
 

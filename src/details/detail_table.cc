@@ -25,7 +25,8 @@ std::vector<std::string> DetailTable::Cells(const FileDetails& details) const {
     std::string cell;
     switch (column) {
       case DetailColumn::kSize:
-        if (details.size_bytes) cell = FormatSize(*details.size_bytes);
+        if (details.size_bytes)
+          cell = FormatSize(*details.size_bytes, options_.units);
         break;
       case DetailColumn::kDate:
         if (details.modified) cell = FormatDate(*details.modified);
@@ -67,18 +68,27 @@ std::optional<std::string> DetailTable::Title(
   return title;
 }
 
-void DetailTable::Count(const FileDetails& details) {
-  ++folder_.files;
-  if (details.size_bytes) folder_.bytes += *details.size_bytes;
+void DetailSums::Add(const FileDetails& details) {
+  ++files;
+  if (details.size_bytes) bytes += *details.size_bytes;
   if (details.audio && details.audio->duration_seconds) {
-    folder_.seconds += *details.audio->duration_seconds;
-    folder_.any_duration = true;
+    seconds += *details.audio->duration_seconds;
+    any_duration = true;
   }
 }
 
+void DetailSums::Add(const DetailSums& other) {
+  files += other.files;
+  bytes += other.bytes;
+  seconds += other.seconds;
+  any_duration = any_duration || other.any_duration;
+}
+
+void DetailTable::Count(const FileDetails& details) { folder_.Add(details); }
+
 std::vector<std::string> DetailTable::TotalCells(const Sums& sums) const {
   std::vector<std::string> cells;
-  const std::string size = FormatSize(sums.bytes);
+  const std::string size = FormatSize(sums.bytes, options_.units);
   const std::string duration =
       sums.any_duration ? FormatDuration(sums.seconds) : std::string();
   for (DetailColumn column : options_.columns) {
@@ -95,14 +105,14 @@ std::vector<std::string> DetailTable::TotalCells(const Sums& sums) const {
   return cells;
 }
 
-std::vector<std::string> DetailTable::TakeFolderTotals() {
-  std::vector<std::string> cells = TotalCells(folder_);
-  cells.insert(cells.begin(), CountFiles(folder_.files));
-  grand_.files += folder_.files;
-  grand_.bytes += folder_.bytes;
-  grand_.seconds += folder_.seconds;
-  grand_.any_duration = grand_.any_duration || folder_.any_duration;
-  ++folders_;
+std::vector<std::string> DetailTable::TakeFolderTotals(const DetailSums& below,
+                                                       bool counted) {
+  Sums shown = folder_;
+  shown.Add(below);
+  std::vector<std::string> cells = TotalCells(shown);
+  cells.insert(cells.begin(), CountFiles(shown.files));
+  grand_.Add(folder_);
+  if (counted) ++folders_;
   folder_ = Sums{};
   return cells;
 }

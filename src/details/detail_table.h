@@ -17,6 +17,17 @@ namespace tabulon {
 // Space between one column's widest text and the next column.
 inline constexpr std::int32_t kColumnGap = 288;  // twips, a fifth of an inch
 
+// The count, size and playing time of some files.
+struct DetailSums {
+  std::uint64_t files = 0;
+  std::uint64_t bytes = 0;
+  double seconds = 0;
+  bool any_duration = false;
+
+  void Add(const FileDetails& details);
+  void Add(const DetailSums& other);
+};
+
 class DetailTable {
  public:
   explicit DetailTable(const DetailOptions& options);
@@ -31,8 +42,11 @@ class DetailTable {
   void Count(const FileDetails& details);
   // A whole line of the folder's totals: the count of files, then one cell
   // per column (the total size and playing time in theirs) and the totals
-  // that have no column of their own. Starts the next folder.
-  std::vector<std::string> TakeFolderTotals();
+  // that have no column of their own. Starts the next folder. `below` adds
+  // to the line alone (the sub-tree's totals): the grand totals count the
+  // folder's own files, and the folder itself only when `counted`.
+  std::vector<std::string> TakeFolderTotals(const DetailSums& below = {},
+                                            bool counted = true);
   // The same for the whole listing; the first cell also counts the folders.
   std::vector<std::string> GrandTotals() const;
   std::uint64_t FoldersCounted() const { return folders_; }
@@ -47,12 +61,7 @@ class DetailTable {
   std::vector<TabStop> TabStops() const;
 
  private:
-  struct Sums {
-    std::uint64_t files = 0;
-    std::uint64_t bytes = 0;
-    double seconds = 0;
-    bool any_duration = false;
-  };
+  using Sums = DetailSums;
   std::vector<std::string> TotalCells(const Sums& sums) const;
 
   DetailOptions options_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/on_threads.h"
+#include "listing/file_order.h"
 #include "listing/listed_file_search.h"
 #include "listing/listing_generator.h"
 #include "platform/file_system.h"
@@ -82,6 +83,23 @@ bool ConcurrentFolders(const ListedFilesContext& ctx) {
          ExportThreads() > 1;
 }
 
+// In the listing's order.
+void SortFiles(FileSort sort, FolderRecord& folder) {
+  if (sort.ByName()) return;
+  std::vector<std::string> names;
+  std::vector<FileDetails> details;
+  for (const FileRecord& file : folder.files) {
+    names.push_back(file.name);
+    details.push_back(file.details);
+  }
+  std::vector<FileRecord> sorted;
+  sorted.reserve(folder.files.size());
+  for (std::size_t i : SortedOrder(names, details, sort)) {
+    sorted.push_back(std::move(folder.files[i]));
+  }
+  folder.files = std::move(sorted);
+}
+
 }  // namespace
 
 std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
@@ -133,6 +151,7 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
         file.details = std::move(details[at++]);
       }
     }
+    SortFiles(ctx.sort, job.record);
     folders.push_back(std::move(job.record));
   }
   // Entering the listed folders moved the folder the node commands work

@@ -2,6 +2,7 @@
 #ifndef TABULON_LISTING_LISTING_GENERATOR_H_
 #define TABULON_LISTING_LISTING_GENERATOR_H_
 
+#include <cstdint>
 #include <string>
 
 #include "platform/rich_text.h"
@@ -16,6 +17,9 @@ inline constexpr char kHeaderIndent[] = "    ";
 // What a tab in a name is shown as beside details, where a tab starts a
 // cell: U+2409, the picture of the character.
 inline constexpr char kTabPicture[] = "\u2409";
+// What "Indent by depth" adds to a header for each level below the highest
+// listed folder.
+inline constexpr char kNestingStep[] = "    ";
 
 // The last line of a listing whose rebuild was stopped before its end.
 inline constexpr char kIncompleteNote[] = "[Incomplete listing: cancelled]";
@@ -24,6 +28,9 @@ inline constexpr char kIncompleteNote[] = "[Incomplete listing: cancelled]";
 // there and ends with kIncompleteNote.
 void GenerateListing(const ListingContext& ctx);
 void ListOneFolder(const ListingContext& ctx, TreeItem node, std::string& text);
+
+// The line after a folder's first FileLimit files: "... and 12 more".
+std::string MoreFilesText(std::uint64_t more);
 
 // PathRemoveExtensionA: cut at the last '.', unless a space follows it.
 std::string PathRemoveExtension(const std::string& name);

@@ -28,6 +28,12 @@ enum DetailsControl : int {
   kTotalsBox = 1110,
   kDetailsOkButton = 1111,
   kDetailsCancelButton = 1112,
+  // After the first ones: how the files are ordered and sizes read, and
+  // totals of whole sub-trees.
+  kSubTreeTotalsBox = 1113,
+  kSortByBox = 1114,
+  kSortDescendingBox = 1115,
+  kSizesBox = 1116,
 };
 
 // Each column's box and caption, in the order of the columns in the listing.
@@ -48,6 +54,16 @@ inline constexpr DetailBox kDetailBoxes[] = {
 };
 inline constexpr char kTitleFromTagsCaption[] = "Title From Tags";
 inline constexpr char kTotalsCaption[] = "Totals";
+inline constexpr char kSubTreeTotalsCaption[] = "Totals of sub-folders";
+inline constexpr char kSortDescendingCaption[] = "Descending";
+
+// The entries of the Sort by box, in the order of kAllSortKeys, and of the
+// Sizes box, in the order of SizeUnits.
+inline constexpr const char* kSortByEntries[] = {
+    "Name",  "Size",   "Date",  "Playing Time", "Track",
+    "Title", "Artist", "Album", "Extension",
+};
+inline constexpr const char* kSizesEntries[] = {"kB", "KiB", "bytes"};
 
 class DetailsDialog : public DialogProcedure {
  public:

@@ -45,6 +45,11 @@ constexpr std::pair<int, std::int32_t ListingOptions::*> kBoxes[] = {
 // The first five are read back only on OK.
 constexpr std::size_t kBoxesReadOnOk = 5;
 
+// Beyond the template's boxes, read back on OK too.
+constexpr std::pair<int, std::int32_t ListingOptions::*> kLaterBoxes[] = {
+    {kIndentByDepthBox, &ListingOptions::IndentByDepth},
+};
+
 }  // namespace
 
 // The question is asked in the body as well: some desktops show no title.
@@ -60,6 +65,9 @@ void OptionsDialog::OnInitDialog(DialogControls& controls) {
   controls.RegisterHotKey(kCloseHotKey, VK_ESCAPE);
   controls.RegisterHotKey(kOkHotKey, VK_RETURN);
   for (const auto& [box, flag] : kBoxes) {
+    controls.SetCheck(box, ctx_.options.*flag ? BST_CHECKED : BST_UNCHECKED);
+  }
+  for (const auto& [box, flag] : kLaterBoxes) {
     controls.SetCheck(box, ctx_.options.*flag ? BST_CHECKED : BST_UNCHECKED);
   }
   LoadExtensions(ctx_.store, controls, kExtensionBox);
@@ -182,6 +190,9 @@ void OptionsDialog::Ok(DialogControls& controls) {
   }
   for (std::size_t i = 0; i < kBoxesReadOnOk; ++i) {
     ctx_.options.*kBoxes[i].second = controls.GetCheck(kBoxes[i].first);
+  }
+  for (const auto& [box, flag] : kLaterBoxes) {
+    ctx_.options.*flag = controls.GetCheck(box);
   }
   ctx_.options.SkipPattern = skip;
   ctx_.walk.SkipFolders = skip_folders;

@@ -37,8 +37,10 @@ enum OptionsControl : int {
   kLevelsBox = 1016,
   kSkipFoldersBox = 1017,
   kIncludeHiddenFoldersBox = 1018,
-  // After every other control: "Remember settings between runs".
+  // Last in the dialog: "Remember settings between runs".
   kRememberSettingsBox = 1019,
+  // Above it, beside the hidden folders: headers indented by depth.
+  kIndentByDepthBox = 1020,
 };
 
 // The choices of the Levels box: "all", then 1 to kLevelChoices levels; an

@@ -62,7 +62,9 @@ struct App {
   operator TreeContext() {
     return {tree, tree_state, fs, progress, walk, sources};
   }
-  operator ListedFilesContext() { return {*this, options, audio_tags}; }
+  operator ListedFilesContext() {
+    return {*this, options, audio_tags, details.sort};
+  }
   operator ListingContext() {
     return {*this, listing, FolderStyle, ItemStyle, details};
   }

@@ -40,6 +40,8 @@ struct TreeContext {
 struct ListedFilesContext : TreeContext {
   const ListingOptions& options;
   AudioTagReader* audio_tags;
+  // The order of each folder's files, the listing's.
+  FileSort sort = {};
 };
 
 // The rebuild of the listing: the listed files, the listing pane and the

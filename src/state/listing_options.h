@@ -23,7 +23,16 @@ struct ListingOptions {
   // Files that match it are left out even where the pattern matches them;
   // ';' joins wildcards here as in CurrentPattern. Empty: none left out.
   std::string SkipPattern;
+  // Each folder's header is indented one step more per level below the
+  // highest listed folder.
+  std::int32_t IndentByDepth = 0;
+  // The most file lines a folder shows, then a line of how many more
+  // match; 0: all of them.
+  std::int32_t FileLimit = 0;
 };
+
+// The largest --file-limit.
+inline constexpr std::int32_t kMaxFileLimit = 1000000;
 
 }  // namespace tabulon
 

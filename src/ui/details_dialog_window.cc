@@ -2,10 +2,12 @@
 // procedure as the controls port.
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <map>
@@ -33,14 +35,33 @@ class DetailsDialogWindow : public QDialog, public DialogControls {
     auto found = checks_.find(id);
     if (found != checks_.end()) found->second->setChecked(state == BST_CHECKED);
   }
-  // No list box here.
-  int AddString(int, std::string_view) override { return CB_ERR; }
+  // Two drop-down lists, filled once.
+  int AddString(int id, std::string_view text) override {
+    QComboBox* box = Combo(id);
+    if (!box) return CB_ERR;
+    box->addItem(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return box->count() - 1;
+  }
   bool DeleteString(int, int) override { return false; }
-  int GetCount(int) const override { return 0; }
-  int GetCurSel(int) const override { return CB_ERR; }
-  bool SetCurSel(int, int) override { return false; }
-  std::optional<std::string> GetLBText(int, int) const override {
-    return std::nullopt;
+  int GetCount(int id) const override {
+    QComboBox* box = Combo(id);
+    return box ? box->count() : 0;
+  }
+  int GetCurSel(int id) const override {
+    QComboBox* box = Combo(id);
+    return box && box->currentIndex() >= 0 ? box->currentIndex() : CB_ERR;
+  }
+  bool SetCurSel(int id, int index) override {
+    QComboBox* box = Combo(id);
+    if (!box || index < 0 || index >= box->count()) return false;
+    box->setCurrentIndex(index);
+    return true;
+  }
+  std::optional<std::string> GetLBText(int id, int index) const override {
+    QComboBox* box = Combo(id);
+    if (!box || index < 0 || index >= box->count()) return std::nullopt;
+    return box->itemText(index).toStdString();
   }
   std::string GetText(int) const override { return std::string(); }
   void SetText(int, std::string_view) override {}
@@ -73,8 +94,21 @@ class DetailsDialogWindow : public QDialog, public DialogControls {
     return box;
   }
 
+  QComboBox* Combo(int id) const {
+    auto found = combos_.find(id);
+    return found != combos_.end() ? found->second : nullptr;
+  }
+  QComboBox* AddCombo(int id, const char* accessible_name) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString::number(id));
+    box->setAccessibleName(accessible_name);
+    combos_[id] = box;
+    return box;
+  }
+
   DialogProcedure& procedure_;
   std::map<int, QCheckBox*> checks_;
+  std::map<int, QComboBox*> combos_;
   bool ended_ = false;
 };
 
@@ -94,6 +128,26 @@ DetailsDialogWindow::DetailsDialogWindow(QWidget* owner,
   }
   boxes->addWidget(AddBox(kTitleFromTagsBox, kTitleFromTagsCaption), 4, 0);
   boxes->addWidget(AddBox(kTotalsBox, kTotalsCaption), 4, 1);
+  // Sub-tree totals need Totals; the box says so by being usable only then.
+  QCheckBox* totals = checks_[kTotalsBox];
+  QCheckBox* sub_tree = AddBox(kSubTreeTotalsBox, kSubTreeTotalsCaption);
+  boxes->addWidget(sub_tree, 5, 1);
+  connect(totals, &QCheckBox::toggled, sub_tree, &QCheckBox::setEnabled);
+  sub_tree->setEnabled(false);
+
+  auto* order = new QGridLayout;
+  auto* sort_label = new QLabel("&Sort by:", this);
+  QComboBox* sort_by = AddCombo(kSortByBox, "Sort by");
+  sort_label->setBuddy(sort_by);
+  order->addWidget(sort_label, 0, 0);
+  order->addWidget(sort_by, 0, 1);
+  order->addWidget(AddBox(kSortDescendingBox, kSortDescendingCaption), 0, 2);
+  auto* sizes_label = new QLabel("Si&zes:", this);
+  QComboBox* sizes = AddCombo(kSizesBox, "Sizes");
+  sizes_label->setBuddy(sizes);
+  order->addWidget(sizes_label, 1, 0);
+  order->addWidget(sizes, 1, 1);
+  order->setColumnStretch(3, 1);
 
   // Through a button box, so the platform's order and icons hold.
   auto* buttons = new QDialogButtonBox(this);
@@ -111,6 +165,7 @@ DetailsDialogWindow::DetailsDialogWindow(QWidget* owner,
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(boxes);
+  layout->addLayout(order);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

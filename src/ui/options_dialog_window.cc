@@ -294,6 +294,16 @@ QGridLayout* OptionsDialogWindow::MakeFolderWalkBoxes(
   rows->addWidget(hidden, 1, 3);
   rows->setColumnStretch(3, 1);
 
+  auto* indent = new QCheckBox("Indent by depth", this);
+  indent->setObjectName(QString::number(kIndentByDepthBox));
+  indent->setToolTip(
+      "Each folder's header is indented one step for each level below the "
+      "highest listed folder.");
+  checks_[kIndentByDepthBox] = indent;
+  connect(indent, &QCheckBox::clicked, this,
+          [this] { Send(kIndentByDepthBox, BN_CLICKED); });
+  rows->addWidget(indent, 2, 3);
+
   // Last of all, as it is about every choice of the program, not a listing.
   auto* remember = new QCheckBox("&Remember settings between runs", this);
   remember->setObjectName(QString::number(kRememberSettingsBox));
@@ -303,11 +313,12 @@ QGridLayout* OptionsDialogWindow::MakeFolderWalkBoxes(
   checks_[kRememberSettingsBox] = remember;
   connect(remember, &QCheckBox::clicked, this,
           [this] { Send(kRememberSettingsBox, BN_CLICKED); });
-  rows->addWidget(remember, 2, 0, 1, 4);
+  rows->addWidget(remember, 3, 0, 1, 4);
 
   tab_order_.push_back(skip_folders_);
   tab_order_.push_back(levels_);
   tab_order_.push_back(hidden);
+  tab_order_.push_back(indent);
   tab_order_.push_back(remember);
   return rows;
 }

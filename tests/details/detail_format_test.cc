@@ -39,6 +39,32 @@ TEST(FormatSize, DecimalUnitsAsFileManagersShowThem) {
   }
 }
 
+TEST(FormatSize, BinaryUnitsAndWholeBytes) {
+  const struct {
+    std::uint64_t bytes;
+    SizeUnits units;
+    const char* text;
+  } cases[] = {
+      {1, SizeUnits::kBinary, "1 byte"},
+      {1023, SizeUnits::kBinary, "1023 bytes"},
+      {1024, SizeUnits::kBinary, "1.0 KiB"},
+      {8'388'608, SizeUnits::kBinary, "8.0 MiB"},
+      // Rounds up into the next unit rather than "1024.0 KiB".
+      {1'048'570, SizeUnits::kBinary, "1.0 MiB"},
+      {1'048'063, SizeUnits::kBinary, "1023.5 KiB"},
+      {std::numeric_limits<std::uint64_t>::max(), SizeUnits::kBinary,
+       "16.0 EiB"},
+      {1, SizeUnits::kBytes, "1 byte"},
+      {8'388'608, SizeUnits::kBytes, "8388608 bytes"},
+      {std::numeric_limits<std::uint64_t>::max(), SizeUnits::kBytes,
+       "18446744073709551615 bytes"},
+      {8'400'000, SizeUnits::kDecimal, "8.4 MB"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatSize(c.bytes, c.units), c.text) << c.bytes;
+  }
+}
+
 TEST(FormatDuration, MinutesAndSecondsThenHours) {
   const struct {
     double seconds;

@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,10 +62,13 @@ class DetailsWindowTest : public ::testing::Test {
     return nullptr;
   }
 
-  // Opens the dialog, clicks these boxes, then the button.
-  void Choose(const std::vector<int>& boxes, int button) {
+  // Opens the dialog, clicks these boxes, then the button; `before` acts on
+  // the dialog first.
+  void Choose(const std::vector<int>& boxes, int button,
+              const std::function<void(QWidget*)>& before = {}) {
     testing::ModalDriver driver([&](QWidget* dialog) {
       EXPECT_EQ(dialog->windowTitle(), "Details");
+      if (before) before(dialog);
       for (int id : boxes) {
         auto* box = dialog->findChild<QCheckBox*>(QString::number(id));
         ASSERT_NE(box, nullptr) << id;
@@ -151,6 +156,47 @@ TEST_F(DetailsWindowTest, TrackTimesAndTotalsInColumns) {
   Choose({kTrackBox, kDurationBox, kTitleFromTagsBox, kTotalsBox},
          kDetailsOkButton);
   EXPECT_EQ(Lines(), before);
+}
+
+TEST_F(DetailsWindowTest, SortedByPlayingTimeWithSizesInBinaryUnits) {
+  // The lists by the keyboard, as a user without a mouse picks an entry.
+  const auto pick = [](QWidget* dialog, int id, int downs) {
+    auto* box = dialog->findChild<QComboBox*>(QString::number(id));
+    ASSERT_NE(box, nullptr) << id;
+    box->setFocus();
+    for (int i = 0; i < downs; ++i) QTest::keyClick(box, Qt::Key_Down);
+  };
+  Choose({kSizeBox, kTotalsBox, kSubTreeTotalsBox, kSortDescendingBox},
+         kDetailsOkButton, [&](QWidget* dialog) {
+           auto* sub_tree = dialog->findChild<QCheckBox*>(
+               QString::number(kSubTreeTotalsBox));
+           ASSERT_NE(sub_tree, nullptr);
+           EXPECT_FALSE(sub_tree->isEnabled()) << "needs Totals";
+           pick(dialog, kSortByBox, 3);  // Name, Size, Date, Playing Time
+           pick(dialog, kSizesBox, 1);   // kB, KiB
+         });
+  const DetailOptions& details = window_->app().details;
+  EXPECT_EQ(details.sort, (FileSort{SortKey::kDuration, true}));
+  EXPECT_EQ(details.units, SizeUnits::kBinary);
+  EXPECT_TRUE(details.tree_totals);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 7u);
+  const char* order[] = {"03 Finale\t", "01 Overture\t", "02 Waltz\t"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(lines[2 + i].starts_with(order[i])) << lines[2 + i];
+    EXPECT_NE(lines[2 + i].find(" KiB"), std::string::npos) << lines[2 + i];
+  }
+
+  // The dialog shows the choice again, and Cancel keeps it.
+  Choose({}, kDetailsCancelButton, [](QWidget* dialog) {
+    auto* sort_by = dialog->findChild<QComboBox*>(QString::number(kSortByBox));
+    ASSERT_NE(sort_by, nullptr);
+    EXPECT_EQ(sort_by->currentText(), "Playing Time");
+    EXPECT_EQ(dialog->findChild<QComboBox*>(QString::number(kSizesBox))
+                  ->currentText(),
+              "KiB");
+  });
+  EXPECT_EQ(window_->app().details.sort, (FileSort{SortKey::kDuration, true}));
 }
 
 }  // namespace
