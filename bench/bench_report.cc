@@ -149,6 +149,9 @@ bool PrintSummary(const Collector& results,
                  std::nullopt);
     summary.Line("2 pane part vs C", key("listing_pane_part"),
                  key("formatted_plain_edit"), 1.2);
+    summary.Line("2 by playing time, sub-tree totals vs by name",
+                 key("listing_by_duration_tree_totals"),
+                 key("listing_by_name_totals"), 1.3);
     summary.Line("2 one more folder listed vs A + C", key("list_one_more"),
                  key("find_mp3"), 1.5, key("formatted_plain_edit"));
     summary.Line("3 Save As RTF vs toHtml", key("save_rtf"), key("to_html"),

@@ -16,6 +16,7 @@
 #include "app/commands.h"
 #include "bench/bench_measures.h"
 #include "output/print_listing.h"
+#include "platform/audio_tags.h"
 
 namespace tabulon::bench {
 namespace {
@@ -129,6 +130,41 @@ void RegisterMeasures(Session& s, int repetitions) {
           SettleText(*edit);
         });
   });
+
+  // The listing with playing times and totals, by name, against the same
+  // one ordered by playing time with the totals of whole sub-trees: each
+  // file's details read once either way.
+  const auto with_details = [&s](benchmark::State& state, bool shaped) {
+    ui::MainWindow& window = s.Listed();
+    ui::ListingPane& pane = *window.listing_pane();
+    App& app = window.app();
+    const DetailOptions kept = app.details;
+    AudioTagReader* const kept_reader = app.audio_tags;
+    const std::unique_ptr<AudioTagReader> reader = MakeNativeAudioTagReader();
+    app.audio_tags = reader.get();
+    app.details.columns = {DetailColumn::kDuration};
+    app.details.totals = true;
+    if (shaped) {
+      app.details.tree_totals = true;
+      app.details.sort = {SortKey::kDuration, false};
+    }
+    Measure(
+        state,
+        [&] {
+          pane.clear();
+          Settle(pane);
+        },
+        [&] {
+          GenerateListing(app);
+          SettleText(pane);
+        });
+    app.details = kept;
+    app.audio_tags = kept_reader;
+  };
+  add("listing_by_name_totals",
+      [with_details](benchmark::State& state) { with_details(state, false); });
+  add("listing_by_duration_tree_totals",
+      [with_details](benchmark::State& state) { with_details(state, true); });
 
   // One album more while every other folder is listed: the command, the
   // rebuild and the paint.
