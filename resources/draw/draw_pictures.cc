@@ -339,6 +339,16 @@ void Disc(QPainter& p, const QPointF& c, double r) {
   p.drawEllipse(c, r * 0.3, r * 0.3);
 }
 
+// A catalog: a disc kept on record, its index card standing in front.
+void Catalog(QPainter& p, double s) {
+  (void)s;
+  Disc(p, QPointF(9.5, 6.5), 5.5);
+  Shape(p, Polygon({{1.5, 7.5}, {9.5, 7.5}, {9.5, 13.5}, {1.5, 13.5}}),
+        QColor(0xff, 0xff, 0xff), kMetalEdge);
+  Fill(p, QRectF(3, 9, 5, 1), kScreenBottom);
+  Fill(p, QRectF(3, 11, 4, 1), kMetalDark);
+}
+
 // A CD-ROM drive: a low drive box with a disc standing in front of it.
 void CdDrive(QPainter& p, double s) {
   if (s == 1) {
@@ -1000,6 +1010,8 @@ std::vector<Picture> Pictures() {
       {"tree/node_6", 16, 16, CdDrive},
       {"tree/node_7", 16, 16, with_check(HardDisk)},
       {"tree/node_8", 16, 16, with_check(CdDrive)},
+      {"tree/node_9", 16, 16, Catalog},
+      {"tree/node_10", 16, 16, with_check(Catalog)},
       {"menu/bitmap_3000", 13, 14, emblem},
       {"menu/bitmap_3001", 13, 13, LetterT},
       {"menu/bitmap_3002", 13, 13, Printer},

@@ -24,6 +24,7 @@ constexpr ListedPair kListedPairs[] = {
     {kImageFolder, kImageListedFolder},
     {kImageFixedDrive, kImageListedFixedDrive},
     {kImageOtherDrive, kImageListedOtherDrive},
+    {kImageCatalog, kImageListedCatalog},
 };
 
 void AddSeparator(std::string& text, char separator) {
@@ -181,7 +182,7 @@ std::vector<TreeItem> InsertCatalogs(const TreeContext& ctx,
   std::vector<TreeItem> nodes;
   for (const std::string& name : names) {
     nodes.push_back(tree.InsertItem(catalogs, InsertPosition::kLast, name,
-                                    kImageOtherDrive, kImageOtherDrive));
+                                    kImageCatalog, kImageCatalog));
   }
   tree.Expand(catalogs, ExpandAction::kExpand);
   return nodes;

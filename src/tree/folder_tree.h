@@ -24,6 +24,8 @@ enum NodeImage : int {
   kImageOtherDrive = 6,
   kImageListedFixedDrive = 7,
   kImageListedOtherDrive = 8,
+  kImageCatalog = 9,
+  kImageListedCatalog = 10,
 };
 
 // The selected image that goes with a node image.

@@ -78,6 +78,8 @@ TEST(ListFolderTest, ChangesThePairByTheTableAndRebuildsOnlyAfterAChange) {
       {kImageListedFolder, -1, kImageFolder},
       {kImageListedFixedDrive, -1, kImageFixedDrive},
       {kImageListedOtherDrive, -1, kImageOtherDrive},
+      {kImageCatalog, kImageListedCatalog, -1},
+      {kImageListedCatalog, -1, kImageCatalog},
       {kImageComputer, -1, -1},
   };
   for (const MarkCase& c : cases) {
