@@ -307,6 +307,13 @@ const std::vector<Key>& Keys() {
         "listing", "skip",
         [](Settings& s) -> std::string& { return s.options.SkipPattern; },
         PatternCheck(true)));
+    k.push_back(FlagKey("nested", &ListingOptions::IndentByDepth));
+    k.push_back(NumberKey(
+        "listing", "file-limit", 0, kMaxFileLimit,
+        [](const Settings& s) { return s.options.FileLimit; },
+        [](Settings& s, std::int64_t v) {
+          s.options.FileLimit = static_cast<std::int32_t>(v);
+        }));
     k.push_back(TextKey(
         "folders", "skip",
         [](Settings& s) -> std::string& { return s.walk.SkipFolders; },
@@ -334,6 +341,42 @@ const std::vector<Key>& Keys() {
     }));
     k.push_back(BoolKey("details", "totals",
                         [](Settings& s) -> bool& { return s.details.totals; }));
+    k.push_back(BoolKey("details", "tree-totals", [](Settings& s) -> bool& {
+      return s.details.tree_totals;
+    }));
+    // As --sort takes it: "duration,desc".
+    k.push_back(
+        {"details", "sort",
+         [](const Settings& s) {
+           return std::string(SortKeyName(s.details.sort.key)) +
+                  (s.details.sort.descending ? ",desc" : "");
+         },
+         [](std::string_view text, Settings& s) -> std::optional<std::string> {
+           const std::size_t comma = text.find(',');
+           const std::optional<SortKey> key =
+               SortKeyFromName(text.substr(0, comma));
+           const std::string_view order =
+               comma == std::string_view::npos ? "" : text.substr(comma + 1);
+           if (!key || (order != "" && order != "desc")) {
+             return std::optional<std::string>(
+                 "must be a sort key, then ',desc' if need be");
+           }
+           s.details.sort = {*key, order == "desc"};
+           return std::nullopt;
+         }});
+    k.push_back(
+        {"details", "units",
+         [](const Settings& s) {
+           return std::string(SizeUnitsName(s.details.units));
+         },
+         [](std::string_view text, Settings& s) -> std::optional<std::string> {
+           const std::optional<SizeUnits> units = SizeUnitsFromName(text);
+           if (!units) {
+             return std::optional<std::string>("must be si, iec or bytes");
+           }
+           s.details.units = *units;
+           return std::nullopt;
+         }});
     AddFontKeys(k, "folder-font", &Settings::folder_font);
     AddFontKeys(k, "item-font", &Settings::item_font);
     k.push_back(NumberKey(

@@ -29,6 +29,8 @@ Settings Changed() {
   s.walk.SkipFolders = ".git;tmp";
   s.walk.IncludeHiddenFolders = 1;
   s.walk.MaxDepth = 7;
+  s.options.IndentByDepth = 1;
+  s.options.FileLimit = 25;
   s.folder_font.font.lfFaceName = "DejaVu Serif = Book";
   s.folder_font.font.lfHeight = -20;
   s.folder_font.font.lfItalic = 1;
@@ -36,6 +38,9 @@ Settings Changed() {
   s.item_font.font.lfWeight = 600;
   s.details.columns = {DetailColumn::kArtist, DetailColumn::kSize};
   s.details.totals = true;
+  s.details.tree_totals = true;
+  s.details.sort = {SortKey::kDuration, true};
+  s.details.units = SizeUnits::kBinary;
   s.page = {3, true, "Rock, Ünïcode [A-Z]", true};
   s.last_save_folder = "/home/ann/Listings = mine";
   s.format = "csv";
@@ -76,6 +81,10 @@ TEST(SettingsFile, BadValuesKeepTheirDefaultsAndAreNamed) {
       {"[listing]\npattern =\n", "key listing.pattern"},
       {"[listing]\npattern = a;;b\n", "key listing.pattern"},
       {"[folders]\ndepth = 1001\n", "key folders.depth"},
+      {"[details]\nsort = length\n", "key details.sort"},
+      {"[details]\nsort = size,down\n", "key details.sort"},
+      {"[details]\nunits = SI\n", "key details.units"},
+      {"[listing]\nfile-limit = -1\n", "key listing.file-limit"},
       {"[folders]\ndepth = -1\n", "key folders.depth"},
       {"[folders]\ndepth = 99999999999999999999\n", "key folders.depth"},
       {"[page]\ncolumns = 4\n", "key page.columns"},
