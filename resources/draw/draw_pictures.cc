@@ -382,6 +382,51 @@ void CdDrive(QPainter& p, double s) {
   Disc(p, QPointF(5.5, 5.5), 5.0);
 }
 
+// A memory stick lying on its side, the plug to the right: what stands for
+// every removable drive, external discs and card readers too.
+void MemoryStick(QPainter& p, double) {
+  // The plug: a metal sleeve with its two contact windows.
+  Shape(p, Polygon({{10.5, 6.5}, {14.5, 6.5}, {14.5, 11.5}, {10.5, 11.5}}),
+        Vertical(6.5, 11.5, kMetalTop, kMetalFront), kMetalEdge);
+  Fill(p, QRectF(12, 8, 1, 1), kMetalEdge);
+  Fill(p, QRectF(12, 10, 1, 1), kMetalEdge);
+  // The body, rounded at the far end, with its light.
+  QPainterPath body;
+  body.addRoundedRect(QRectF(1.5, 5.5, 9, 7), 2, 2);
+  Shape(p, body, Vertical(5.5, 12.5, QColor(0x5a, 0x9c, 0xe8), kScreenBottom),
+        QColor(0x12, 0x3c, 0x80));
+  Fill(p, QRectF(3, 7, 5, 1), QColor(0xa8, 0xd0, 0xff));
+  Fill(p, QRectF(3, 10, 1, 1), kLed);
+}
+
+// A drive box raised on a network cable: a share on another machine.
+void NetworkDrive(QPainter& p, double) {
+  p.save();
+  p.translate(0, -3);
+  DriveBox(p, 5.5, 3);
+  Fill(p, QRectF(3, 11, 5, 1), kMetalEdge);
+  Fill(p, QRectF(9, 11, 2, 1), kLed);
+  p.restore();
+  // The cable down from the box and along the bottom.
+  Fill(p, QRectF(6, 11, 2, 3), kMetalEdge);
+  Fill(p, QRectF(1, 14, 14, 1), kInk);
+  Fill(p, QRectF(5, 13, 4, 1), kMetalDark);
+}
+
+// A memory module: a green board, black chips and gold contacts.
+void RamDrive(QPainter& p, double) {
+  Shape(p, Polygon({{0.5, 4.5}, {15.5, 4.5}, {15.5, 11.5}, {0.5, 11.5}}),
+        Vertical(4.5, 11.5, QColor(0x3f, 0xa8, 0x5a), QColor(0x1e, 0x6e, 0x34)),
+        QColor(0x11, 0x48, 0x20));
+  for (double x : {2.0, 6.0, 10.0}) {
+    Fill(p, QRectF(x, 6, 3, 3), QColor(0x22, 0x22, 0x26));
+    Fill(p, QRectF(x, 6, 3, 1), QColor(0x55, 0x55, 0x5c));
+  }
+  for (int x = 2; x < 15; x += 2) {
+    Fill(p, QRectF(x, 12, 1, 2), QColor(0xd8, 0xa8, 0x28));
+  }
+}
+
 void Computer(QPainter& p, double) {
   // Monitor.
   Shape(p, Polygon({{2.5, 1.5}, {13.5, 1.5}, {13.5, 10.5}, {2.5, 10.5}}),
@@ -1012,6 +1057,12 @@ std::vector<Picture> Pictures() {
       {"tree/node_8", 16, 16, with_check(CdDrive)},
       {"tree/node_9", 16, 16, Catalog},
       {"tree/node_10", 16, 16, with_check(Catalog)},
+      {"tree/node_11", 16, 16, MemoryStick},
+      {"tree/node_12", 16, 16, NetworkDrive},
+      {"tree/node_13", 16, 16, RamDrive},
+      {"tree/node_14", 16, 16, with_check(MemoryStick)},
+      {"tree/node_15", 16, 16, with_check(NetworkDrive)},
+      {"tree/node_16", 16, 16, with_check(RamDrive)},
       {"menu/bitmap_3000", 13, 14, emblem},
       {"menu/bitmap_3001", 13, 13, LetterT},
       {"menu/bitmap_3002", 13, 13, Printer},

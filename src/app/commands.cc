@@ -127,6 +127,11 @@ bool RunCommand(App& app, std::uint32_t command) {
     case kCmdUnListSubFolders:
       MarkSubFolders(app, false);
       return true;
+    case kCmdAllDrives:
+      app.tree_state.AllDrives = !app.tree_state.AllDrives;
+      // Drives with listed folders stay, so the listing stays as it is.
+      FollowDrives(app, true);
+      return false;
     case kCmdCancel:
     default:
       return false;

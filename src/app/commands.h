@@ -30,6 +30,7 @@ enum Command : std::uint32_t {
   kCmdDetails = 40,
   // File > Presets; the Qt window runs its own dialog.
   kCmdPresets = 41,
+  kCmdAllDrives = 50,
 };
 
 // The whole WM_COMMAND word; numbers outside the table do nothing.

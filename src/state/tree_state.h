@@ -15,6 +15,8 @@ struct TreeState {
   // The top node "Catalogs" after the RootNode; none without catalogs.
   TreeItem CatalogsNode = kNullItem;
   std::string FolderPath;  // ends in exactly one separator
+  // View > "All Drives": removable, network and RAM drives shown too.
+  bool AllDrives = false;
 };
 
 }  // namespace tabulon

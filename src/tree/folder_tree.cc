@@ -25,6 +25,9 @@ constexpr ListedPair kListedPairs[] = {
     {kImageFixedDrive, kImageListedFixedDrive},
     {kImageOtherDrive, kImageListedOtherDrive},
     {kImageCatalog, kImageListedCatalog},
+    {kImageRemovableDrive, kImageListedRemovableDrive},
+    {kImageNetworkDrive, kImageListedNetworkDrive},
+    {kImageRamDrive, kImageListedRamDrive},
 };
 
 void AddSeparator(std::string& text, char separator) {
@@ -93,7 +96,18 @@ int UnlistedImage(int image) {
 bool IsListedImage(int image) { return UnlistedImage(image) >= 0; }
 
 int DriveImage(std::uint32_t type) {
-  return type == DRIVE_FIXED ? kImageFixedDrive : kImageOtherDrive;
+  switch (type) {
+    case DRIVE_FIXED:
+      return kImageFixedDrive;
+    case DRIVE_REMOVABLE:
+      return kImageRemovableDrive;
+    case DRIVE_REMOTE:
+      return kImageNetworkDrive;
+    case DRIVE_RAMDISK:
+      return kImageRamDrive;
+    default:
+      return kImageOtherDrive;
+  }
 }
 
 void InsertRootNode(const TreeContext& ctx) {
@@ -112,7 +126,7 @@ void InsertDrives(const TreeContext& ctx) {
   std::vector<Kept> kept;
   for (const std::string& root : ctx.fs.LogicalDriveStrings()) {
     std::uint32_t type = ctx.fs.GetDriveType(root);
-    if (IsShownDrive(type)) kept.push_back({root, type});
+    if (IsShownDrive(type, state.AllDrives)) kept.push_back({root, type});
   }
   for (const Kept& drive : kept) {
     int image = DriveImage(drive.type);
@@ -121,7 +135,7 @@ void InsertDrives(const TreeContext& ctx) {
   }
 }
 
-DriveChange FollowDrives(const TreeContext& ctx) {
+DriveChange FollowDrives(const TreeContext& ctx, bool drop_hidden) {
   TreeView& tree = ctx.tree;
   TreeState& state = ctx.tree_state;
   DriveChange change;
@@ -137,8 +151,14 @@ DriveChange FollowDrives(const TreeContext& ctx) {
        node != kNullItem;) {
     const TreeItem next = tree.GetNextItem(node, Relation::kNext);
     const std::string text = tree.GetText(node);
+    const auto hidden = [&] {
+      return drop_hidden &&
+             !IsShownDrive(ctx.fs.GetDriveType(text), state.AllDrives) &&
+             !HoldsListed(tree, node) &&
+             !Within(tree, tree.GetSelection(), node);
+    };
     if (!text.empty() && text.back() == separator) {
-      if (present.contains(text)) {
+      if (present.contains(text) && !hidden()) {
         nodes.emplace(text, node);
       } else {
         if (HoldsListed(tree, node)) change.listed_removed = true;
@@ -162,7 +182,7 @@ DriveChange FollowDrives(const TreeContext& ctx) {
       continue;
     }
     const std::uint32_t type = ctx.fs.GetDriveType(root);
-    if (!IsShownDrive(type)) continue;
+    if (!IsShownDrive(type, state.AllDrives)) continue;
     const int image = DriveImage(type);
     previous =
         tree.InsertItemAfter(state.RootNode, previous, root, image, image);

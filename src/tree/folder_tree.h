@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/tree_view.h"
 #include "state/contexts.h"
 #include "state/tree_state.h"
@@ -26,6 +27,13 @@ enum NodeImage : int {
   kImageListedOtherDrive = 8,
   kImageCatalog = 9,
   kImageListedCatalog = 10,
+  // Shown with "All Drives", or opened by path.
+  kImageRemovableDrive = 11,
+  kImageNetworkDrive = 12,
+  kImageRamDrive = 13,
+  kImageListedRemovableDrive = 14,
+  kImageListedNetworkDrive = 15,
+  kImageListedRamDrive = 16,
 };
 
 // The selected image that goes with a node image.
@@ -38,8 +46,13 @@ int ListedImage(int image);
 int UnlistedImage(int image);
 bool IsListedImage(int image);
 
-// Drives of odd type are the ones shown: no root, fixed and CD-ROM.
-inline bool IsShownDrive(std::uint32_t type) { return type % 2 == 1; }
+// Drives of odd type are the ones shown: no root, fixed and CD-ROM; with
+// `all_drives`, removable, network and RAM drives too.
+inline bool IsShownDrive(std::uint32_t type, bool all_drives = false) {
+  return type % 2 == 1 ||
+         (all_drives && (type == DRIVE_REMOVABLE || type == DRIVE_REMOTE ||
+                         type == DRIVE_RAMDISK));
+}
 // The image of a drive node of the type.
 int DriveImage(std::uint32_t type);
 
@@ -59,8 +72,10 @@ struct DriveChange {
 // Brings the drive nodes in line with the drives there are now: the node of
 // a drive that is gone leaves with everything below it, and a shown drive
 // without a node gets one in its place in drive order. Nodes opened for
-// drives the tree does not show stay while their drive does.
-DriveChange FollowDrives(const TreeContext& ctx);
+// drives the tree does not show stay while their drive does, unless
+// `drop_hidden`: then those that hold nothing listed and not the selection
+// go too, as when "All Drives" is turned off.
+DriveChange FollowDrives(const TreeContext& ctx, bool drop_hidden = false);
 
 // Makes the top node "Catalogs" after "My Computer", the CatalogsNode, with
 // one drive-like node for each of `names`, returned in their order.

@@ -205,6 +205,22 @@ void MainWindow::BuildMenus() {
               [this, command] { Dispatch(command); });
     }
   }
+  AddViewToggle(kCmdAllDrives, "&All Drives",
+                QIcon(NodePicturePath(kImageRemovableDrive)),
+                [this] { return app_->tree_state.AllDrives; });
+}
+
+void MainWindow::AddViewToggle(std::uint32_t command, const char* text,
+                               const QIcon& picture,
+                               std::function<bool()> state) {
+  QMenu* view = menuBar()->actions().at(1)->menu();
+  QAction* action = view->addAction(picture, QString::fromUtf8(text));
+  action->setIconVisibleInMenu(true);
+  action->setCheckable(true);
+  connect(action, &QAction::triggered, this, [this, command, action, state] {
+    Dispatch(command);
+    action->setChecked(state());
+  });
 }
 
 void MainWindow::AddCloseShortcuts() {

@@ -3,9 +3,11 @@
 #ifndef TABULON_UI_MAIN_WINDOW_H_
 #define TABULON_UI_MAIN_WINDOW_H_
 
+#include <QIcon>
 #include <QMainWindow>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +82,10 @@ class MainWindow : public QMainWindow {
  private:
   friend class ClientArea;
   void BuildMenus();
+  // A checked item at the end of the View menu; `state` says whether it is
+  // on after its command ran.
+  void AddViewToggle(std::uint32_t command, const char* text,
+                     const QIcon& picture, std::function<bool()> state);
   void AddCloseShortcuts();
   void MakeListingPaper();
   // Whether the window may close: asks first when the listing holds hand

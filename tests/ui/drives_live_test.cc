@@ -7,7 +7,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -97,13 +100,24 @@ class DrivesLive : public ::testing::Test {
   }
 
   // What a window started now would show.
-  static std::vector<std::string> FreshDrives() {
+  static std::vector<std::string> FreshDrives(bool all_drives = false) {
     PosixFileSystem fresh;
     std::vector<std::string> shown;
     for (const std::string& root : fresh.LogicalDriveStrings()) {
-      if (IsShownDrive(fresh.GetDriveType(root))) shown.push_back(root);
+      if (IsShownDrive(fresh.GetDriveType(root), all_drives)) {
+        shown.push_back(root);
+      }
     }
     return shown;
+  }
+
+  // Triggers the View menu's item, as a click on it does.
+  QAction* ViewItem(const QString& text) {
+    QMenu* view = window_->menuBar()->actions().at(1)->menu();
+    for (QAction* item : view->actions()) {
+      if (item->text() == text) return item;
+    }
+    return nullptr;
   }
 
   TreeItem DriveNode(const std::string& text) {
@@ -215,6 +229,50 @@ TEST_F(DrivesLive, MountsNotShownAndOneThatNeverAnswersLeaveTheTreeAsItWas) {
     umount2(share.c_str(), MNT_DETACH);
     close(fuse);
   }
+}
+
+// With "All Drives" the RAM disc shows, with its picture, among the others
+// in path order, and follows the mounts too; turned off, the tree is as it
+// was, but for a drive that holds listed folders.
+TEST_F(DrivesLive, AllDrivesShowsRamDiscsInPlaceAndHidesThemAgain) {
+  const std::vector<std::string> before = TreeDrives();
+  QAction* all = ViewItem("&All Drives");
+  ASSERT_NE(all, nullptr);
+  EXPECT_FALSE(all->isChecked());
+  const std::string ram = tree_.Root() + "ram";
+  tree_.MakeDir("ram");
+  ASSERT_EQ(mount("tmpfs", ram.c_str(), "tmpfs", 0, nullptr), 0);
+  mounted_.push_back(ram);
+  tree_.MakeFile("ram/Album/01.mp3");
+  QTest::qWait(300);
+  EXPECT_EQ(TreeDrives(), before);
+
+  all->trigger();
+  EXPECT_TRUE(all->isChecked());
+  EXPECT_EQ(TreeDrives(), FreshDrives(true));
+  const TreeItem node = DriveNode(ram + "/");
+  ASSERT_NE(node, kNullItem);
+  EXPECT_EQ(window_->tree_pane()->GetImage(node), kImageRamDrive);
+
+  const std::string later = tree_.Root() + "later";
+  tree_.MakeDir("later");
+  ASSERT_EQ(mount("tmpfs", later.c_str(), "tmpfs", 0, nullptr), 0);
+  mounted_.push_back(later);
+  QTRY_VERIFY_WITH_TIMEOUT(DriveNode(later + "/") != kNullItem, 5000);
+  EXPECT_EQ(TreeDrives(), FreshDrives(true));
+
+  ASSERT_TRUE(window_->OpenFolders({ram + "/Album"}).empty());
+  window_->tree_pane()->SelectItem(window_->app().tree_state.RootNode);
+  const std::string listed = ListingText();
+  all->trigger();
+  EXPECT_FALSE(all->isChecked());
+  std::vector<std::string> kept = before;
+  kept.push_back(ram + "/");
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> now = TreeDrives();
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, kept);
+  EXPECT_EQ(ListingText(), listed);
 }
 
 }  // namespace
