@@ -249,7 +249,7 @@ long PeakKb() {
 TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
   TempTree tree;
   testing::PaneApp o;
-  const long before = PeakKb();
+  [[maybe_unused]] const long before = PeakKb();
   {
     std::string lines;
     for (int i = 0; i < 300000; ++i) {
@@ -259,7 +259,7 @@ TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
     o.Add(o.app.ItemStyle, lines);
     o.listing.EndRebuild();
   }
-  const long listed = PeakKb();
+  [[maybe_unused]] const long listed = PeakKb();
   const std::vector<SaveFilter>& filters = SaveFilters();
   std::vector<std::size_t> saved_as;
   for (const char* name : {"rtf", "text"}) {
@@ -274,11 +274,14 @@ TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
       return tree.Root() + "listing" + std::to_string(index);
     };
     SaveListingAs(o.app);
-    const long saved = PeakKb();
+    [[maybe_unused]] const long saved = PeakKb();
     EXPECT_TRUE(o.dialogs.errors.empty());
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's quarantine keeps freed blocks: no peak to read.
     EXPECT_LT(saved - listed, (listed - before) / 8)
         << "listing " << (listed - before) << " kB, save " << (saved - listed)
         << " kB";
+#endif
     saved_as.push_back(index);
   }
   // The bytes of the whole-document writers, made once the peaks are read.
