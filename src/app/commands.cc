@@ -132,6 +132,9 @@ bool RunCommand(App& app, std::uint32_t command) {
       // Drives with listed folders stay, so the listing stays as it is.
       FollowDrives(app, true);
       return false;
+    case kCmdVolumeDetails:
+      app.tree_state.VolumeDetails = !app.tree_state.VolumeDetails;
+      return true;
     case kCmdCancel:
     default:
       return false;

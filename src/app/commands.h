@@ -31,6 +31,7 @@ enum Command : std::uint32_t {
   // File > Presets; the Qt window runs its own dialog.
   kCmdPresets = 41,
   kCmdAllDrives = 50,
+  kCmdVolumeDetails = 51,
 };
 
 // The whole WM_COMMAND word; numbers outside the table do nothing.

@@ -48,6 +48,9 @@ std::vector<std::string> CatalogSources::LogicalDriveStrings() const {
 std::uint32_t CatalogSources::GetDriveType(const std::string& root) const {
   TABULON_READ(GetDriveType(root));
 }
+VolumeFacts CatalogSources::ReadVolume(const std::string& root) const {
+  TABULON_READ(ReadVolume(root));
+}
 std::unique_ptr<DriveWatch> CatalogSources::WatchDrives(
     std::function<void()> changed) const {
   return live_.WatchDrives(std::move(changed));

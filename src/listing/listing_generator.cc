@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "details/detail_format.h"
 #include "details/detail_table.h"
 #include "details/file_details.h"
 #include "listing/file_order.h"
@@ -58,6 +59,12 @@ void InsertHeaderLine(const ListingContext& ctx, const std::string& text,
   ctx.listing.InsertName(ApplyCase(ctx.fs, std::move(name),
                                    options.FoldersUpperCase,
                                    options.FoldersLowerCase));
+  // Only a drive's text ends in a separator.
+  if (ctx.tree_state.VolumeDetails && !text.empty() &&
+      text.back() == ctx.fs.Separator()) {
+    const std::string details = VolumeDetailsText(ctx.fs.ReadVolume(text));
+    if (!details.empty()) ctx.listing.Insert("  (" + details + ")");
+  }
 }
 
 // The folder's header line. False, and no line, when the folder lists no
@@ -339,6 +346,20 @@ void ListFolderLines(const ListingContext& ctx, TreeItem node,
 }
 
 }  // namespace
+
+std::string VolumeDetailsText(const VolumeFacts& volume) {
+  std::vector<std::string> parts;
+  if (!volume.label.empty()) parts.push_back(volume.label);
+  if (!volume.fs_type.empty()) parts.push_back(volume.fs_type);
+  if (volume.capacity) parts.push_back(FormatSize(*volume.capacity));
+  if (volume.free) parts.push_back(FormatSize(*volume.free) + " free");
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!text.empty()) text += ", ";
+    text += part;
+  }
+  return text;
+}
 
 std::string PathRemoveExtension(const std::string& name) {
   std::string::size_type dot = name.rfind('.');

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/catalog_store.h"
 #include "platform/rich_text.h"
 #include "platform/tree_view.h"
 #include "state/contexts.h"
@@ -31,6 +32,9 @@ void ListOneFolder(const ListingContext& ctx, TreeItem node, std::string& text);
 
 // The line after a folder's first FileLimit files: "... and 12 more".
 std::string MoreFilesText(std::uint64_t more);
+
+// "Music, ext4, 931 GB, 12.3 GB free", without what is not known.
+std::string VolumeDetailsText(const VolumeFacts& volume);
 
 // PathRemoveExtensionA: cut at the last '.', unless a space follows it.
 std::string PathRemoveExtension(const std::string& name);

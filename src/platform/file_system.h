@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/catalog_store.h"
 #include "platform/drive_watch.h"
 
 namespace tabulon {
@@ -94,6 +95,12 @@ class FileSystem {
   virtual std::uint32_t GetDriveType(const std::string& root) const = 0;
   // Calls `changed`, from a thread of its own, whenever the drives may have
   // changed, until the watch is destroyed; null where they never change.
+  // The label, file system and space of the drive at `root`; what is not
+  // known stays empty.
+  virtual VolumeFacts ReadVolume(const std::string& root) const {
+    (void)root;
+    return {};
+  }
   virtual std::unique_ptr<DriveWatch> WatchDrives(
       std::function<void()> changed) const {
     (void)changed;

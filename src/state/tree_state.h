@@ -17,6 +17,9 @@ struct TreeState {
   std::string FolderPath;  // ends in exactly one separator
   // View > "All Drives": removable, network and RAM drives shown too.
   bool AllDrives = false;
+  // View > "Volume Details in Headers": a drive's header line is followed
+  // by its label, file system, capacity and free space.
+  bool VolumeDetails = false;
 };
 
 }  // namespace tabulon

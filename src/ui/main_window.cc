@@ -118,6 +118,9 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   // The split cursor belongs to the gap alone, not to the panes over the
   // client area (the listing's text area keeps its own text cursor).
   tree_pane_->setCursor(Qt::ArrowCursor);
+  tree_pane_->SetDriveLabels([&file_system](const std::string& root) {
+    return file_system.ReadVolume(root).label;
+  });
   listing_pane_->setCursor(Qt::ArrowCursor);
   MakeListingPaper();
   // Folders dropped on either pane are the window's, not text or a node's.
@@ -208,6 +211,9 @@ void MainWindow::BuildMenus() {
   AddViewToggle(kCmdAllDrives, "&All Drives",
                 QIcon(NodePicturePath(kImageRemovableDrive)),
                 [this] { return app_->tree_state.AllDrives; });
+  AddViewToggle(kCmdVolumeDetails, "&Volume Details in Headers",
+                QIcon(NodePicturePath(kImageFixedDrive)),
+                [this] { return app_->tree_state.VolumeDetails; });
 }
 
 void MainWindow::AddViewToggle(std::uint32_t command, const char* text,

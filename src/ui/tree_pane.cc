@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -382,7 +383,36 @@ bool TreePane::event(QEvent* event) {
   return QTreeWidget::event(event);
 }
 
+void TreePane::SetDriveLabels(
+    std::function<std::string(const std::string&)> label) {
+  drive_label_ = std::move(label);
+}
+
+std::string TreePane::ToolTipOf(TreeItem item) const {
+  const QTreeWidgetItem* node = Item(item);
+  if (!drive_label_ || node == nullptr || node->parent() == nullptr ||
+      node->parent()->parent() != nullptr) {
+    return "";
+  }
+  // Only a drive's text ends in a separator.
+  const std::string text = GetText(item);
+  if (text.empty() || text.back() != '/') return "";
+  return drive_label_(text);
+}
+
 bool TreePane::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QTreeWidgetItem* node = itemAt(help->pos());
+    const std::string tip = node ? ToolTipOf(Handle(node)) : "";
+    if (tip.empty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), QString::fromStdString(tip),
+                         viewport(), visualItemRect(node));
+    }
+    return true;
+  }
   // Grown, the view may show rows held below it.
   if (walking_ && event->type() == QEvent::Resize) AttachHeld();
   AttachPending();

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -40,6 +41,12 @@ class TreePane : public QTreeWidget, public TreeView {
   TreeItem HitTest(Point client_point) const override;
   Point CursorPosition() const override;
 
+  // A drive node's tooltip, `label(text)`, asked for when the pointer rests
+  // on the node, so no drive is read before then.
+  void SetDriveLabels(std::function<std::string(const std::string&)> label);
+  // The tooltip the node shows; empty for none.
+  std::string ToolTipOf(TreeItem item) const;
+
   // What the logic never asks, for tests to check what it did.
   int GetSelectedImage(TreeItem item) const;
   bool IsExpanded(TreeItem item) const;
@@ -72,6 +79,7 @@ class TreePane : public QTreeWidget, public TreeView {
                     const QModelIndex& index) const override;
 
  private:
+  std::function<std::string(const std::string&)> drive_label_;
   const QIcon& IconFor(int image, int selected_image);
   // A node not yet in the tree.
   QTreeWidgetItem* NewNode(std::string_view text, int image,

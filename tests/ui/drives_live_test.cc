@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -20,9 +23,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "details/audio_fixture.h"
+#include "details/detail_format.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_key_store.h"
 #include "support/temp_tree.h"
@@ -273,6 +278,85 @@ TEST_F(DrivesLive, AllDrivesShowsRamDiscsInPlaceAndHidesThemAgain) {
   std::sort(now.begin(), now.end());
   EXPECT_EQ(now, kept);
   EXPECT_EQ(ListingText(), listed);
+}
+
+// A drive's label is its node's tooltip; "Volume Details in Headers" adds
+// its label, file system and space to its header line, and turned off
+// again leaves the listing as it was.
+TEST_F(DrivesLive, EachVolumeIsNamedInItsTooltipAndOnRequestInItsHeader) {
+  struct Case {
+    const char* folder;
+    const char* make;  // the command that makes the file system, image last
+    const char* label;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"Music", "mkfs.ext4 -q -L Music", "Music", "ext4"},
+      // No label: no tooltip, and the details begin with the file system.
+      {"Old Disc", "mkfs.ext2 -q", "", "ext2"},
+  };
+  QAction* details = ViewItem("&Volume Details in Headers");
+  ASSERT_NE(details, nullptr);
+  EXPECT_FALSE(details->isChecked());
+  // Each disc's header line without and with the details.
+  std::vector<std::pair<std::string, std::string>> headers;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string image = tree_.Root() + c.type + ".img";
+    const std::string at = tree_.Root() + c.folder;
+    tree_.MakeDir(c.folder);
+    ASSERT_TRUE(Shell("truncate -s 8M " + ShellQuote(image) + " && " + c.make +
+                      " " + ShellQuote(image) + " >/dev/null && " +
+                      "mount -o loop " + ShellQuote(image) + " " +
+                      ShellQuote(at)));
+    mounted_.push_back(at);
+    const std::string disc = at + "/";
+    tree_.MakeFile(std::string(c.folder) + "/01.mp3");
+    QTRY_VERIFY_WITH_TIMEOUT(DriveNode(disc) != kNullItem, 5000);
+
+    // The tooltip, as the pointer resting on the node asks for it.
+    TreePane& tree = *window_->tree_pane();
+    const TreeItem node = DriveNode(disc);
+    EXPECT_EQ(tree.ToolTipOf(node), c.label);
+    tree.scrollToItem(TreePane::Item(node));
+    const QPoint over = tree.RowRect(node).center();
+    QToolTip::hideText();
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
+    QHelpEvent help(QEvent::ToolTip, over, tree.viewport()->mapToGlobal(over));
+    QApplication::sendEvent(tree.viewport(), &help);
+    EXPECT_EQ(QToolTip::isVisible(), *c.label != '\0');
+    if (*c.label) EXPECT_EQ(QToolTip::text().toStdString(), c.label);
+
+    ASSERT_TRUE(window_->OpenFolders({disc}).empty());
+    const std::string plain = ListingText();
+    const std::string header = "    " + disc + "\n";
+    ASSERT_NE(plain.find(header), std::string::npos) << plain;
+
+    details->trigger();
+    EXPECT_TRUE(details->isChecked());
+    struct statvfs space;
+    ASSERT_EQ(statvfs(at.c_str(), &space), 0);
+    headers.emplace_back(
+        header,
+        "    " + disc + "  (" + (*c.label ? c.label + std::string(", ") : "") +
+            c.type + ", " +
+            FormatSize(std::uint64_t{space.f_blocks} * space.f_frsize) + ", " +
+            FormatSize(std::uint64_t{space.f_bavail} * space.f_frsize) +
+            " free)\n");
+    // Only the drives' headers gain the details.
+    const std::string shown = ListingText();
+    std::string without = shown;
+    for (const auto& [bare, detailed] : headers) {
+      const std::size_t at_line = without.find(detailed);
+      ASSERT_NE(at_line, std::string::npos) << shown;
+      without.replace(at_line, detailed.size(), bare);
+    }
+    EXPECT_EQ(without, plain);
+
+    details->trigger();
+    EXPECT_FALSE(details->isChecked());
+    EXPECT_EQ(ListingText(), plain);
+  }
 }
 
 }  // namespace

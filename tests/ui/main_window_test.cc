@@ -209,10 +209,11 @@ TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
     }
   }
   EXPECT_EQ(menus, (Texts{"&File", "&View", "&Help"}));
-  EXPECT_EQ(items, (Texts{"&Save As", "&Print", "Print Pre&view",
-                          "Page Set&up...", "Prese&ts...", "&Find...",
-                          "&Item Font", "&Folder Font", "&Options...",
-                          "&Details...", "&All Drives", "&Help", "&About"}));
+  EXPECT_EQ(items,
+            (Texts{"&Save As", "&Print", "Print Pre&view", "Page Set&up...",
+                   "Prese&ts...", "&Find...", "&Item Font", "&Folder Font",
+                   "&Options...", "&Details...", "&All Drives",
+                   "&Volume Details in Headers", "&Help", "&About"}));
 }
 
 TEST_F(MainWindowTest, HelpAndAboutShowABoxNamingTheProgram) {

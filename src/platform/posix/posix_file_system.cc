@@ -19,6 +19,7 @@
 #include "platform/posix/mount_watch.h"
 #include "platform/posix/wildcard.h"
 #include "platform/sorted_search.h"
+#include "platform/volume_facts.h"
 #include "text/letter_case.h"
 
 namespace tabulon {
@@ -132,6 +133,23 @@ std::uint32_t PosixFileSystem::GetDriveType(const std::string& root) const {
     if (drive.root == key) return drive.type;
   }
   return DRIVE_NO_ROOT_DIR;
+}
+
+VolumeFacts PosixFileSystem::ReadVolume(const std::string& root) const {
+  std::string text;
+  if (root.empty() || !ReadWholeFile(mountinfo_path_, text)) return {};
+  const std::string key = WithOneSlash(root);
+  bool mounted = false;
+  for (const MountEntry& entry : ParseMountInfo(text)) {
+    if (WithOneSlash(entry.mount_point) != key) continue;
+    // Asking a server that is gone would hang the program.
+    if (ClassifyMount(entry, sysfs_root_) == DRIVE_REMOTE ||
+        entry.fs_type.starts_with("fuse.")) {
+      return {};
+    }
+    mounted = true;
+  }
+  return mounted ? ReadVolumeFacts(key) : VolumeFacts{};
 }
 
 std::unique_ptr<DriveWatch> PosixFileSystem::WatchDrives(

@@ -27,6 +27,8 @@ class PosixFileSystem : public FileSystem {
   // last LogicalDriveStrings keeps the type read with it, so a listing of
   // the drives reads the mount table once, not once per drive.
   std::uint32_t GetDriveType(const std::string& root) const override;
+  // None for a network drive, whose server may never answer.
+  VolumeFacts ReadVolume(const std::string& root) const override;
   // By the change events of its mount table.
   std::unique_ptr<DriveWatch> WatchDrives(
       std::function<void()> changed) const override;
