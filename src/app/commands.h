@@ -32,6 +32,10 @@ enum Command : std::uint32_t {
   kCmdPresets = 41,
   kCmdAllDrives = 50,
   kCmdVolumeDetails = 51,
+  // The Qt window's catalogs: the node menu's "Catalog Drive..." or
+  // "Catalog Folder...", and File > "Catalogs File...".
+  kCmdCatalogFolder = 52,
+  kCmdCatalogsFile = 53,
 };
 
 // The whole WM_COMMAND word; numbers outside the table do nothing.

@@ -41,6 +41,11 @@ class CatalogSources final : public FileSystem,
   // Reads the catalog for the node from now on.
   void Add(TreeItem node, Catalog catalog);
   bool Empty() const { return catalogs_.empty(); }
+  // Reads no catalog any more: the live file system only.
+  void Clear() {
+    current_ = nullptr;
+    catalogs_.clear();
+  }
   // The catalog of a node that Add was given; null for another.
   const CatalogFileSystem* CatalogAt(TreeItem node) const;
 

@@ -2,14 +2,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -20,13 +26,17 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "app/commands.h"
 #include "app/tree_interaction.h"
+#include "catalog/catalog_scan.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
+#include "platform/volume_facts.h"
 #include "settings/settings_store.h"
 #include "tree/folder_tree.h"
+#include "tree/listed_marks.h"
 #include "tree/open_folders.h"
 #include "ui/find_window.h"
 #include "ui/pictures.h"
@@ -92,7 +102,7 @@ struct MenuPopup {
 
 MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
                        QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent), live_fs_(file_system) {
   setWindowTitle(QString::fromUtf8(kProgramName));
   setWindowIcon(ProgramIcon());
 
@@ -146,6 +156,25 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   });
 
   AddFindMenuItem(*this);
+  {
+    QMenu* file = menuBar()->actions().front()->menu();
+    QAction* action = file->addAction(QIcon(NodePicturePath(kImageCatalog)),
+                                      QStringLiteral("&Catalogs File..."));
+    action->setIconVisibleInMenu(true);
+    connect(action, &QAction::triggered, this,
+            [this] { Dispatch(kCmdCatalogsFile); });
+  }
+  dialogs_->SetCatalogItem([this]() -> const char* {
+    const TreeItem node = app_->tree_state.CurrentNode;
+    if (node == kNullItem || IsTopNode(app_->tree_state, node) ||
+        CatalogOf(*app_, node) != kNullItem) {
+      return nullptr;
+    }
+    return app_->tree.GetNextItem(node, Relation::kParent) ==
+                   app_->tree_state.RootNode
+               ? "Catalo&g Drive..."
+               : "Catalo&g Folder...";
+  });
 
   tree_pane_->setFocus();
   StartUp(*app_);
@@ -382,6 +411,10 @@ void MainWindow::Dispatch(std::uint32_t command) {
   if (command == kCmdPresets) {
     PresetsDialog dialog(*app_, PresetsFolder(settings_folder_), this);
     dialog.exec();
+  } else if (command == kCmdCatalogFolder) {
+    CatalogCurrentNode();
+  } else if (command == kCmdCatalogsFile) {
+    ChooseCatalogsFile();
   } else {
     DispatchCommand(*app_, command);
   }
@@ -394,29 +427,196 @@ void MainWindow::Dispatch(std::uint32_t command) {
 }
 
 void MainWindow::OpenCatalogs(const std::string& file) {
-  if (!sources_->Empty()) return;
+  catalogs_file_ = file;
+  std::vector<std::string> names;
+  std::vector<CatalogSources::Catalog> catalogs;
   std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return;
-  try {
-    const auto open = [&file] { return OpenSqliteCatalogStore(file, false); };
-    std::vector<std::string> names;
-    std::vector<CatalogSources::Catalog> catalogs;
-    for (const CatalogInfo& info :
-         open()->Begin(CatalogStore::Access::kRead)->Catalogs()) {
-      names.push_back(info.name);
-      catalogs.push_back(sources_->Read(open, info.name));
+  if (std::filesystem::exists(file, missing)) {
+    try {
+      const auto open = [file] { return OpenSqliteCatalogStore(file, false); };
+      for (const CatalogInfo& info :
+           open()->Begin(CatalogStore::Access::kRead)->Catalogs()) {
+        names.push_back(info.name);
+        catalogs.push_back(sources_->Read(open, info.name));
+      }
+    } catch (const CatalogError& error) {
+      app_->dialogs.ShowError("Tabulon", error.what());
+      return;
     }
-    if (names.empty()) return;
-    const std::vector<TreeItem> nodes = InsertCatalogs(*app_, names);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-      sources_->Add(nodes[i], std::move(catalogs[i]));
+  }
+  RemoveCatalogs();
+  ShowCatalogs(std::move(names), std::move(catalogs));
+}
+
+void MainWindow::RemoveCatalogs() {
+  TreeState& state = app_->tree_state;
+  if (state.CatalogsNode == kNullItem) return;
+  bool listed = false;
+  ForEachListedFolder(*app_, [&](TreeItem node) {
+    listed = listed || CatalogOf(*app_, node) != kNullItem;
+  });
+  if (CatalogOf(*app_, state.CurrentNode) != kNullItem) {
+    state.CurrentNode = state.RootNode;
+  }
+  sources_->Select(kNullItem);
+  app_->tree.DeleteItem(state.CatalogsNode);
+  state.CatalogsNode = kNullItem;
+  sources_->Clear();
+  app_->sources = nullptr;
+  if (app_->audio_tags == sources_.get()) {
+    app_->audio_tags = sources_->LiveAudio();
+  }
+  if (app_->tree.GetSelection() == kNullItem) {
+    app_->tree.SelectItem(state.CurrentNode);
+  }
+  if (listed) RebuildListing(*app_);
+}
+
+void MainWindow::ShowCatalogs(std::vector<std::string> names,
+                              std::vector<CatalogSources::Catalog> catalogs) {
+  if (names.empty()) return;
+  std::vector<TreeItem> nodes;
+  if (app_->tree_state.CatalogsNode == kNullItem) {
+    nodes = InsertCatalogs(*app_, names);
+  } else {
+    for (const std::string& name : names) {
+      nodes.push_back(app_->tree.InsertItem(app_->tree_state.CatalogsNode,
+                                            InsertPosition::kLast, name,
+                                            kImageCatalog, kImageCatalog));
     }
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    sources_->Add(nodes[i], std::move(catalogs[i]));
+  }
+  if (app_->audio_tags != sources_.get()) {
     sources_->SetLiveAudio(app_->audio_tags);
     app_->audio_tags = sources_.get();
-    app_->sources = sources_.get();
+  }
+  app_->sources = sources_.get();
+}
+
+namespace {
+
+// A name a catalog may have: non-empty text with no control characters.
+bool FitsAsName(const std::string& name) {
+  if (name.empty()) return false;
+  if (QString::fromUtf8(name).toUtf8().toStdString() != name) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
+}
+
+struct CatalogChoice {
+  std::string name;
+  bool details = false;
+};
+
+// Asks the name of the new catalog and whether it reads the details.
+std::optional<CatalogChoice> AskCatalog(QWidget* owner, const QString& title,
+                                        const std::string& name) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(title);
+  auto* form = new QFormLayout(&dialog);
+  auto* name_edit = new QLineEdit(QString::fromUtf8(name), &dialog);
+  name_edit->setObjectName(QStringLiteral("name"));
+  auto* details = new QCheckBox(
+      QStringLiteral("Read &details (playing time, bit rate, tags)"), &dialog);
+  details->setObjectName(QStringLiteral("details"));
+  auto* buttons = new QDialogButtonBox(
+      QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(QStringLiteral("&Name:"), name_edit);
+  form->addRow(details);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
+                   &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog,
+                   &QDialog::reject);
+  name_edit->selectAll();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return CatalogChoice{name_edit->text().toStdString(), details->isChecked()};
+}
+
+}  // namespace
+
+void MainWindow::CatalogCurrentNode() {
+  const TreeItem node = app_->tree_state.CurrentNode;
+  if (node == kNullItem || IsTopNode(app_->tree_state, node) ||
+      CatalogOf(*app_, node) != kNullItem) {
+    return;
+  }
+  const bool drive = app_->tree.GetNextItem(node, Relation::kParent) ==
+                     app_->tree_state.RootNode;
+  const std::string folder = FolderPathOf(*app_, node);
+  CatalogInfo info;
+  info.volume = ReadVolumeFacts(folder);
+  std::string name = info.volume.label;
+  if (!FitsAsName(name)) {
+    std::string bare = folder;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    name = std::filesystem::path(bare).filename().string();
+    if (!FitsAsName(name)) name = bare;
+  }
+  const std::optional<CatalogChoice> choice =
+      AskCatalog(this,
+                 drive ? QStringLiteral("Catalog Drive")
+                       : QStringLiteral("Catalog Folder"),
+                 name);
+  if (!choice) return;
+  info.name = choice->name;
+  info.details =
+      choice->details ? CatalogDetails::kTiming : CatalogDetails::kStatus;
+  if (!FitsAsName(info.name)) {
+    app_->dialogs.ShowError(
+        "Tabulon", "A catalog's name must be text without control characters.");
+    return;
+  }
+  try {
+    std::unique_ptr<CatalogStore> store =
+        OpenSqliteCatalogStore(catalogs_file_, true);
+    // Before the walk, which may be long: a name taken fails at once.
+    if (store->Begin(CatalogStore::Access::kRead)->Find(info.name)) {
+      app_->dialogs.ShowError(
+          "Tabulon", "There is a catalog named '" + info.name + "' already.");
+      return;
+    }
+    AudioTagReader* audio = app_->audio_tags == sources_.get()
+                                ? sources_->LiveAudio()
+                                : app_->audio_tags;
+    info.scanned = static_cast<std::int64_t>(std::time(nullptr));
+    // The disk itself, whichever source the tree read last.
+    std::optional<Scan> scan =
+        ScanFolders(live_fs_, audio, folder, info.details, *app_->progress);
+    // Cancelled: nothing was written.
+    if (!scan) return;
+    WriteNewCatalog(*store, info, *scan);
+    const std::string file = catalogs_file_;
+    const auto open = [file] { return OpenSqliteCatalogStore(file, false); };
+    std::vector<CatalogSources::Catalog> catalogs;
+    catalogs.push_back(sources_->Read(open, info.name));
+    ShowCatalogs({info.name}, std::move(catalogs));
   } catch (const CatalogError& error) {
     app_->dialogs.ShowError("Tabulon", error.what());
   }
+}
+
+void MainWindow::ChooseCatalogsFile() {
+  QFileDialog dialog(this, QStringLiteral("Catalogs File"));
+  // Qt's own, the same on every desktop and under test.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(
+      {QStringLiteral("Catalogs (*.db)"), QStringLiteral("All files (*)")});
+  const std::filesystem::path now(catalogs_file_);
+  if (!catalogs_file_.empty()) {
+    dialog.setDirectory(QString::fromStdString(now.parent_path().string()));
+    dialog.selectFile(QString::fromStdString(now.filename().string()));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return;
+  }
+  OpenCatalogs(dialog.selectedFiles().front().toStdString());
 }
 
 bool MainWindow::ShowCatalogFolder(const std::string& name,

@@ -52,9 +52,12 @@ class MainWindow : public QMainWindow {
                                        const UnopenedLines& also_tell = {});
 
   // Shows the catalogs of the catalogs file under a "Catalogs" node after
-  // "My Computer"; nothing when the file is not there or holds none. Once
-  // only, after the audio reader is set. A file that cannot be read is told.
+  // "My Computer"; nothing when the file is not there or holds none. After
+  // the audio reader is set. Called again, the file's catalogs replace those
+  // shown; a file that cannot be read is told and the shown ones stay.
   void OpenCatalogs(const std::string& file);
+  // The catalogs file that new catalogs go to.
+  const std::string& catalogs_file() const { return catalogs_file_; }
   // Opens and selects the folder that had `path` when the catalog `name`
   // was scanned; false when there is no such catalog or folder.
   bool ShowCatalogFolder(const std::string& name, const std::string& path);
@@ -99,6 +102,16 @@ class MainWindow : public QMainWindow {
   void OnButtonReleased();
   // The drives changed: the tree follows them once nothing else runs.
   void FollowDrives();
+  // The node menu's "Catalog Drive..." / "Catalog Folder...": the current
+  // node scanned into a new catalog of the catalogs file.
+  void CatalogCurrentNode();
+  // File > "Catalogs File...".
+  void ChooseCatalogsFile();
+  // Puts these catalogs of the catalogs file under the "Catalogs" node.
+  void ShowCatalogs(std::vector<std::string> names,
+                    std::vector<CatalogSources::Catalog> catalogs);
+  // Takes the "Catalogs" node and its catalogs away.
+  void RemoveCatalogs();
 
   ClientArea* client_ = nullptr;
   TreePane* tree_pane_ = nullptr;
@@ -107,6 +120,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<ProgressWindow> progress_;
   // Before app_: its file system, the disks and the catalogs.
   std::unique_ptr<CatalogSources> sources_;
+  FileSystem& live_fs_;
+  std::string catalogs_file_;
   std::unique_ptr<App> app_;
   SplitterState splitter_;
   bool ask_before_closing_ = true;

@@ -99,7 +99,7 @@ std::intptr_t QtDialogs::DialogBox(int resource_id,
   return RunDialogResource(owner_, resource_id, procedure);
 }
 
-QMenu* QtDialogs::BuildNodeMenu(QWidget* parent) {
+QMenu* QtDialogs::BuildNodeMenu(QWidget* parent, const char* catalog_item) {
   auto* menu = new QMenu(parent);
   for (const NodeMenuItem& item : kNodeMenuItems) {
     if (item.command == kCmdCancel) menu->addSeparator();
@@ -108,11 +108,18 @@ QMenu* QtDialogs::BuildNodeMenu(QWidget* parent) {
     action->setIconVisibleInMenu(true);
     action->setProperty(kCommandProperty, item.command);
   }
+  // After the menu's own items, so theirs keep their places and letters.
+  if (catalog_item != nullptr) {
+    menu->addSeparator();
+    QAction* action = menu->addAction(QString::fromUtf8(catalog_item));
+    action->setProperty(kCommandProperty, kCmdCatalogFolder);
+  }
   return menu;
 }
 
 std::optional<std::uint32_t> QtDialogs::TrackNodeMenu() {
-  std::unique_ptr<QMenu> menu(BuildNodeMenu(owner_));
+  std::unique_ptr<QMenu> menu(
+      BuildNodeMenu(owner_, catalog_item_ ? catalog_item_() : nullptr));
   // Where the pointer is now, after any loading the right click did.
   std::optional<QPoint> anchor = anchor_ ? anchor_() : std::nullopt;
   QAction* chosen = menu->exec(anchor.value_or(QCursor::pos()));

@@ -37,6 +37,10 @@ class QtDialogs : public Dialogs {
   // place otherwise.
   using MenuAnchor = std::function<std::optional<QPoint>()>;
   void SetMenuAnchor(MenuAnchor anchor) { anchor_ = std::move(anchor); }
+  // The text of the node menu's last item, which makes a catalog of the
+  // node; null for no such item.
+  using CatalogItem = std::function<const char*()>;
+  void SetCatalogItem(CatalogItem item) { catalog_item_ = std::move(item); }
 
   bool ChooseFont(LOGFONT& font, COLORREF& color) override;
   std::optional<std::string> GetSaveFileName(SaveFileRequest& request) override;
@@ -52,12 +56,14 @@ class QtDialogs : public Dialogs {
   void ShowAbout() override;
 
   // The node menu as TrackNodeMenu shows it; the caller owns it.
-  static QMenu* BuildNodeMenu(QWidget* parent);
+  static QMenu* BuildNodeMenu(QWidget* parent,
+                              const char* catalog_item = nullptr);
 
  private:
   QPointer<QWidget> owner_;
   CommandSink sink_;
   MenuAnchor anchor_;
+  CatalogItem catalog_item_;
 };
 
 inline constexpr char kProgramName[] = "Tabulon";

@@ -4,7 +4,13 @@
 // Only on POSIX: catalogs and the Qt window are built on Linux alone.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +19,7 @@
 #include "app/commands.h"
 #include "catalog/catalog_scan.h"
 #include "formats/format_table.h"
+#include "modal_driver.h"
 #include "output/save_listing.h"
 #include "platform/posix/posix_key_store.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
@@ -38,13 +45,15 @@ class CatalogTreeTest : public ::testing::Test {
   }
 
   // Scans the folder into the catalogs file as `catalog add` does.
-  void AddCatalog(const std::string& name, const std::string& root) {
+  void AddCatalog(const std::string& name, const std::string& root,
+                  std::string file = "") {
+    if (file.empty()) file = CatalogsFile();
     std::optional<Scan> scan = ScanFolders(
         *fs_, nullptr, root, CatalogDetails::kStatus, Progress::None());
     ASSERT_TRUE(scan);
     CatalogInfo info;
     info.name = name;
-    WriteNewCatalog(*OpenSqliteCatalogStore(CatalogsFile(), true), info, *scan);
+    WriteNewCatalog(*OpenSqliteCatalogStore(file, true), info, *scan);
   }
 
   std::unique_ptr<MainWindow> OpenWindow(bool with_catalogs) {
@@ -64,13 +73,54 @@ class CatalogTreeTest : public ::testing::Test {
     return kNullItem;
   }
 
-  static void Click(MainWindow& window, TreeItem item) {
+  static void Click(MainWindow& window, TreeItem item,
+                    Qt::MouseButton button = Qt::LeftButton) {
     ASSERT_NE(item, kNullItem);
     TreePane& tree = *window.tree_pane();
     const QPoint point =
         tree.viewport()->mapTo(&window, tree.RowRect(item).center());
     QCursor::setPos(window.mapToGlobal(point));
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(window.windowHandle(), button, {}, point);
+  }
+
+  // The last item of the node's menu, which is then closed.
+  static std::string LastMenuItem(MainWindow& window, TreeItem item) {
+    std::string last;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      poll.stop();
+      last = menu->actions().back()->text().toStdString();
+      menu->close();
+    });
+    poll.start();
+    Click(window, item, Qt::RightButton);
+    QTest::qWait(20);
+    return last;
+  }
+
+  std::vector<std::string> CatalogNames(const std::string& file) const {
+    std::vector<std::string> names;
+    for (const CatalogInfo& info : OpenSqliteCatalogStore(file, false)
+                                       ->Begin(CatalogStore::Access::kRead)
+                                       ->Catalogs()) {
+      names.push_back(info.name);
+    }
+    return names;
+  }
+
+  static std::vector<std::string> ShownCatalogs(const App& app) {
+    std::vector<std::string> names;
+    const TreeItem top = app.tree_state.CatalogsNode;
+    if (top == kNullItem) return names;
+    for (TreeItem node = app.tree.GetNextItem(top, Relation::kChild);
+         node != kNullItem;
+         node = app.tree.GetNextItem(node, Relation::kNext)) {
+      names.push_back(app.tree.GetText(node));
+    }
+    return names;
   }
 
   // Lists the node and every folder below it, as the node menu does.
@@ -189,6 +239,150 @@ TEST_F(CatalogTreeTest, AFolderOfACatalogIsShownByItsRecordedPath) {
   EXPECT_FALSE(window->ShowCatalogFolder("Backup", Music() + "Gone"));
   EXPECT_FALSE(window->ShowCatalogFolder("Backup", disk_.Root() + "Photos"));
   EXPECT_FALSE(window->ShowCatalogFolder("Other", Music()));
+}
+
+TEST_F(CatalogTreeTest, TheNodeMenuCatalogsADriveOrAFolder) {
+  using testing::ModalDriver;
+  for (int i = 0; i < 300; ++i) {
+    std::filesystem::create_directories(disk_.Root() + "big/all/f" +
+                                        std::to_string(i));
+  }
+  AddCatalog("Backup", disk_.Root() + "Photos/");
+  std::unique_ptr<MainWindow> window = OpenWindow(true);
+  App& app = window->app();
+  TreePane& tree = *window->tree_pane();
+  const TreeItem drive =
+      tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+  Click(*window, drive);
+  const TreeItem music = Child(tree, drive, "Music");
+  EXPECT_EQ(LastMenuItem(*window, drive), "Catalo&g Drive...");
+  EXPECT_EQ(LastMenuItem(*window, music), "Catalo&g Folder...");
+  EXPECT_EQ(
+      LastMenuItem(*window, Child(tree, app.tree_state.CatalogsNode, "Backup")),
+      "&Cancel");
+
+  // Cancelled from the progress window: the file keeps what it had.
+  window->progress().SetShowAfter(0);
+  window->progress().SetEventsEvery(0);
+  Click(*window, Child(tree, drive, "big"));
+  bool cancelled = false;
+  QTimer cancel;
+  cancel.setInterval(1);
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    QDialog* shown = window->progress().Window();
+    if (shown == nullptr || cancelled) return;
+    for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+      if (button->text() == "Cancel") {
+        cancelled = true;
+        button->click();
+      }
+    }
+  });
+  cancel.start();
+  {
+    ModalDriver name([](QWidget* modal) {
+      modal->findChild<QLineEdit*>("name")->setText("Big");
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    window->Dispatch(kCmdCatalogFolder);
+    EXPECT_TRUE(name.Ran());
+  }
+  cancel.stop();
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(CatalogNames(CatalogsFile()), std::vector<std::string>{"Backup"});
+  EXPECT_EQ(ShownCatalogs(app), std::vector<std::string>{"Backup"});
+
+  // Named after the folder unless told otherwise; shown at once.
+  window->progress().SetShowAfter(1000000);
+  Click(*window, music);
+  std::string offered;
+  {
+    ModalDriver name([&](QWidget* modal) {
+      auto* edit = modal->findChild<QLineEdit*>("name");
+      offered = edit->text().toStdString();
+      edit->setText("Songs");
+      modal->findChild<QCheckBox*>("details")->setChecked(true);
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    window->Dispatch(kCmdCatalogFolder);
+    EXPECT_FALSE(name.SawAnother());
+  }
+  EXPECT_EQ(offered, "Music");
+  const std::vector<std::string> both{"Backup", "Songs"};
+  EXPECT_EQ(ShownCatalogs(app), both);
+  std::optional<CatalogInfo> songs =
+      OpenSqliteCatalogStore(CatalogsFile(), false)
+          ->Begin(CatalogStore::Access::kRead)
+          ->Find("Songs");
+  ASSERT_TRUE(songs);
+  EXPECT_EQ(songs->root, Music());
+  EXPECT_EQ(songs->details, CatalogDetails::kTiming);
+  const TreeItem node = Child(tree, app.tree_state.CatalogsNode, "Songs");
+  Click(*window, node);
+  EXPECT_NE(Child(tree, node, "Live"), kNullItem);
+
+  // A name taken is refused with a message, and nothing changes.
+  Click(*window, music);
+  {
+    ModalDriver name([](QWidget* modal) {
+      modal->findChild<QLineEdit*>("name")->setText("Backup");
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    window->Dispatch(kCmdCatalogFolder);
+    EXPECT_TRUE(name.SawAnother());
+  }
+  EXPECT_EQ(CatalogNames(CatalogsFile()), both);
+  EXPECT_EQ(ShownCatalogs(app), both);
+}
+
+TEST_F(CatalogTreeTest, TheCatalogsFileChosenIsTheOneTheTreeShows) {
+  using testing::ModalDriver;
+  AddCatalog("Backup", Music());
+  const std::string other = (disk_.ConfigHome() / "other.db").string();
+  AddCatalog("Pictures", disk_.Root() + "Photos/", other);
+  std::unique_ptr<MainWindow> window = OpenWindow(true);
+  App& app = window->app();
+  const auto choose = [&](const std::string& file) {
+    ModalDriver driver([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      // Typed, as selectFile leaves out a name while its field has focus.
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(file));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    window->Dispatch(kCmdCatalogsFile);
+    EXPECT_TRUE(driver.Ran());
+  };
+  // A catalog of the old file listed and current, then the other file.
+  ListAllBelow(*window, Child(*window->tree_pane(), app.tree_state.CatalogsNode,
+                              "Backup"));
+  choose(other);
+  EXPECT_EQ(window->catalogs_file(), other);
+  EXPECT_EQ(ShownCatalogs(app), std::vector<std::string>{"Pictures"});
+  EXPECT_EQ(app.tree_state.CurrentNode, app.tree_state.RootNode);
+  EXPECT_EQ(EveryFormat(*window).front().find("Deep"), std::string::npos);
+
+  // A file not made yet: no "Catalogs" node, and a new catalog goes there.
+  const std::string fresh = (disk_.ConfigHome() / "fresh.db").string();
+  choose(fresh);
+  EXPECT_EQ(window->catalogs_file(), fresh);
+  EXPECT_EQ(app.tree_state.CatalogsNode, kNullItem);
+  EXPECT_EQ(app.sources, nullptr);
+  const TreeItem drive =
+      app.tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+  Click(*window, drive);
+  Click(*window, Child(*window->tree_pane(), drive, "Photos"));
+  {
+    ModalDriver name(
+        [](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+    window->Dispatch(kCmdCatalogFolder);
+  }
+  EXPECT_EQ(CatalogNames(fresh), std::vector<std::string>{"Photos"});
+  EXPECT_EQ(ShownCatalogs(app), std::vector<std::string>{"Photos"});
+  EXPECT_EQ(CatalogNames(CatalogsFile()), std::vector<std::string>{"Backup"});
 }
 
 }  // namespace

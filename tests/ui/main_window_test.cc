@@ -211,8 +211,8 @@ TEST_F(MainWindowTest, OpensTitledAtItsGeometryWithBothPanesAndMenus) {
   EXPECT_EQ(menus, (Texts{"&File", "&View", "&Help"}));
   EXPECT_EQ(items,
             (Texts{"&Save As", "&Print", "Print Pre&view", "Page Set&up...",
-                   "Prese&ts...", "&Find...", "&Item Font", "&Folder Font",
-                   "&Options...", "&Details...", "&All Drives",
+                   "Prese&ts...", "&Find...", "&Catalogs File...", "&Item Font",
+                   "&Folder Font", "&Options...", "&Details...", "&All Drives",
                    "&Volume Details in Headers", "&Help", "&About"}));
 }
 
@@ -323,11 +323,12 @@ TEST_F(MainWindowTest, RightClickSelectsLoadsOffersTheMenuAndListsTheFolder) {
   Click(music, Qt::RightButton);
 
   ASSERT_TRUE(answer.shown());
-  EXPECT_EQ(answer.items(),
-            (Texts{"&List Folder", "&UnList Folder", "List &Sub-Folders",
-                   "UnList Sub-&Folders", "-", "&Cancel"}));
-  EXPECT_EQ(answer.with_picture(),
-            (std::vector<bool>{true, true, true, true, false, false}));
+  EXPECT_EQ(answer.items(), (Texts{"&List Folder", "&UnList Folder",
+                                   "List &Sub-Folders", "UnList Sub-&Folders",
+                                   "-", "&Cancel", "-", "Catalo&g Folder..."}));
+  EXPECT_EQ(
+      answer.with_picture(),
+      (std::vector<bool>{true, true, true, true, false, false, false, false}));
   EXPECT_EQ(tree_->GetSelection(), music);
   EXPECT_TRUE(tree_->IsExpanded(music));
   EXPECT_EQ(ChildTexts(music), Texts{"Live"});
