@@ -608,10 +608,9 @@ void MainWindow::ChooseCatalogsFile() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(
       {QStringLiteral("Catalogs (*.db)"), QStringLiteral("All files (*)")});
-  const std::filesystem::path now(catalogs_file_);
   if (!catalogs_file_.empty()) {
-    dialog.setDirectory(QString::fromStdString(now.parent_path().string()));
-    dialog.selectFile(QString::fromStdString(now.filename().string()));
+    dialog.setDirectory(QString::fromStdString(
+        std::filesystem::path(catalogs_file_).parent_path().string()));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return;
