@@ -26,9 +26,27 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
-// A tag of the block device, by libblkid's cache; empty without one.
+// A tag of the block device read from the device itself; by libblkid's
+// cache only where the device cannot be read (no permission). The cache
+// trusts an entry for a while, and a loop device freed and taken again in
+// that time would answer with the former file system's label.
 std::string DeviceTag(const std::string& device, const char* tag) {
   if (device.empty() || device.front() != '/') return "";
+  if (blkid_probe probe = blkid_new_probe_from_filename(device.c_str())) {
+    std::string found;
+    const char* value = nullptr;
+    std::size_t size = 0;
+    blkid_probe_enable_superblocks(probe, 1);
+    blkid_probe_set_superblocks_flags(probe,
+                                      BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
+    const bool probed = blkid_do_safeprobe(probe) == 0;
+    if (probed && blkid_probe_lookup_value(probe, tag, &value, &size) == 0 &&
+        value != nullptr) {
+      found = value;
+    }
+    blkid_free_probe(probe);
+    if (probed) return found;
+  }
   std::unique_ptr<char, decltype(&std::free)> value(
       blkid_get_tag_value(nullptr, tag, device.c_str()), &std::free);
   return value ? std::string(value.get()) : "";
