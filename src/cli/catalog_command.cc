@@ -19,6 +19,7 @@
 #include "catalog/catalogs_file.h"
 #include "cli/catalog_diff_command.h"
 #include "cli/catalog_find_command.h"
+#include "cli/catalog_options.h"
 #include "cli/folder_chains.h"
 #include "cli/list_command.h"
 #include "cli/terminal_progress.h"
@@ -63,45 +64,24 @@ struct CatalogArguments {
 
 std::optional<std::string> ParseCatalogArguments(
     const std::vector<std::string>& args, CatalogArguments& parsed) {
-  bool options_ended = false;
-  bool seen_catalog = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_ended || arg.size() < 2 || arg[0] != '-') {
-      if (!seen_catalog) {
-        seen_catalog = true;
-      } else if (parsed.command.empty()) {
-        parsed.command = arg;
-      } else {
-        parsed.operands.push_back(arg);
-      }
-      continue;
-    }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    std::string name = arg;
-    std::optional<std::string> value;
-    if (const std::size_t equals = arg.find('=');
-        arg.starts_with("--") && equals != std::string::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-    }
-    if (name == "-o") name = "--output";
-    if (name != "--catalogs" && name != "--name" && name != "--details" &&
-        name != "--pattern" && name != "--output") {
-      return "unknown option '" + name + "'";
-    }
-    if (!value && i + 1 < args.size()) value = args[++i];
-    if (!value) return "option '" + name + "' needs a value";
-    if (name == "--catalogs" || name == "--output") {
-      if (value->empty()) return "the " + name + " file name is empty";
-      (name == "--catalogs" ? parsed.file : parsed.output) = Absolute(*value);
+  CommandWords words;
+  if (std::optional<std::string> error = ParseCommandWords(
+          args, {},
+          {"--catalogs", "--name", "--details", "--pattern", "--output", "-o"},
+          words)) {
+    return error;
+  }
+  parsed.command = words.command;
+  parsed.operands = words.operands;
+  for (auto& [name, value] : words.options) {
+    if (name == "--catalogs" || name == "--output" || name == "-o") {
+      const std::string shown = name == "-o" ? "--output" : name;
+      if (value.empty()) return "the " + shown + " file name is empty";
+      (shown == "--catalogs" ? parsed.file : parsed.output) = Absolute(value);
     } else if (name == "--pattern") {
-      parsed.pattern = *value;
+      parsed.pattern = value;
     } else {
-      (name == "--name" ? parsed.name : parsed.details) = *value;
+      (name == "--name" ? parsed.name : parsed.details) = value;
     }
   }
   if (parsed.command.empty()) {

@@ -11,7 +11,7 @@ std::optional<std::string> ParseCommandWords(
     const std::string& arg = args[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
       if (leading < 2) {
-        ++leading;
+        if (leading++ == 1) words.command = arg;
       } else {
         words.operands.push_back(arg);
       }

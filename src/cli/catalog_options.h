@@ -14,6 +14,7 @@ namespace tabulon::cli {
 struct CommandWords {
   // Each option in the order given: its name and value ("" for a flag).
   std::vector<std::pair<std::string, std::string>> options;
+  std::string command;  // the word after "catalog"; empty when none
   std::vector<std::string> operands;
 };
 
