@@ -49,11 +49,16 @@ void AppendReference(std::string& out, char32_t cp) {
   out += ';';
 }
 
+// A heading's leading spaces (a nested folder's indent): no-break spaces,
+// since a rendered heading drops ordinary ones, whatever their form.
+constexpr char32_t kHeadingIndentSpace = 0xA0;
+
 // Text escaped for a line of Markdown. A tab would be read as indentation:
 // it goes as a reference.
 class LineWriter {
  public:
-  explicit LineWriter(std::string& out) : out_(out) {}
+  explicit LineWriter(std::string& out, bool heading = false)
+      : out_(out), heading_(heading) {}
 
   void Text(std::string_view text) {
     ForEachDisplayCharacter(text, [&](char32_t cp) {
@@ -98,7 +103,9 @@ class LineWriter {
   void FlushSpaces() {
     const bool as_references = at_start_ || pending_spaces_ > 1;
     for (; pending_spaces_ > 0; --pending_spaces_) {
-      if (as_references) {
+      if (at_start_ && heading_) {
+        AppendReference(out_, kHeadingIndentSpace);
+      } else if (as_references) {
         AppendReference(out_, ' ');
       } else {
         out_ += ' ';
@@ -107,6 +114,7 @@ class LineWriter {
   }
 
   std::string& out_;
+  const bool heading_;
   int pending_spaces_ = 0;
   bool at_start_ = true;
 };
@@ -149,6 +157,10 @@ void AppendInline(std::string& out, std::string_view text, bool in_heading) {
     bool escape = false;
     switch (cp) {
       case ' ':
+        if (in_heading && first != std::u32string::npos && i < first) {
+          AppendReference(out, kHeadingIndentSpace);
+          continue;
+        }
         if (first == std::u32string::npos || i < first || i > last) {
           AppendReference(out, cp);
           continue;
@@ -327,7 +339,7 @@ std::string WriteMarkdown(const RichDocument& document,
     const bool heading = IsFolderHeader(paragraph, folder_style);
     const bool same_list = last == Last::kList && !heading;
     if (last != Last::kNothing && !same_list) out += '\n';
-    LineWriter line(out);
+    LineWriter line(out, heading);
     if (heading) {
       out += "# ";
       std::string_view first = paragraph.runs.front().text;

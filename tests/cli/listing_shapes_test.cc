@@ -13,6 +13,7 @@
 #include "cli/run_program.h"
 #include "details/audio_fixture.h"
 #include "details/detail_format.h"
+#include "support/format_readers.h"
 #include "support/temp_tree.h"
 
 namespace tabulon::testing {
@@ -175,6 +176,33 @@ TEST_F(Collection, NestedHeadersAndTheFileLimit) {
               tree_.Root())
           .out,
       "\n        Encore\nf\n    Live\ne\n");
+}
+
+// Rendered Markdown drops a heading's leading spaces, so the indent of a
+// nested header must be made of something a reader keeps.
+TEST_F(Collection, NestedHeadersStayIndentedInRenderedMarkdown) {
+  const std::string path = Path("nested.md");
+  const RunResult run =
+      List({"-r", "--nested", "--format", "markdown", "-o", path});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::string nbsp = "\u00A0";
+  const auto indent = [&](int steps) {
+    std::string text;
+    for (int i = 0; i < 4 * steps; ++i) text += nbsp;
+    return text;
+  };
+  for (const char* tool : {"commonmark", "pandoc", "python-markdown"}) {
+    SCOPED_TRACE(tool);
+    const Reading read = ReadMarkdown(tool, path);
+    if (!read.available) GTEST_SKIP() << read.error;
+    ASSERT_TRUE(read.ok) << read.error;
+    std::vector<std::string> headings;
+    for (const Reading::Block& block : read.blocks) {
+      if (block.kind == "h1") headings.push_back(block.text);
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{"Music", indent(1) + "Live",
+                                                  indent(2) + "Encore"}));
+  }
 }
 
 }  // namespace
