@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -19,6 +20,11 @@
 
 namespace tabulon::ui {
 namespace {
+
+// The captions the dialog's procedure names are English; shown translated.
+QString Translated(const char* text) {
+  return QCoreApplication::translate("DetailsDialog", text);
+}
 
 class DetailsDialogWindow : public QDialog, public DialogControls {
  public:
@@ -39,8 +45,8 @@ class DetailsDialogWindow : public QDialog, public DialogControls {
   int AddString(int id, std::string_view text) override {
     QComboBox* box = Combo(id);
     if (!box) return CB_ERR;
-    box->addItem(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // Shown in the user's language; the procedure reads the index alone.
+    box->addItem(Translated(std::string(text).c_str()));
     return box->count() - 1;
   }
   bool DeleteString(int, int) override { return false; }
@@ -86,7 +92,7 @@ class DetailsDialogWindow : public QDialog, public DialogControls {
 
  private:
   QCheckBox* AddBox(int id, const char* caption) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+    auto* box = new QCheckBox(Translated(caption), this);
     box->setObjectName(QString::number(id));
     checks_[id] = box;
     connect(box, &QCheckBox::clicked, this,
@@ -101,7 +107,7 @@ class DetailsDialogWindow : public QDialog, public DialogControls {
   QComboBox* AddCombo(int id, const char* accessible_name) {
     auto* box = new QComboBox(this);
     box->setObjectName(QString::number(id));
-    box->setAccessibleName(accessible_name);
+    box->setAccessibleName(Translated(accessible_name));
     combos_[id] = box;
     return box;
   }
@@ -117,7 +123,7 @@ DetailsDialogWindow::DetailsDialogWindow(QWidget* owner,
     // A small caption with a close box alone.
     : QDialog(owner, kToolFrame), procedure_(procedure) {
   setObjectName("DetailsDialog");
-  setWindowTitle("Details");
+  setWindowTitle(Translated(QT_TRANSLATE_NOOP("DetailsDialog", "Details")));
 
   // Two columns: the tags, then what every file has.
   auto* boxes = new QGridLayout;
@@ -136,14 +142,18 @@ DetailsDialogWindow::DetailsDialogWindow(QWidget* owner,
   sub_tree->setEnabled(false);
 
   auto* order = new QGridLayout;
-  auto* sort_label = new QLabel("&Sort by:", this);
-  QComboBox* sort_by = AddCombo(kSortByBox, "Sort by");
+  auto* sort_label = new QLabel(
+      Translated(QT_TRANSLATE_NOOP("DetailsDialog", "&Sort by:")), this);
+  QComboBox* sort_by =
+      AddCombo(kSortByBox, QT_TRANSLATE_NOOP("DetailsDialog", "Sort by"));
   sort_label->setBuddy(sort_by);
   order->addWidget(sort_label, 0, 0);
   order->addWidget(sort_by, 0, 1);
   order->addWidget(AddBox(kSortDescendingBox, kSortDescendingCaption), 0, 2);
-  auto* sizes_label = new QLabel("Si&zes:", this);
-  QComboBox* sizes = AddCombo(kSizesBox, "Sizes");
+  auto* sizes_label = new QLabel(
+      Translated(QT_TRANSLATE_NOOP("DetailsDialog", "Si&zes:")), this);
+  QComboBox* sizes =
+      AddCombo(kSizesBox, QT_TRANSLATE_NOOP("DetailsDialog", "Sizes"));
   sizes_label->setBuddy(sizes);
   order->addWidget(sizes_label, 1, 0);
   order->addWidget(sizes, 1, 1);
@@ -154,14 +164,17 @@ DetailsDialogWindow::DetailsDialogWindow(QWidget* owner,
   auto make_button = [&](int id, QDialogButtonBox::StandardButton standard,
                          const char* caption) {
     QPushButton* button = buttons->addButton(standard);
-    button->setText(caption);
+    button->setText(Translated(caption));
     button->setObjectName(QString::number(id));
     connect(button, &QPushButton::clicked, this,
             [this, id] { procedure_.OnCommand(*this, id, BN_CLICKED); });
     return button;
   };
-  make_button(kDetailsOkButton, QDialogButtonBox::Ok, "OK")->setDefault(true);
-  make_button(kDetailsCancelButton, QDialogButtonBox::Cancel, "Cancel");
+  make_button(kDetailsOkButton, QDialogButtonBox::Ok,
+              QT_TRANSLATE_NOOP("DetailsDialog", "OK"))
+      ->setDefault(true);
+  make_button(kDetailsCancelButton, QDialogButtonBox::Cancel,
+              QT_TRANSLATE_NOOP("DetailsDialog", "Cancel"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(boxes);

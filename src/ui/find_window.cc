@@ -124,20 +124,19 @@ FindWindow::FindWindow(MainWindow& window, std::string catalogs_file)
     : QDialog(&window, kDialogFrame),
       window_(window),
       catalogs_file_(std::move(catalogs_file)) {
-  setWindowTitle(QStringLiteral("Find"));
+  setWindowTitle(tr("Find"));
   setModal(false);
   pattern_ = new QLineEdit(this);
   kinds_ = new QComboBox(this);
-  kinds_->addItems({QStringLiteral("Files"), QStringLiteral("Folders"),
-                    QStringLiteral("Files and folders")});
+  kinds_->addItems({tr("Files"), tr("Folders"), tr("Files and folders")});
   catalogs_ = new QListWidget(this);
   catalogs_->setMaximumHeight(80);
-  live_drives_ = new QCheckBox(QStringLiteral("Include &live drives"), this);
-  find_ = new QPushButton(QStringLiteral("&Find"), this);
-  stop_ = new QPushButton(QStringLiteral("S&top"), this);
-  list_folders_ = new QPushButton(QStringLiteral("&List Result Folders"), this);
-  save_results_ = new QPushButton(QStringLiteral("&Save Results As..."), this);
-  auto* close = new QPushButton(QStringLiteral("Close"), this);
+  live_drives_ = new QCheckBox(tr("Include &live drives"), this);
+  find_ = new QPushButton(tr("&Find"), this);
+  stop_ = new QPushButton(tr("S&top"), this);
+  list_folders_ = new QPushButton(tr("&List Result Folders"), this);
+  save_results_ = new QPushButton(tr("&Save Results As..."), this);
+  auto* close = new QPushButton(tr("Close"), this);
   // Enter in the table opens a result; it must not start another find.
   for (QPushButton* button :
        {find_, stop_, list_folders_, save_results_, close}) {
@@ -145,9 +144,8 @@ FindWindow::FindWindow(MainWindow& window, std::string catalogs_file)
   }
   stop_->setEnabled(false);
   results_ = new QTableWidget(0, 5, this);
-  results_->setHorizontalHeaderLabels(
-      {QStringLiteral("Catalog or Drive"), QStringLiteral("Folder"),
-       QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")});
+  results_->setHorizontalHeaderLabels({tr("Catalog or Drive"), tr("Folder"),
+                                       tr("Name"), tr("Size"), tr("Date")});
   results_->setSelectionBehavior(QAbstractItemView::SelectRows);
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   results_->setSortingEnabled(true);
@@ -167,9 +165,9 @@ FindWindow::FindWindow(MainWindow& window, std::string catalogs_file)
   status_ = new QLabel(this);
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("&Pattern:"), pattern_);
-  form->addRow(QStringLiteral("Fin&d:"), kinds_);
-  form->addRow(QStringLiteral("&Catalogs:"), catalogs_);
+  form->addRow(tr("&Pattern:"), pattern_);
+  form->addRow(tr("Fin&d:"), kinds_);
+  form->addRow(tr("&Catalogs:"), catalogs_);
   form->addRow(QString(), live_drives_);
   auto* top_buttons = new QVBoxLayout;
   top_buttons->addWidget(find_);
@@ -202,7 +200,7 @@ FindWindow::FindWindow(MainWindow& window, std::string catalogs_file)
   ask_save_path = [this]() -> std::string {
     QString filter;
     QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Results As"), QString(),
+        this, tr("Save Results As"), QString(),
         QStringLiteral("CSV (*.csv);;JSON (*.json)"), &filter);
     if (path.isEmpty()) return "";
     if (QFileInfo(path).suffix().isEmpty()) {
@@ -278,7 +276,7 @@ void FindWindow::StartFind() {
   error_.clear();
   find_->setEnabled(false);
   stop_->setEnabled(true);
-  status_->setText(QStringLiteral("Finding..."));
+  status_->setText(tr("Finding..."));
   const int generation = ++generation_;
   worker_ = std::thread([this, matcher = std::move(matcher), request,
                          in_catalogs, drives, generation,
@@ -365,7 +363,8 @@ void FindWindow::TakeFound() {
   }
   results_->setSortingEnabled(sorting);
   if (!done_) {
-    status_->setText(QStringLiteral("Finding... %1 found").arg(rows_.size()));
+    status_->setText(
+        tr("Finding... %n found", nullptr, static_cast<int>(rows_.size())));
   }
 }
 
@@ -380,9 +379,9 @@ void FindWindow::Finish(int generation) {
     std::lock_guard<std::mutex> lock(found_mutex_);
     error = error_;
   }
-  QString text = cancel_ ? QStringLiteral("Stopped: %1 found")
-                         : QStringLiteral("%1 found");
-  text = text.arg(rows_.size());
+  const int found = static_cast<int>(rows_.size());
+  QString text = cancel_ ? tr("Stopped: %n found", nullptr, found)
+                         : tr("%n found", nullptr, found);
   if (!error.empty())
     text += QStringLiteral("; ") + QString::fromStdString(error);
   status_->setText(text);
@@ -401,8 +400,7 @@ void FindWindow::OpenResult(int row) {
   // A catalog's folder opens where its disc is; without the disc there
   // is nothing of it in the tree to open.
   if (!IsFolder(folder)) {
-    status_->setText(QStringLiteral("%1 is in the catalog '%2', whose disc is "
-                                    "not here")
+    status_->setText(tr("%1 is in the catalog '%2', whose disc is not here")
                          .arg(Text(folder), Text(item.catalog)));
     return;
   }
@@ -410,7 +408,7 @@ void FindWindow::OpenResult(int row) {
   const TreeItem node = OpenFolderPath(app, folder);
   if (node == kNullItem) {
     status_->setText(
-        QStringLiteral("Cannot open %1: %2")
+        tr("Cannot open %1: %2")
             .arg(Text(folder), QString::fromStdString(UnopenedReason(folder))));
     return;
   }
@@ -431,11 +429,10 @@ void FindWindow::ListResultFolders() {
   }
   if (!folders.empty()) window_.OpenFolders(folders);
   status_->setText(
-      away == 0 ? QStringLiteral("%1 folders listed").arg(folders.size())
-                : QStringLiteral("%1 folders listed; %2 results are on discs "
-                                 "that are not here")
-                      .arg(folders.size())
-                      .arg(away));
+      tr("%n folders listed", nullptr, static_cast<int>(folders.size())) +
+      (away == 0
+           ? QString()
+           : tr("; %n results are on discs that are not here", nullptr, away)));
 }
 
 void FindWindow::SaveResults() {
@@ -451,14 +448,15 @@ void FindWindow::SaveResults() {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  status_->setText(out ? QStringLiteral("%1 results saved").arg(items.size())
-                       : QStringLiteral("Cannot write %1").arg(Text(path)));
+  status_->setText(
+      out ? tr("%n results saved", nullptr, static_cast<int>(items.size()))
+          : tr("Cannot write %1").arg(Text(path)));
 }
 
 void AddFindMenuItem(MainWindow& window) {
   QMenu* file = window.menuBar()->actions().front()->menu();
   QAction* action =
-      file->addAction(MenuPicture(kPictureOptions), QStringLiteral("&Find..."));
+      file->addAction(MenuPicture(kPictureOptions), FindWindow::tr("&Find..."));
   action->setIconVisibleInMenu(true);
   action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   auto* find = new FindWindow(window, DefaultCatalogsFile());

@@ -1,5 +1,6 @@
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -87,21 +88,21 @@ struct Script {
   std::uint8_t charset;
 };
 constexpr Script kScripts[] = {
-    {"Western", 0},
-    {"Symbol", 2},
-    {"Japanese", 128},
-    {"Hangul", 129},
-    {"Chinese (GB2312)", 134},
-    {"Chinese (Big5)", 136},
-    {"Greek", 161},
-    {"Turkish", 162},
-    {"Vietnamese", 163},
-    {"Hebrew", 177},
-    {"Arabic", 178},
-    {"Baltic", 186},
-    {"Cyrillic", 204},
-    {"Thai", 222},
-    {"Central European", 238},
+    {QT_TRANSLATE_NOOP("FontChooser", "Western"), 0},
+    {QT_TRANSLATE_NOOP("FontChooser", "Symbol"), 2},
+    {QT_TRANSLATE_NOOP("FontChooser", "Japanese"), 128},
+    {QT_TRANSLATE_NOOP("FontChooser", "Hangul"), 129},
+    {QT_TRANSLATE_NOOP("FontChooser", "Chinese (GB2312)"), 134},
+    {QT_TRANSLATE_NOOP("FontChooser", "Chinese (Big5)"), 136},
+    {QT_TRANSLATE_NOOP("FontChooser", "Greek"), 161},
+    {QT_TRANSLATE_NOOP("FontChooser", "Turkish"), 162},
+    {QT_TRANSLATE_NOOP("FontChooser", "Vietnamese"), 163},
+    {QT_TRANSLATE_NOOP("FontChooser", "Hebrew"), 177},
+    {QT_TRANSLATE_NOOP("FontChooser", "Arabic"), 178},
+    {QT_TRANSLATE_NOOP("FontChooser", "Baltic"), 186},
+    {QT_TRANSLATE_NOOP("FontChooser", "Cyrillic"), 204},
+    {QT_TRANSLATE_NOOP("FontChooser", "Thai"), 222},
+    {QT_TRANSLATE_NOOP("FontChooser", "Central European"), 238},
 };
 
 // Qt tells families apart by foundry ("URW Gothic [urw]"); a document names
@@ -121,12 +122,22 @@ struct NamedColor {
 
 // The colours the platform's font dialog offers.
 constexpr NamedColor kColors[] = {
-    {"Black", 0x000000}, {"Maroon", 0x000080},  {"Green", 0x008000},
-    {"Olive", 0x008080}, {"Navy", 0x800000},    {"Purple", 0x800080},
-    {"Teal", 0x808000},  {"Gray", 0x808080},    {"Silver", 0xC0C0C0},
-    {"Red", 0x0000FF},   {"Lime", 0x00FF00},    {"Yellow", 0x00FFFF},
-    {"Blue", 0xFF0000},  {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},
-    {"White", 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("FontChooser", "Black"), 0x000000},
+    {QT_TRANSLATE_NOOP("FontChooser", "Maroon"), 0x000080},
+    {QT_TRANSLATE_NOOP("FontChooser", "Green"), 0x008000},
+    {QT_TRANSLATE_NOOP("FontChooser", "Olive"), 0x008080},
+    {QT_TRANSLATE_NOOP("FontChooser", "Navy"), 0x800000},
+    {QT_TRANSLATE_NOOP("FontChooser", "Purple"), 0x800080},
+    {QT_TRANSLATE_NOOP("FontChooser", "Teal"), 0x808000},
+    {QT_TRANSLATE_NOOP("FontChooser", "Gray"), 0x808080},
+    {QT_TRANSLATE_NOOP("FontChooser", "Silver"), 0xC0C0C0},
+    {QT_TRANSLATE_NOOP("FontChooser", "Red"), 0x0000FF},
+    {QT_TRANSLATE_NOOP("FontChooser", "Lime"), 0x00FF00},
+    {QT_TRANSLATE_NOOP("FontChooser", "Yellow"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("FontChooser", "Blue"), 0xFF0000},
+    {QT_TRANSLATE_NOOP("FontChooser", "Fuchsia"), 0xFF00FF},
+    {QT_TRANSLATE_NOOP("FontChooser", "Aqua"), 0xFFFF00},
+    {QT_TRANSLATE_NOOP("FontChooser", "White"), 0xFFFFFF},
 };
 
 QIcon Swatch(COLORREF color) {
@@ -139,6 +150,8 @@ QIcon Swatch(COLORREF color) {
 }
 
 class FontChooser : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(FontChooser)
+
  public:
   FontChooser(QWidget* owner, const QFont& font, COLORREF color,
               std::uint8_t charset)
@@ -225,7 +238,9 @@ class FontChooser : public QDialog {
     // The sample shows the colour as well as the font.
     for (QGroupBox* group : fonts_->findChildren<QGroupBox*>()) {
       if (QLineEdit* sample = group->findChild<QLineEdit*>()) {
-        if (group->title().contains("Sample", Qt::CaseInsensitive)) {
+        if (group->title().contains(
+                QCoreApplication::translate("QFontDialog", "Sample"),
+                Qt::CaseInsensitive)) {
           sample_ = sample;
         }
       }

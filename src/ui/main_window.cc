@@ -159,7 +159,7 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   {
     QMenu* file = menuBar()->actions().front()->menu();
     QAction* action = file->addAction(QIcon(NodePicturePath(kImageCatalog)),
-                                      QStringLiteral("&Catalogs File..."));
+                                      tr("&Catalogs File..."));
     action->setIconVisibleInMenu(true);
     connect(action, &QAction::triggered, this,
             [this] { Dispatch(kCmdCatalogsFile); });
@@ -172,8 +172,8 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
     }
     return app_->tree.GetNextItem(node, Relation::kParent) ==
                    app_->tree_state.RootNode
-               ? "Catalo&g Drive..."
-               : "Catalo&g Folder...";
+               ? QT_TRANSLATE_NOOP("NodeMenu", "Catalo&g Drive...")
+               : QT_TRANSLATE_NOOP("NodeMenu", "Catalo&g Folder...");
   });
 
   tree_pane_->setFocus();
@@ -207,29 +207,29 @@ QWidget* MainWindow::client_area() const { return client_; }
 
 void MainWindow::BuildMenus() {
   const MenuPopup popups[] = {
-      {"&File",
-       {{kCmdSaveAs, "&Save As", kPictureSaveAs,
+      {QT_TR_NOOP("&File"),
+       {{kCmdSaveAs, QT_TR_NOOP("&Save As"), kPictureSaveAs,
          QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {kCmdPrint, "&Print", kPicturePrint,
+        {kCmdPrint, QT_TR_NOOP("&Print"), kPicturePrint,
          QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {kCmdPrintPreview, "Print Pre&view", kPicturePrintPreview,
+        {kCmdPrintPreview, QT_TR_NOOP("Print Pre&view"), kPicturePrintPreview,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-        {kCmdPageSetup, "Page Set&up...", kPicturePageSetup},
-        {kCmdPresets, "Prese&ts...", kPictureOptions}}},
-      {"&View",
-       {{kCmdItemFont, "&Item Font", kPictureFont},
-        {kCmdFolderFont, "&Folder Font", kPictureFont},
-        {kCmdOptions, "&Options...", kPictureOptions},
-        {kCmdDetails, "&Details...", kPictureOptions}}},
-      {"&Help",
+        {kCmdPageSetup, QT_TR_NOOP("Page Set&up..."), kPicturePageSetup},
+        {kCmdPresets, QT_TR_NOOP("Prese&ts..."), kPictureOptions}}},
+      {QT_TR_NOOP("&View"),
+       {{kCmdItemFont, QT_TR_NOOP("&Item Font"), kPictureFont},
+        {kCmdFolderFont, QT_TR_NOOP("&Folder Font"), kPictureFont},
+        {kCmdOptions, QT_TR_NOOP("&Options..."), kPictureOptions},
+        {kCmdDetails, QT_TR_NOOP("&Details..."), kPictureOptions}}},
+      {QT_TR_NOOP("&Help"),
        {{kCmdHelp, "&Help", kPictureHelp, QKeySequence(Qt::Key_F1)},
-        {kCmdAbout, "&About", kPictureAbout}}},
+        {kCmdAbout, QT_TR_NOOP("&About"), kPictureAbout}}},
   };
   for (const MenuPopup& popup : popups) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
+    QMenu* menu = menuBar()->addMenu(tr(popup.text));
     for (const MenuItem& item : popup.items) {
-      QAction* action = menu->addAction(MenuPicture(item.picture),
-                                        QString::fromUtf8(item.text));
+      QAction* action =
+          menu->addAction(MenuPicture(item.picture), tr(item.text));
       action->setIconVisibleInMenu(true);
       action->setShortcut(item.shortcut);
       const std::uint32_t command = item.command;
@@ -237,10 +237,10 @@ void MainWindow::BuildMenus() {
               [this, command] { Dispatch(command); });
     }
   }
-  AddViewToggle(kCmdAllDrives, "&All Drives",
+  AddViewToggle(kCmdAllDrives, QT_TR_NOOP("&All Drives"),
                 QIcon(NodePicturePath(kImageRemovableDrive)),
                 [this] { return app_->tree_state.AllDrives; });
-  AddViewToggle(kCmdVolumeDetails, "&Volume Details in Headers",
+  AddViewToggle(kCmdVolumeDetails, QT_TR_NOOP("&Volume Details in Headers"),
                 QIcon(NodePicturePath(kImageFixedDrive)),
                 [this] { return app_->tree_state.VolumeDetails; });
 }
@@ -249,7 +249,7 @@ void MainWindow::AddViewToggle(std::uint32_t command, const char* text,
                                const QIcon& picture,
                                std::function<bool()> state) {
   QMenu* view = menuBar()->actions().at(1)->menu();
-  QAction* action = view->addAction(picture, QString::fromUtf8(text));
+  QAction* action = view->addAction(picture, tr(text));
   action->setIconVisibleInMenu(true);
   action->setCheckable(true);
   connect(action, &QAction::triggered, this, [this, command, action, state] {
@@ -292,7 +292,7 @@ bool MainWindow::MayClose() {
   if (!ask_before_closing_ || !listing_pane_->HasUnsavedEdits()) return true;
   QMessageBox box(
       QMessageBox::NoIcon, QString::fromUtf8(kProgramName),
-      QStringLiteral("Save changes to the listing?"),
+      tr("Save changes to the listing?"),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setWindowFlags(kDialogFrame);
   box.setDefaultButton(QMessageBox::Save);
@@ -328,7 +328,9 @@ void MainWindow::SaveSettings() {
   if (!settings_) return;
   if (std::optional<std::string> error = settings_->Save(*app_)) {
     app_->dialogs.ShowError(kProgramName,
-                            "The settings could not be kept: " + *error);
+                            tr("The settings could not be kept: %1")
+                                .arg(QString::fromStdString(*error))
+                                .toStdString());
   }
 }
 
@@ -520,11 +522,11 @@ std::optional<CatalogChoice> AskCatalog(QWidget* owner, const QString& title,
   auto* name_edit = new QLineEdit(QString::fromUtf8(name), &dialog);
   name_edit->setObjectName(QStringLiteral("name"));
   auto* details = new QCheckBox(
-      QStringLiteral("Read &details (playing time, bit rate, tags)"), &dialog);
+      MainWindow::tr("Read &details (playing time, bit rate, tags)"), &dialog);
   details->setObjectName(QStringLiteral("details"));
   auto* buttons = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  form->addRow(QStringLiteral("&Name:"), name_edit);
+  form->addRow(MainWindow::tr("&Name:"), name_edit);
   form->addRow(details);
   form->addRow(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
@@ -556,18 +558,17 @@ void MainWindow::CatalogCurrentNode() {
     name = std::filesystem::path(bare).filename().string();
     if (!FitsAsName(name)) name = bare;
   }
-  const std::optional<CatalogChoice> choice =
-      AskCatalog(this,
-                 drive ? QStringLiteral("Catalog Drive")
-                       : QStringLiteral("Catalog Folder"),
-                 name);
+  const std::optional<CatalogChoice> choice = AskCatalog(
+      this, drive ? tr("Catalog Drive") : tr("Catalog Folder"), name);
   if (!choice) return;
   info.name = choice->name;
   info.details =
       choice->details ? CatalogDetails::kTiming : CatalogDetails::kStatus;
   if (!FitsAsName(info.name)) {
     app_->dialogs.ShowError(
-        "Tabulon", "A catalog's name must be text without control characters.");
+        kProgramName,
+        tr("A catalog's name must be text without control characters.")
+            .toStdString());
     return;
   }
   try {
@@ -575,8 +576,10 @@ void MainWindow::CatalogCurrentNode() {
         OpenSqliteCatalogStore(catalogs_file_, true);
     // Before the walk, which may be long: a name taken fails at once.
     if (store->Begin(CatalogStore::Access::kRead)->Find(info.name)) {
-      app_->dialogs.ShowError(
-          "Tabulon", "There is a catalog named '" + info.name + "' already.");
+      app_->dialogs.ShowError(kProgramName,
+                              tr("There is a catalog named '%1' already.")
+                                  .arg(QString::fromStdString(info.name))
+                                  .toStdString());
       return;
     }
     AudioTagReader* audio = app_->audio_tags == sources_.get()
@@ -600,14 +603,13 @@ void MainWindow::CatalogCurrentNode() {
 }
 
 void MainWindow::ChooseCatalogsFile() {
-  QFileDialog dialog(this, QStringLiteral("Catalogs File"));
+  QFileDialog dialog(this, tr("Catalogs File"));
   // Qt's own, the same on every desktop and under test.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(
-      {QStringLiteral("Catalogs (*.db)"), QStringLiteral("All files (*)")});
+  dialog.setNameFilters({tr("Catalogs (*.db)"), tr("All files (*)")});
   if (!catalogs_file_.empty()) {
     dialog.setDirectory(QString::fromStdString(
         std::filesystem::path(catalogs_file_).parent_path().string()));

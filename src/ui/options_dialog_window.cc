@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -62,6 +63,8 @@ struct DialogUnits {
 };
 
 class OptionsDialogWindow : public QDialog, public DialogControls {
+  Q_DECLARE_TR_FUNCTIONS(OptionsDialogWindow)
+
  public:
   OptionsDialogWindow(QWidget* owner, DialogProcedure& procedure);
 
@@ -140,7 +143,7 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       procedure_(procedure) {
   setObjectName("OptionsDialog");
-  setWindowTitle("Options");
+  setWindowTitle(tr("Options"));
   QFont bold = font();
   bold.setBold(true);
   setFont(bold);
@@ -148,13 +151,14 @@ OptionsDialogWindow::OptionsDialogWindow(QWidget* owner,
   const DialogUnits units(font());
   QGridLayout* boxes = MakeCheckBoxes(units);
   MakeExtensionBox(units);
-  QPushButton* remove = MakeButton(kRemoveButton, "Remove", units);
+  QPushButton* remove = MakeButton(kRemoveButton, QT_TR_NOOP("Remove"), units);
   // Through a button box, so the platform's order and icons hold.
   button_box_ = new QDialogButtonBox(this);
   button_box_->setCenterButtons(true);
-  QPushButton* ok = MakeButton(kOkButton, "OK", units, QDialogButtonBox::Ok);
-  QPushButton* cancel =
-      MakeButton(kCancelButton, "Cancel", units, QDialogButtonBox::Cancel);
+  QPushButton* ok =
+      MakeButton(kOkButton, QT_TR_NOOP("OK"), units, QDialogButtonBox::Ok);
+  QPushButton* cancel = MakeButton(kCancelButton, QT_TR_NOOP("Cancel"), units,
+                                   QDialogButtonBox::Cancel);
   QHBoxLayout* skip_row = MakeSkipBox(units);
   QGridLayout* walk_rows = MakeFolderWalkBoxes(units);
   LayOut(units, boxes, remove, ok, cancel, skip_row, walk_rows);
@@ -172,21 +176,21 @@ QGridLayout* OptionsDialogWindow::MakeCheckBoxes(const DialogUnits& units) {
     int column;
   };
   const Check kChecks[] = {
-      {kListItemNamesBox, "List Item Names", 0, 1},
-      {kIncludeExtensionsBox, "Include Extensions", 1, 1},
-      {kListFolderNamesBox, "List Folder Names", 0, 0},
-      {kIncludeEmptyFoldersBox, "Include Empty Folders", 1, 0},
-      {kItemsLowerCaseBox, "Items Lower Case", 2, 1},
-      {kFoldersLowerCaseBox, "Folders Lower Case", 2, 0},
-      {kItemsUpperCaseBox, "Items Upper Case", 3, 1},
-      {kFoldersUpperCaseBox, "Folders Upper Case", 3, 0},
-      {kCompletePathBox, "Complete Path For Folder Names", 4, 0},
+      {kListItemNamesBox, QT_TR_NOOP("List Item Names"), 0, 1},
+      {kIncludeExtensionsBox, QT_TR_NOOP("Include Extensions"), 1, 1},
+      {kListFolderNamesBox, QT_TR_NOOP("List Folder Names"), 0, 0},
+      {kIncludeEmptyFoldersBox, QT_TR_NOOP("Include Empty Folders"), 1, 0},
+      {kItemsLowerCaseBox, QT_TR_NOOP("Items Lower Case"), 2, 1},
+      {kFoldersLowerCaseBox, QT_TR_NOOP("Folders Lower Case"), 2, 0},
+      {kItemsUpperCaseBox, QT_TR_NOOP("Items Upper Case"), 3, 1},
+      {kFoldersUpperCaseBox, QT_TR_NOOP("Folders Upper Case"), 3, 0},
+      {kCompletePathBox, QT_TR_NOOP("Complete Path For Folder Names"), 4, 0},
   };
   auto* boxes = new QGridLayout;
   boxes->setHorizontalSpacing(units.dx(9));
   boxes->setVerticalSpacing(units.dy(5));
   for (const Check& check : kChecks) {
-    auto* box = new QCheckBox(check.caption, this);
+    auto* box = new QCheckBox(tr(check.caption), this);
     box->setObjectName(QString::number(check.id));
     checks_[check.id] = box;
     // The one long caption spans both columns, as in the template.
@@ -202,7 +206,7 @@ QGridLayout* OptionsDialogWindow::MakeCheckBoxes(const DialogUnits& units) {
 void OptionsDialogWindow::MakeExtensionBox(const DialogUnits& units) {
   combo_ = new QComboBox(this);
   combo_->setObjectName(QString::number(kExtensionBox));
-  combo_->setAccessibleName("Extensions");
+  combo_->setAccessibleName(tr("Extensions"));
   combo_->setEditable(true);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setCompleter(nullptr);
@@ -222,9 +226,9 @@ QPushButton* OptionsDialogWindow::MakeButton(
     int id, const char* caption, const DialogUnits& units,
     QDialogButtonBox::StandardButton standard) {
   QPushButton* button = standard == QDialogButtonBox::NoButton
-                            ? new QPushButton(caption, this)
+                            ? new QPushButton(tr(caption), this)
                             : button_box_->addButton(standard);
-  button->setText(caption);
+  button->setText(tr(caption));
   button->setObjectName(QString::number(id));
   // No default button: Enter belongs to the dialog's hot key.
   button->setAutoDefault(false);
@@ -241,11 +245,11 @@ QHBoxLayout* OptionsDialogWindow::MakeSkipBox(const DialogUnits& units) {
   skip_ = new QLineEdit(this);
   skip_->setObjectName(QString::number(kSkipBox));
   // Worded as a hint: a bare pattern in grey reads as one already set.
-  skip_->setPlaceholderText("Nothing skipped; e.g. *live*;*.tmp");
+  skip_->setPlaceholderText(tr("Nothing skipped; e.g. *live*;*.tmp"));
   skip_->setToolTip(
-      "Files that match are left out of the listing; join several "
-      "patterns with ';'.");
-  auto* label = new QLabel("&Skip:", this);
+      tr("Files that match are left out of the listing; join several "
+         "patterns with ';'."));
+  auto* label = new QLabel(tr("&Skip:"), this);
   label->setBuddy(skip_);
   auto* row = new QHBoxLayout;
   row->setSpacing(units.dx(4));
@@ -260,25 +264,26 @@ QGridLayout* OptionsDialogWindow::MakeFolderWalkBoxes(
     const DialogUnits& units) {
   skip_folders_ = new QLineEdit(this);
   skip_folders_->setObjectName(QString::number(kSkipFoldersBox));
-  skip_folders_->setPlaceholderText("No folder skipped; e.g. *live*;Demos");
+  skip_folders_->setPlaceholderText(tr("No folder skipped; e.g. *live*;Demos"));
   skip_folders_->setToolTip(
-      "Folders that match are neither read, marked by List Sub-Folders nor "
-      "listed; join several patterns with ';'.");
-  auto* skip_label = new QLabel("Skip &folders:", this);
+      tr("Folders that match are neither read, marked by List Sub-Folders "
+         "nor listed; join several patterns with ';'."));
+  auto* skip_label = new QLabel(tr("Skip &folders:"), this);
   skip_label->setBuddy(skip_folders_);
 
   levels_ = new QComboBox(this);
   levels_->setObjectName(QString::number(kLevelsBox));
   levels_->setToolTip(
-      "How many levels below its folder List Sub-Folders marks.");
+      tr("How many levels below its folder List Sub-Folders marks."));
   connect(levels_, &QComboBox::activated, this,
           [this] { Send(kLevelsBox, CBN_SELCHANGE); });
-  auto* levels_label = new QLabel("&Levels:", this);
+  auto* levels_label = new QLabel(tr("&Levels:"), this);
   levels_label->setBuddy(levels_);
 
-  auto* hidden = new QCheckBox("Include hidden folders", this);
+  auto* hidden = new QCheckBox(tr("Include hidden folders"), this);
   hidden->setObjectName(QString::number(kIncludeHiddenFoldersBox));
-  hidden->setToolTip("Show and walk the folders whose names begin with a dot.");
+  hidden->setToolTip(
+      tr("Show and walk the folders whose names begin with a dot."));
   checks_[kIncludeHiddenFoldersBox] = hidden;
   connect(hidden, &QCheckBox::clicked, this,
           [this] { Send(kIncludeHiddenFoldersBox, BN_CLICKED); });
@@ -294,22 +299,22 @@ QGridLayout* OptionsDialogWindow::MakeFolderWalkBoxes(
   rows->addWidget(hidden, 1, 3);
   rows->setColumnStretch(3, 1);
 
-  auto* indent = new QCheckBox("Indent by depth", this);
+  auto* indent = new QCheckBox(tr("Indent by depth"), this);
   indent->setObjectName(QString::number(kIndentByDepthBox));
   indent->setToolTip(
-      "Each folder's header is indented one step for each level below the "
-      "highest listed folder.");
+      tr("Each folder's header is indented one step for each level below "
+         "the highest listed folder."));
   checks_[kIndentByDepthBox] = indent;
   connect(indent, &QCheckBox::clicked, this,
           [this] { Send(kIndentByDepthBox, BN_CLICKED); });
   rows->addWidget(indent, 2, 3);
 
   // Last of all, as it is about every choice of the program, not a listing.
-  auto* remember = new QCheckBox("&Remember settings between runs", this);
+  auto* remember = new QCheckBox(tr("&Remember settings between runs"), this);
   remember->setObjectName(QString::number(kRememberSettingsBox));
   remember->setToolTip(
-      "Start with the options, fonts, details, page setup and save folder "
-      "chosen last; off, every start is with the defaults.");
+      tr("Start with the options, fonts, details, page setup and save folder "
+         "chosen last; off, every start is with the defaults."));
   checks_[kRememberSettingsBox] = remember;
   connect(remember, &QCheckBox::clicked, this,
           [this] { Send(kRememberSettingsBox, BN_CLICKED); });
@@ -368,7 +373,10 @@ int OptionsDialogWindow::AddString(int id, std::string_view text) {
   QSignalBlocker block(box);
   const int selection = box->currentIndex();
   const QString edit_text = box->currentText();
-  box->addItem(FromUtf8(text),
+  // The levels' "all" in the user's language; the procedure reads its index.
+  const QString shown =
+      id == kLevelsBox && text == kAllLevels ? tr("all") : FromUtf8(text);
+  box->addItem(shown,
                QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   if (box->currentIndex() != selection) {
     box->setCurrentIndex(selection);

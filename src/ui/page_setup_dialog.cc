@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,35 +19,44 @@ bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
                         std::string_view default_title) {
   QDialog dialog(owner, kDialogFrame);
   dialog.setObjectName(QStringLiteral("pageSetupDialog"));
-  dialog.setWindowTitle(QStringLiteral("Page Setup"));
+  dialog.setWindowTitle(
+      QCoreApplication::translate("PageSetupDialog", "Page Setup"));
 
   auto* columns = new QSpinBox(&dialog);
   columns->setObjectName(QStringLiteral("columns"));
   columns->setRange(1, kMaxColumns);
   columns->setValue(setup.columns);
   auto* heading = new QCheckBox(
-      QStringLiteral("&Heading on each page: title and date"), &dialog);
+      QCoreApplication::translate("PageSetupDialog",
+                                  "&Heading on each page: title and date"),
+      &dialog);
   heading->setObjectName(QStringLiteral("heading"));
   heading->setChecked(setup.heading);
   auto* title = new QLineEdit(QString::fromStdString(setup.title), &dialog);
   title->setObjectName(QStringLiteral("title"));
   // An empty title stands for the first listed folder's name.
   title->setPlaceholderText(
-      default_title.empty() ? QStringLiteral("the first listed folder's name")
-                            : FromUtf8(default_title));
+      default_title.empty()
+          ? QCoreApplication::translate("PageSetupDialog",
+                                        "the first listed folder's name")
+          : FromUtf8(default_title));
   title->setEnabled(setup.heading);
   QObject::connect(heading, &QCheckBox::toggled, title, &QWidget::setEnabled);
   auto* numbers = new QCheckBox(
-      QStringLiteral("Page &numbers: \"Page N of M\" at the foot"), &dialog);
+      QCoreApplication::translate("PageSetupDialog",
+                                  "Page &numbers: \"Page N of M\" at the foot"),
+      &dialog);
   numbers->setObjectName(QStringLiteral("pageNumbers"));
   numbers->setChecked(setup.page_numbers);
 
   auto* form = new QFormLayout;
-  auto* columns_label = new QLabel(QStringLiteral("&Columns per page:"));
+  auto* columns_label = new QLabel(
+      QCoreApplication::translate("PageSetupDialog", "&Columns per page:"));
   columns_label->setBuddy(columns);
   form->addRow(columns_label, columns);
   form->addRow(heading);
-  auto* title_label = new QLabel(QStringLiteral("&Title:"));
+  auto* title_label =
+      new QLabel(QCoreApplication::translate("PageSetupDialog", "&Title:"));
   title_label->setBuddy(title);
   form->addRow(title_label, title);
   form->addRow(numbers);

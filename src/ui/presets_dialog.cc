@@ -19,32 +19,35 @@ PresetsDialog::PresetsDialog(App& app, std::string presets_folder,
     : QDialog(parent, kDialogFrame),
       app_(app),
       folder_(std::move(presets_folder)) {
-  setWindowTitle(kPresetsCaption);
+  setWindowTitle(tr("Presets"));
   list_ = new QListWidget(this);
   list_->setObjectName("presets");
   name_ = new QLineEdit(this);
   name_->setObjectName("name");
-  name_->setPlaceholderText("A name for Save Current or Rename");
-  auto* name_label = new QLabel("&Name:", this);
+  name_->setPlaceholderText(tr("A name for Save Current or Rename"));
+  auto* name_label = new QLabel(tr("&Name:"), this);
   name_label->setBuddy(name_);
 
   const auto button = [this](const char* caption, const char* object,
                              void (PresetsDialog::*action)()) {
-    auto* made = new QPushButton(caption, this);
+    auto* made = new QPushButton(tr(caption), this);
     made->setObjectName(object);
     made->setAutoDefault(false);
     connect(made, &QPushButton::clicked, this, action);
     return made;
   };
-  QPushButton* use = button("&Use", "use", &PresetsDialog::Use);
+  QPushButton* use = button(QT_TR_NOOP("&Use"), "use", &PresetsDialog::Use);
   use->setToolTip(
-      "Set every option, font, detail and page setup the preset "
-      "holds, and list again.");
+      tr("Set every option, font, detail and page setup the preset "
+         "holds, and list again."));
   QPushButton* save =
-      button("&Save Current", "save", &PresetsDialog::SaveCurrent);
-  save->setToolTip("Keep the settings as they are now under the name given.");
-  QPushButton* rename = button("&Rename", "rename", &PresetsDialog::Rename);
-  QPushButton* remove = button("&Delete", "delete", &PresetsDialog::Delete);
+      button(QT_TR_NOOP("&Save Current"), "save", &PresetsDialog::SaveCurrent);
+  save->setToolTip(
+      tr("Keep the settings as they are now under the name given."));
+  QPushButton* rename =
+      button(QT_TR_NOOP("&Rename"), "rename", &PresetsDialog::Rename);
+  QPushButton* remove =
+      button(QT_TR_NOOP("&Delete"), "delete", &PresetsDialog::Delete);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* each : {use, save, rename, remove})
     buttons->addWidget(each);
@@ -81,7 +84,7 @@ QString PresetsDialog::Chosen() const {
 }
 
 void PresetsDialog::Tell(const std::string& text) {
-  app_.dialogs.ShowError(kPresetsCaption, text);
+  app_.dialogs.ShowError(tr("Presets").toStdString(), text);
 }
 
 void PresetsDialog::Use() {
@@ -120,8 +123,8 @@ void PresetsDialog::Delete() {
   const QString chosen = Chosen();
   if (chosen.isEmpty() ||
       !app_.dialogs.AskYesNo(
-          kPresetsCaption,
-          "Delete the preset \"" + chosen.toStdString() + "\"?")) {
+          tr("Presets").toStdString(),
+          tr("Delete the preset \"%1\"?").arg(chosen).toStdString())) {
     return;
   }
   if (std::optional<std::string> error =

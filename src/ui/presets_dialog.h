@@ -14,8 +14,6 @@ class QPushButton;
 
 namespace tabulon::ui {
 
-inline constexpr char kPresetsCaption[] = "Presets";
-
 class PresetsDialog : public QDialog {
   Q_OBJECT
 

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPageRanges>
@@ -19,7 +20,8 @@ void RunPreviewDialog(QWidget* owner,
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog dialog(&printer, owner);
   dialog.setObjectName(QStringLiteral("printPreview"));
-  dialog.setWindowTitle(QStringLiteral("Print Preview"));
+  dialog.setWindowTitle(
+      QCoreApplication::translate("PreviewDialog", "Print Preview"));
   // The main window's size and place on the same screen: Qt's own size
   // leaves the print and page setup buttons out of the tool bar on a small
   // screen and a small page on a large one.

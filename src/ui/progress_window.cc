@@ -111,7 +111,7 @@ void ProgressWindow::Show() {
     folder_->setMinimumWidth(360);
     auto* buttons = new QDialogButtonBox(dialog_);
     cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
-    cancel_->setText(QStringLiteral("Cancel"));
+    cancel_->setText(tr("Cancel"));
     layout->addWidget(what_);
     layout->addWidget(count_);
     layout->addWidget(folder_);
@@ -124,8 +124,7 @@ void ProgressWindow::Show() {
                      [this] { cancelled_ = true; });
   }
   const bool walk = work_ == Work::kWalk;
-  what_->setText(walk ? QStringLiteral("Reading folders...")
-                      : QStringLiteral("Making the listing..."));
+  what_->setText(walk ? tr("Reading folders...") : tr("Making the listing..."));
   Refresh();
   dialog_->adjustSize();
   if (owner_) {
@@ -141,9 +140,8 @@ void ProgressWindow::Show() {
 
 void ProgressWindow::Refresh() {
   const bool walk = work_ == Work::kWalk;
-  count_->setText((walk ? QStringLiteral("Folders read: %1")
-                        : QStringLiteral("Folders listed: %1"))
-                      .arg(folders_));
+  count_->setText(
+      (walk ? tr("Folders read: %1") : tr("Folders listed: %1")).arg(folders_));
   const QString path = QString::fromUtf8(
       current_.data(), static_cast<qsizetype>(current_.size()));
   folder_->setText(

@@ -26,11 +26,15 @@ struct NodeMenuItem {
 };
 
 constexpr NodeMenuItem kNodeMenuItems[] = {
-    {kCmdListFolder, "&List Folder", kPictureListFolder},
-    {kCmdUnListFolder, "&UnList Folder", kPictureUnListFolder},
-    {kCmdListSubFolders, "List &Sub-Folders", kPictureListSubFolders},
-    {kCmdUnListSubFolders, "UnList Sub-&Folders", kPictureUnListSubFolders},
-    {kCmdCancel, "&Cancel", kNoPicture},
+    {kCmdListFolder, QT_TRANSLATE_NOOP("NodeMenu", "&List Folder"),
+     kPictureListFolder},
+    {kCmdUnListFolder, QT_TRANSLATE_NOOP("NodeMenu", "&UnList Folder"),
+     kPictureUnListFolder},
+    {kCmdListSubFolders, QT_TRANSLATE_NOOP("NodeMenu", "List &Sub-Folders"),
+     kPictureListSubFolders},
+    {kCmdUnListSubFolders, QT_TRANSLATE_NOOP("NodeMenu", "UnList Sub-&Folders"),
+     kPictureUnListSubFolders},
+    {kCmdCancel, QT_TRANSLATE_NOOP("NodeMenu", "&Cancel"), kNoPicture},
 };
 
 constexpr char kCommandProperty[] = "tabulonCommand";
@@ -103,7 +107,8 @@ QMenu* QtDialogs::BuildNodeMenu(QWidget* parent, const char* catalog_item) {
   auto* menu = new QMenu(parent);
   for (const NodeMenuItem& item : kNodeMenuItems) {
     if (item.command == kCmdCancel) menu->addSeparator();
-    QAction* action = menu->addAction(QString::fromUtf8(item.text));
+    QAction* action =
+        menu->addAction(QCoreApplication::translate("NodeMenu", item.text));
     if (item.picture != kNoPicture) action->setIcon(MenuPicture(item.picture));
     action->setIconVisibleInMenu(true);
     action->setProperty(kCommandProperty, item.command);
@@ -111,7 +116,8 @@ QMenu* QtDialogs::BuildNodeMenu(QWidget* parent, const char* catalog_item) {
   // After the menu's own items, so theirs keep their places and letters.
   if (catalog_item != nullptr) {
     menu->addSeparator();
-    QAction* action = menu->addAction(QString::fromUtf8(catalog_item));
+    QAction* action =
+        menu->addAction(QCoreApplication::translate("NodeMenu", catalog_item));
     action->setProperty(kCommandProperty, kCmdCatalogFolder);
   }
   return menu;
@@ -136,11 +142,13 @@ void QtDialogs::PostCommand(std::uint32_t command) {
 }
 
 void QtDialogs::ShowHelp() {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tabulon Help"),
-                  QStringLiteral("<b>Making a listing</b>"), QMessageBox::Ok,
-                  owner_);
+  QMessageBox box(
+      QMessageBox::NoIcon, QCoreApplication::translate("Help", "Tabulon Help"),
+      QCoreApplication::translate("Help", "<b>Making a listing</b>"),
+      QMessageBox::Ok, owner_);
   box.setWindowFlags(kDialogFrame);
-  box.setInformativeText(QStringLiteral(
+  box.setInformativeText(QCoreApplication::translate(
+      "Help",
       "<p>Click a drive or folder in the tree to open it; click it again "
       "to close it.</p>"
       "<p>Right-click a folder and choose <i>List Folder</i> to add it to "
@@ -158,11 +166,14 @@ void QtDialogs::ShowHelp() {
 }
 
 void QtDialogs::ShowAbout() {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Tabulon"),
+  QMessageBox box(QMessageBox::NoIcon,
+                  QCoreApplication::translate("Help", "About Tabulon"),
                   QStringLiteral("<b>Tabulon</b>"), QMessageBox::Ok, owner_);
   box.setWindowFlags(kDialogFrame);
   box.setInformativeText(
-      QStringLiteral("Version %1<br><br>Printable listings of folders.")
+      QCoreApplication::translate("Help",
+                                  "Version %1<br><br>Printable listings of "
+                                  "folders.")
           .arg(QStringLiteral(TABULON_VERSION)));
   box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
   box.exec();

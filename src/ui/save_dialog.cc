@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -38,7 +39,7 @@ std::optional<std::string> RunSaveDialog(QWidget* owner,
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setWindowTitle(QObject::tr("Save As"));
+  dialog.setWindowTitle(QCoreApplication::translate("SaveDialog", "Save As"));
 
   QStringList filters;
   for (const auto& [text, pattern] : request.filters) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "text/name_order.h"
+#include "tree/folder_tree.h"
 #include "ui/pictures.h"
 
 namespace tabulon::ui {
@@ -444,12 +445,24 @@ QTreeWidgetItem* TreePane::NewNode(std::string_view text, int image,
   return item;
 }
 
+// The top nodes' names are the program's own words, shown in the user's
+// language; GetText keeps the names the tree was given.
+void TreePane::ShowTopText(QTreeWidgetItem& item) {
+  const QByteArray& bytes = AsNode(&item)->bytes;
+  if (bytes == kRootText) {
+    item.setText(0, tr("My Computer"));
+  } else if (bytes == kCatalogsText) {
+    item.setText(0, tr("Catalogs"));
+  }
+}
+
 TreeItem TreePane::InsertItem(TreeItem parent, InsertPosition position,
                               std::string_view text, int image,
                               int selected_image) {
   Node* item = AsNode(NewNode(text, image, selected_image));
   if (position == InsertPosition::kSort) item->key = UserNameOrder().Key(text);
   QTreeWidgetItem* parent_item = Item(parent);
+  if (!parent_item) ShowTopText(*item);
   if (parent_item && AsNode(parent_item)->holding) AttachHeld();
   if (pending_.parent != parent_item) AttachPending();
   if (position == InsertPosition::kSort && parent_item &&
@@ -490,7 +503,9 @@ TreeItem TreePane::InsertItemAfter(TreeItem parent, TreeItem after,
             1;
     if (index == 0) return kNullItem;
   }
-  PlaceItem(*this, parent_item, index, NewNode(text, image, selected_image));
+  QTreeWidgetItem* item = NewNode(text, image, selected_image);
+  if (!parent_item) ShowTopText(*item);
+  PlaceItem(*this, parent_item, index, item);
   WidthChanged();
   return Handle(parent_item ? parent_item->child(index) : topLevelItem(index));
 }

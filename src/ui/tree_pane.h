@@ -82,6 +82,7 @@ class TreePane : public QTreeWidget, public TreeView {
   std::function<std::string(const std::string&)> drive_label_;
   const QIcon& IconFor(int image, int selected_image);
   // A node not yet in the tree.
+  void ShowTopText(QTreeWidgetItem& item);
   QTreeWidgetItem* NewNode(std::string_view text, int image,
                            int selected_image);
   int SortedInsertIndex(QTreeWidgetItem* parent,
