@@ -149,11 +149,17 @@ int RunPdf(const Invocation& invocation, const Output& output, FileSystem& fs,
   const QString pdf_path = temp.filePath("listing.pdf");
   // The print dialog's answer: a PDF printer, the whole listing.
   dialogs.print_dialog = [&]() -> std::optional<PrintChoice> {
-    PrintChoice choice;
-    choice.surface = ui::QtPrintSurface::ForPdf(
+    std::unique_ptr<ui::QtPrintSurface> surface = ui::QtPrintSurface::ForPdf(
         pdf_path, invocation.paper == "a4"       ? QPageSize(QPageSize::A4)
                   : invocation.paper == "letter" ? QPageSize(QPageSize::Letter)
                                                  : ui::LocalePaper());
+    surface->OnDetailsTooWide([] {
+      Complain(
+          "warning: the details do not fit a column, even beside a short "
+          "name; print fewer columns or fewer details");
+    });
+    PrintChoice choice;
+    choice.surface = std::move(surface);
     return choice;
   };
   PrintListing(app);

@@ -240,6 +240,38 @@ void DrawBands(const Job& job, int page, int total) {
   }
 }
 
+// Whether the text from `pos` on ends within `columns`, nothing drawn.
+bool EndsWithin(const Job& job, const std::vector<Rect>& columns,
+                std::int32_t pos) {
+  for (const Rect& column : columns) {
+    const std::int32_t next = PlaceColumn(job, column, pos, false);
+    if (next <= pos) return false;
+    pos = next;
+    if (pos >= job.end) return true;
+  }
+  return false;
+}
+
+// The columns of the page that begins at `pos`: the frame's, or on a last
+// page of several columns, the lowest that still hold the rest, so that it
+// is shared out evenly among them.
+std::vector<Rect> ColumnsFrom(const Job& job, std::int32_t pos) {
+  std::vector<Rect> columns = job.frame.columns;
+  if (!job.measurable || columns.size() < 2 || !EndsWithin(job, columns, pos)) {
+    return columns;
+  }
+  const std::int32_t top = columns.front().top;
+  std::int32_t low = top;  // too low to hold it
+  std::int32_t high = columns.front().bottom;
+  while (high - low > 1) {
+    const std::int32_t mid = low + (high - low) / 2;
+    for (Rect& column : columns) column.bottom = mid;
+    (EndsWithin(job, columns, pos) ? high : low) = mid;
+  }
+  for (Rect& column : columns) column.bottom = high;
+  return columns;
+}
+
 // Lays out every page, drawing them when `draw`; the number of pages, or -1
 // when one failed.
 int LayOutPages(const Job& job, bool draw, int total) {
@@ -249,7 +281,7 @@ int LayOutPages(const Job& job, bool draw, int total) {
   do {
     ++page;
     if (draw && job.surface.StartPage() <= 0) return -1;
-    for (const Rect& column : job.frame.columns) {
+    for (const Rect& column : ColumnsFrom(job, pos)) {
       if (pos >= job.end) break;
       const std::int32_t next = PlaceColumn(job, column, pos, draw);
       // A column that took nothing would repeat forever.

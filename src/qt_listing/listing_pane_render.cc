@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "qt_listing/listing_pane.h"
+#include "qt_listing/print_fit.h"
 #include "qt_listing/qt_print_surface.h"
 
 namespace tabulon::ui {
@@ -54,8 +56,45 @@ struct RenderCache {
   int dpi_x = 0;
   int dpi_y = 0;
   int width = 0;
+  // The job's cells fitted to the column, the same for every slice.
+  std::shared_ptr<const DetailFit> fit;
   std::unique_ptr<QTextDocument> copy;
+  // Where each block of the copy begins in the pane, once names were
+  // shortened in the copy; empty while the copy's positions are the
+  // pane's less `base`.
+  std::vector<int> pane_blocks;
+  std::vector<bool> shortened;  // by block of the copy
 };
+
+// A position of the pane in the copy. A shortened line is one line, so
+// only its start is ever asked for.
+int ToCopy(const RenderCache& cache, int position) {
+  if (cache.pane_blocks.empty()) return position - cache.base;
+  const auto after = std::upper_bound(cache.pane_blocks.begin(),
+                                      cache.pane_blocks.end(), position);
+  const int number = static_cast<int>(
+      std::max<std::ptrdiff_t>(0, after - cache.pane_blocks.begin() - 1));
+  const QTextBlock block = cache.copy->findBlockByNumber(number);
+  const int in_block = position - cache.pane_blocks[number];
+  const int last = block.length() - 1;
+  return block.position() + (cache.shortened[number]
+                                 ? (in_block > 0 ? last : 0)
+                                 : std::min(in_block, last));
+}
+
+// A position of the copy in the pane.
+int ToPane(const RenderCache& cache, int position) {
+  if (cache.pane_blocks.empty()) return cache.base + position;
+  const QTextBlock block = cache.copy->findBlock(position);
+  const int number = std::max(0, block.blockNumber());
+  const int in_block = position - block.position();
+  if (!cache.shortened[number] || in_block == 0) {
+    return cache.pane_blocks[number] + in_block;
+  }
+  const auto next = static_cast<std::size_t>(number) + 1;
+  return next < cache.pane_blocks.size() ? cache.pane_blocks[next] - 1
+                                         : cache.stop;
+}
 
 double ToPixels(std::int32_t twips, int dpi) {
   return static_cast<double>(twips) * dpi / 1440.0;
@@ -96,7 +135,8 @@ bool HoldsAPage(const RenderCache& cache, int position, double height) {
 
 std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
                                     int end, QPaintDevice* device, int width,
-                                    int blocks) {
+                                    int blocks,
+                                    std::shared_ptr<const DetailFit> fit) {
   auto cache = std::make_unique<RenderCache>();
   cache->source = &source;
   cache->revision = source.revision();
@@ -107,6 +147,7 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
   cache->dpi_x = device->logicalDpiX();
   cache->dpi_y = device->logicalDpiY();
   cache->width = width;
+  cache->fit = std::move(fit);
 
   const QTextBlock first = source.findBlock(start);
   const QTextBlock after =
@@ -144,6 +185,20 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
   // layout scales to the printer, decide on paper.
   option.setTabs({});
   copy.setDefaultTextOption(option);
+  const std::vector<int> shortened = ApplyFit(copy, *cache->fit, *device);
+  if (!shortened.empty()) {
+    cache->shortened.assign(static_cast<std::size_t>(copy.blockCount()), false);
+    for (const int number : shortened) {
+      cache->shortened[static_cast<std::size_t>(number)] = true;
+    }
+    cache->pane_blocks.push_back(start);
+    for (int number = 1; number < copy.blockCount(); ++number) {
+      const QTextBlock block =
+          source.findBlockByNumber(first.blockNumber() + number);
+      cache->pane_blocks.push_back(block.isValid() ? block.position()
+                                                   : cache->stop);
+    }
+  }
   copy.documentLayout()->setPaintDevice(device);
   copy.setTextWidth(width);
   copy.documentLayout()->documentSize();  // lays the whole copy out
@@ -193,16 +248,26 @@ std::shared_ptr<RenderCache> SliceFor(std::shared_ptr<RenderCache> cache,
                                       const PageArea& area) {
   const bool same_job =
       cache && SameJob(*cache, source, start, end, device, area);
-  if (same_job && AtLineStart(*cache->copy, start - cache->base) &&
-      HoldsAPage(*cache, start - cache->base, area.height)) {
+  if (same_job && AtLineStart(*cache->copy, ToCopy(*cache, start)) &&
+      HoldsAPage(*cache, ToCopy(*cache, start), area.height)) {
     return cache;
+  }
+  // The cells are measured once a job, over its whole range.
+  std::shared_ptr<const DetailFit> fit;
+  if (cache && cache->source == &source &&
+      cache->revision == source.revision() && cache->end == end &&
+      cache->device == device && cache->width == area.width) {
+    fit = cache->fit;
+  } else {
+    fit = std::make_shared<const DetailFit>(
+        FitDetails(source, start, end, *device, area.width));
   }
   const int from =
       same_job ? std::max(cache->base, source.findBlock(start).position())
                : start;
   for (int blocks = kSliceBlocks;; blocks *= 2) {
-    cache = LayOut(source, from, end, device, area.width, blocks);
-    if (HoldsAPage(*cache, start - from, area.height)) return cache;
+    cache = LayOut(source, from, end, device, area.width, blocks, fit);
+    if (HoldsAPage(*cache, ToCopy(*cache, start), area.height)) return cache;
   }
 }
 
@@ -220,7 +285,7 @@ struct PageLines {
 PageLines LinesThatFit(const RenderCache& cache, int start, double height) {
   const QTextDocument& copy = *cache.copy;
   const int copy_end = copy.characterCount() - 1;
-  const int at = start - cache.base;
+  const int at = ToCopy(cache, start);
   PageLines page;
   page.first_block = copy.findBlock(at);
   page.last_block = page.first_block;
@@ -242,7 +307,7 @@ PageLines LinesThatFit(const RenderCache& cache, int start, double height) {
       if (drew && line_start >= copy_end) return page;
       const double bottom = layout->position().y() + line.y() + line.height();
       if (drew && bottom - page.top > height) {
-        page.next = cache.base + line_start;
+        page.next = ToPane(cache, line_start);
         return page;
       }
       drew = true;
@@ -297,6 +362,7 @@ std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
   auto cache = SliceFor(std::static_pointer_cast<RenderCache>(render_cache_),
                         source, start, end, device, area);
   render_cache_ = cache;
+  if (cache->fit->too_wide) printer->NoteDetailsTooWide();
   const PageLines page = LinesThatFit(*cache, start, area.height);
   DrawLines(painter, page, area);
   return page.next;

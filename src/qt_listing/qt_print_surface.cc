@@ -148,6 +148,12 @@ void QtPrintSurface::DrawText(const Rect& rc, std::string_view text,
   painter_.restore();
 }
 
+void QtPrintSurface::NoteDetailsTooWide() {
+  if (details_too_wide_) return;
+  details_too_wide_ = true;
+  if (report_too_wide_) report_too_wide_();
+}
+
 int QtPrintSurface::EndDoc() {
   page_open_ = false;
   if (!painter_.isActive()) return 0;

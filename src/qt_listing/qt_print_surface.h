@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -48,6 +49,15 @@ class QtPrintSurface : public PrintSurface {
   void DrawText(const Rect& rc, std::string_view text, const CHARFORMAT& format,
                 Align align) override;
 
+  // Set by the listing when the cells of its lines with details do not fit
+  // a column even beside a short name.
+  void NoteDetailsTooWide();
+  bool DetailsTooWide() const { return details_too_wide_; }
+  // Called on the first such note of the job.
+  void OnDetailsTooWide(std::function<void()> report) {
+    report_too_wide_ = std::move(report);
+  }
+
   QPainter& Painter() { return painter_; }
   QPrinter& Printer() { return *printer_; }
 
@@ -58,6 +68,8 @@ class QtPrintSurface : public PrintSurface {
   bool measuring_ = false;
   int pages_started_ = 0;
   bool page_open_ = false;
+  bool details_too_wide_ = false;
+  std::function<void()> report_too_wide_;
 };
 
 }  // namespace tabulon::ui

@@ -110,8 +110,8 @@ TEST(PageLayout, ColumnsFillTopToBottomThenLeftToRightWithEveryLineOnce) {
       EXPECT_EQ(column.right - column.left,
                 frame.columns[0].right - frame.columns[0].left);
     }
-    // Each line lies inside its column, and every column but the last on
-    // the last page is full.
+    // Each line lies inside its column; every column before the last page
+    // is full, and the last page's share its lines evenly.
     for (const PrintedPage& page : journal->pages) {
       for (const DrawnLine& line : page.lines) {
         bool inside = false;
@@ -124,8 +124,22 @@ TEST(PageLayout, ColumnsFillTopToBottomThenLeftToRightWithEveryLineOnce) {
         EXPECT_TRUE(inside) << line.text;
       }
     }
-    for (std::size_t c = 0; c + 1 < cols.size(); ++c) {
-      EXPECT_EQ(cols[c].size(), 73u) << "column " << c;
+    const std::size_t before_last = (journal->pages.size() - 1) * columns;
+    ASSERT_GE(cols.size(), before_last);
+    std::size_t last_lines = 0;
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+      if (c < before_last) {
+        EXPECT_EQ(cols[c].size(), 73u) << "column " << c;
+      } else {
+        last_lines += cols[c].size();
+      }
+    }
+    const std::size_t share = (last_lines + columns - 1) / columns;
+    EXPECT_EQ(cols.size() - before_last,
+              std::min<std::size_t>(columns, (last_lines + share - 1) / share));
+    for (std::size_t c = before_last; c < cols.size(); ++c) {
+      EXPECT_LE(cols[c].size(), share) << "column " << c;
+      EXPECT_GE(cols[c].size() + 1, share) << "column " << c;
     }
   }
 }
@@ -175,8 +189,9 @@ TEST(PageLayout, AHeaderNeverEndsAColumnButMovesOnWithItsFirstName) {
     for (std::size_t c = 0; c + 1 < cols.size(); ++c) {
       EXPECT_FALSE(IsHeaderText(cols[c].back().text))
           << "column " << c << " ends with " << cols[c].back().text;
-      // Columns stay full but for the line a header took along.
-      EXPECT_GE(cols[c].size(), 74u);
+      // Columns stay full but for the line a header took along, up to the
+      // last page, whose columns are balanced.
+      if (c + 2 < journal->pages.size() * 2) EXPECT_GE(cols[c].size(), 74u);
     }
   }
 }
@@ -191,7 +206,10 @@ TEST(PageLayout, HeadersWithoutNamesAndAHeaderAtTheEndStayWhereTheyFall) {
   const auto cols = Columns(*journal);
   EXPECT_EQ(Joined(cols), o.listing.PlainText());
   ASSERT_EQ(cols.size(), 3u);
-  EXPECT_EQ(cols[0].size(), 75u);
+  // All on one page, shared out evenly.
+  EXPECT_EQ(cols[0].size(), 67u);
+  EXPECT_EQ(cols[1].size(), 67u);
+  EXPECT_EQ(cols[2].size(), 67u);
 }
 
 struct KeepCase {
