@@ -288,37 +288,15 @@ struct Word {
 // bottom, left to right.
 std::vector<std::vector<Word>> PdfLines(const std::string& pdf) {
   std::vector<std::vector<Word>> lines;
-  const std::optional<std::string> boxes =
-      RunCommand({"pdftotext", "-bbox", pdf, "-"});
-  if (!boxes) return lines;
-  const std::regex word(
-      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
   struct Placed {
     int page;
     double y;
     Word word;
   };
   std::vector<Placed> placed;
-  int page = 0;
-  for (std::sregex_iterator it(boxes->begin(), boxes->end(), word), last;
-       it != last; ++it) {
-    if (!(*it)[1].matched) {
-      ++page;
-      continue;
-    }
-    std::string text = (*it)[4];
-    for (const auto& [entity, shown] :
-         {std::pair<std::string, std::string>{"&lt;", "<"},
-          {"&gt;", ">"},
-          {"&quot;", "\""},
-          {"&amp;", "&"}}) {
-      for (std::size_t at; (at = text.find(entity)) != std::string::npos;) {
-        text.replace(at, entity.size(), shown);
-      }
-    }
-    placed.push_back({page,
-                      std::stod((*it)[2]),
-                      {std::stod((*it)[1]), std::stod((*it)[3]), text}});
+  for (const PdfWord& word : ReadPdfWords(pdf)) {
+    placed.push_back(
+        {word.page, word.y_min, {word.x_min, word.x_max, word.text}});
   }
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) {

@@ -1,9 +1,11 @@
 #include "support/format_readers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #ifndef _WIN32
@@ -406,6 +408,38 @@ std::string Shown(const std::string& text) {
     }
   }
   return out;
+}
+
+std::vector<PdfWord> ReadPdfWords(const std::string& pdf,
+                                  std::vector<double>* page_widths) {
+  std::vector<PdfWord> words;
+  const std::optional<std::string> boxes =
+      RunCommand({"pdftotext", "-bbox", pdf, "-"});
+  if (!boxes) return words;
+  const std::regex item(
+      R"re(<page width="([\d.]+)"|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+  int page = -1;
+  for (std::sregex_iterator it(boxes->begin(), boxes->end(), item), last;
+       it != last; ++it) {
+    if ((*it)[1].matched) {
+      ++page;
+      if (page_widths != nullptr) page_widths->push_back(std::stod((*it)[1]));
+      continue;
+    }
+    std::string text = (*it)[5];
+    for (const auto& [entity, shown] :
+         {std::pair<std::string, std::string>{"&lt;", "<"},
+          {"&gt;", ">"},
+          {"&quot;", "\""},
+          {"&amp;", "&"}}) {
+      for (std::size_t at; (at = text.find(entity)) != std::string::npos;) {
+        text.replace(at, entity.size(), shown);
+      }
+    }
+    words.push_back({std::max(page, 0), std::stod((*it)[2]),
+                     std::stod((*it)[3]), std::stod((*it)[4]), text});
+  }
+  return words;
 }
 
 bool HaveProgram(const std::string& name) {

@@ -105,6 +105,17 @@ bool ChromiumPrint(const std::string& html, const std::string& pdf,
 // for C0 controls besides tab, and for DEL.
 std::string Shown(const std::string& text);
 
+// The words of a PDF as poppler's pdftotext -bbox places them, in points
+// from the page's top left corner, in the order it reads them; each page's
+// width in `page_widths` when given. Empty when pdftotext failed.
+struct PdfWord {
+  int page = 0;  // from 0
+  double x_min = 0, y_min = 0, x_max = 0;
+  std::string text;
+};
+std::vector<PdfWord> ReadPdfWords(const std::string& pdf,
+                                  std::vector<double>* page_widths = nullptr);
+
 // Runs a program with arguments, no shell; its standard output, or nothing
 // when it could not run or failed.
 std::optional<std::string> RunCommand(const std::vector<std::string>& argv,
