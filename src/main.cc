@@ -18,6 +18,7 @@
 #include "tree/open_folders.h"
 #include "ui/main_window.h"
 #include "ui/pictures.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   StartMessages().clear();
   QApplication::setApplicationName(QStringLiteral("Tabulon"));
   QApplication::setApplicationVersion(QStringLiteral(TABULON_VERSION));
+  tabulon::ui::InstallTranslations(tabulon::ui::UserLanguages());
 
   // What is left once Qt has taken its own options.
   const tabulon::ProgramArguments arguments =

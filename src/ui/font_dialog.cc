@@ -235,15 +235,10 @@ class FontChooser : public QDialog {
     layout->addLayout(color_row);
     layout->addWidget(buttons);
 
-    // The sample shows the colour as well as the font.
+    // The sample shows the colour as well as the font. Its group is the one
+    // with a line edit, whatever language its title is in.
     for (QGroupBox* group : fonts_->findChildren<QGroupBox*>()) {
-      if (QLineEdit* sample = group->findChild<QLineEdit*>()) {
-        if (group->title().contains(
-                QCoreApplication::translate("QFontDialog", "Sample"),
-                Qt::CaseInsensitive)) {
-          sample_ = sample;
-        }
-      }
+      if (QLineEdit* sample = group->findChild<QLineEdit*>()) sample_ = sample;
     }
     ShowColor();
   }

@@ -1,0 +1,24 @@
+// The window in the user's language: Tabulon's own texts and Qt's (the
+// buttons of its dialogs), German and French beside the English source.
+#ifndef TABULON_UI_TRANSLATIONS_H_
+#define TABULON_UI_TRANSLATIONS_H_
+
+#include <QString>
+#include <QStringList>
+
+namespace tabulon::ui {
+
+// The user's languages, most wanted first, as Qt reads them (LANGUAGE,
+// then LC_ALL, LC_MESSAGES, LANG); none under the C or POSIX locale, where
+// LANGUAGE does not count, as GNU programs have it.
+QStringList UserLanguages();
+
+// Installs the translations of the first of `languages` that Tabulon has
+// ("de-DE" finds "de") and Qt's own for it, in place of any installed
+// before; an English one before them keeps the English source. Returns the
+// language used ("de", "fr"), or "" for English.
+QString InstallTranslations(const QStringList& languages);
+
+}  // namespace tabulon::ui
+
+#endif  // TABULON_UI_TRANSLATIONS_H_

@@ -1,0 +1,238 @@
+// The window in German and French: menus, the tree's top node, Qt's own
+// buttons and the plural forms in the language installed, English under
+// the C locale, and the language chosen from the environment as Qt
+// programs choose it.
+#include "ui/translations.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/memory/null_key_store.h"
+#include "support/temp_drive.h"
+#include "ui/find_window.h"
+#include "ui/main_window.h"
+#include "ui/modal_driver.h"
+#include "ui/qt_dialogs.h"
+#include "ui/tree_pane.h"
+
+namespace tabulon::ui {
+namespace {
+
+// Back to English for the tests after these, whatever a test left.
+class WindowLanguage : public ::testing::Test {
+ protected:
+  void TearDown() override { InstallTranslations({}); }
+};
+
+// The letters after a single '&' of each item, which must differ within
+// one menu.
+void ExpectMnemonicsDiffer(const QList<QAction*>& actions,
+                           const QString& where) {
+  QSet<QChar> seen;
+  for (const QAction* action : actions) {
+    const QString text = action->text();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != QLatin1Char('&')) continue;
+      if (text[i + 1] == QLatin1Char('&')) {
+        ++i;
+        continue;
+      }
+      const QChar letter = text[i + 1].toLower();
+      EXPECT_FALSE(seen.contains(letter))
+          << where.toStdString() << ": '" << QString(letter).toStdString()
+          << "' twice, again in " << text.toStdString();
+      seen.insert(letter);
+      break;
+    }
+  }
+}
+
+TEST_F(WindowLanguage, MenusAndTreeSpeakTheLanguageWithUniqueMnemonics) {
+  struct Case {
+    QStringList languages;
+    const char* chosen;
+    QStringList menus;
+    const char* first_file_item;
+    const char* first_node_item;
+    const char* root;
+  };
+  const Case cases[] = {
+      {{},
+       "",
+       {"&File", "&View", "&Help"},
+       "&Save As",
+       "&List Folder",
+       "My Computer"},
+      {{"de-DE", "de"},
+       "de",
+       {"&Datei", "&Ansicht", "&Hilfe"},
+       "&Speichern unter",
+       "Ordner &aufnehmen",
+       "Arbeitsplatz"},
+      {{"fr-FR", "fr"},
+       "fr",
+       {"&Fichier", "&Affichage", "Ai&de"},
+       "&Enregistrer sous",
+       "&Lister le dossier",
+       "Poste de travail"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    EXPECT_EQ(InstallTranslations(c.languages), c.chosen);
+    testing::TempDrive disk;
+    std::unique_ptr<FileSystem> fs = disk.MakeFileSystem();
+    NullKeyStore store;
+    MainWindow window(*fs, store);
+
+    QStringList titles;
+    for (QAction* menu : window.menuBar()->actions()) {
+      titles << menu->text();
+      ExpectMnemonicsDiffer(menu->menu()->actions(), menu->text());
+    }
+    EXPECT_EQ(titles, c.menus);
+    ExpectMnemonicsDiffer(window.menuBar()->actions(), "menu bar");
+    EXPECT_EQ(
+        window.menuBar()->actions().front()->menu()->actions().front()->text(),
+        QString::fromUtf8(c.first_file_item));
+
+    std::unique_ptr<QMenu> node_menu(
+        QtDialogs::BuildNodeMenu(&window, "Catalo&g Folder..."));
+    EXPECT_EQ(node_menu->actions().front()->text(),
+              QString::fromUtf8(c.first_node_item));
+    ExpectMnemonicsDiffer(node_menu->actions(), "node menu");
+    std::unique_ptr<QMenu> drive_menu(
+        QtDialogs::BuildNodeMenu(&window, "Catalo&g Drive..."));
+    ExpectMnemonicsDiffer(drive_menu->actions(), "node menu of a drive");
+
+    // The root shows in the language; the tree keeps its own name for it.
+    auto* tree = window.findChild<TreePane*>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf8(c.root));
+    EXPECT_EQ(window.app().tree.GetText(window.app().tree_state.RootNode),
+              "My Computer");
+  }
+}
+
+TEST_F(WindowLanguage, QtsOwnButtonsComeInTheSameLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* cancel;
+  };
+  for (const Case& c : {Case{"", "Page Setup", "Cancel"},
+                        Case{"de", "Seite einrichten", "Abbrechen"},
+                        Case{"fr", "Mise en page", "Annuler"}}) {
+    SCOPED_TRACE(c.language);
+    InstallTranslations(QStringList{QString::fromUtf8(c.language)});
+    QWidget owner;
+    QtDialogs dialogs(&owner);
+    QString title;
+    QString cancel;
+    testing::ModalDriver driver([&](QWidget* modal) {
+      title = modal->windowTitle();
+      if (auto* box = modal->findChild<QDialogButtonBox*>()) {
+        cancel = box->button(QDialogButtonBox::Cancel)->text();
+      }
+      static_cast<QDialog*>(modal)->reject();
+    });
+    PageSetup setup;
+    EXPECT_FALSE(dialogs.PageSetupDlg(setup, ""));
+    EXPECT_TRUE(driver.Ran());
+    EXPECT_EQ(title, QString::fromUtf8(c.title));
+    EXPECT_EQ(cancel, QString::fromUtf8(c.cancel));
+  }
+}
+
+TEST_F(WindowLanguage, PluralsFollowEachLanguagesRule) {
+  struct Case {
+    const char* language;
+    int count;
+    const char* text;
+  };
+  // French counts 0 as one; German and English do not.
+  const Case cases[] = {
+      {"", 1, "1 results saved"},
+      {"de", 0, "0 Ergebnisse gespeichert"},
+      {"de", 1, "1 Ergebnis gespeichert"},
+      {"de", 2, "2 Ergebnisse gespeichert"},
+      {"fr", 0, "0 résultat enregistré"},
+      {"fr", 1, "1 résultat enregistré"},
+      {"fr", 2, "2 résultats enregistrés"},
+  };
+  for (const Case& c : cases) {
+    InstallTranslations(QStringList{QString::fromUtf8(c.language)});
+    EXPECT_EQ(FindWindow::tr("%n results saved", nullptr, c.count),
+              QString::fromUtf8(c.text))
+        << c.language << " " << c.count;
+  }
+}
+
+// Run alone by the test below, in the environment it sets.
+TEST_F(WindowLanguage, ReportsTheLanguageChosen) {
+  if (qEnvironmentVariableIsEmpty("TABULON_REPORT_LANGUAGE")) {
+    GTEST_SKIP() << "run by FollowsTheEnvironment";
+  }
+  std::printf("chosen=%s;\n",
+              InstallTranslations(UserLanguages()).toUtf8().constData());
+}
+
+TEST_F(WindowLanguage, FollowsTheEnvironment) {
+  struct Case {
+    QStringList environment;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {{"LANG=de_DE.UTF-8"}, "de"},
+      {{"LANG=fr_FR.UTF-8"}, "fr"},
+      {{"LANGUAGE=fr:de", "LANG=de_DE.UTF-8"}, "fr"},
+      {{"LC_ALL=de_DE.UTF-8", "LANG=fr_FR.UTF-8"}, "de"},
+      {{"LC_MESSAGES=fr_FR.UTF-8", "LANG=de_DE.UTF-8"}, "fr"},
+      // A language Tabulon lacks gives way to the next one asked for.
+      {{"LANGUAGE=es:fr", "LANG=es_ES.UTF-8"}, "fr"},
+      {{"LANG=es_ES.UTF-8"}, ""},
+      // English asked for first is English, not the next language.
+      {{"LANGUAGE=en:fr", "LANG=fr_FR.UTF-8"}, ""},
+      // The C locale is English whatever LANGUAGE says, as in GNU programs.
+      {{"LANGUAGE=fr:de", "LANG=C"}, ""},
+      {{"LANGUAGE=de", "LC_ALL=C.UTF-8", "LANG=fr_FR.UTF-8"}, ""},
+      {{}, ""},
+  };
+  QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : base.keys()) {
+    if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_")) {
+      base.remove(name);
+    }
+  }
+  base.insert("TABULON_REPORT_LANGUAGE", "1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment.join(' ').toStdString());
+    QProcessEnvironment environment = base;
+    for (const QString& setting : c.environment) {
+      environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=WindowLanguage.ReportsTheLanguageChosen"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_TRUE(output.contains(QStringLiteral("chosen=%1;").arg(c.chosen)))
+        << output.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::ui
