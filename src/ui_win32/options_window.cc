@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "options/details_dialog.h"
 #include "ui_win32/wide_text.h"
 
 namespace tabulon::win32 {
@@ -141,6 +142,23 @@ class DialogWindow : public DialogControls {
   DialogProcedure& procedure_;
 };
 
+// A box usable only while another is checked, as in the Qt dialogs.
+struct DependentBox {
+  int controller;
+  int dependent;
+};
+constexpr DependentBox kDependentBoxes[] = {{kTotalsBox, kSubTreeTotalsBox}};
+
+void EnableDependentBoxes(HWND dialog) {
+  for (const DependentBox& box : kDependentBoxes) {
+    HWND dependent = GetDlgItem(dialog, box.dependent);
+    if (dependent && GetDlgItem(dialog, box.controller)) {
+      EnableWindow(dependent,
+                   IsDlgButtonChecked(dialog, box.controller) == BST_CHECKED);
+    }
+  }
+}
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam,
                             LPARAM lparam) {
   auto* window =
@@ -151,6 +169,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam,
       window = new DialogWindow(dialog, *procedure);
       SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(window));
       procedure->OnInitDialog(*window);
+      EnableDependentBoxes(dialog);
       return TRUE;
     }
     case WM_COMMAND:
@@ -165,6 +184,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam,
         return TRUE;
       }
       window->Procedure().OnCommand(*window, LOWORD(wparam), HIWORD(wparam));
+      if (IsWindow(dialog)) EnableDependentBoxes(dialog);
       return TRUE;
     case WM_CLOSE:
       if (!window) return FALSE;

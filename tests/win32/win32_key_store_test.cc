@@ -122,10 +122,9 @@ TEST_F(Win32KeyStoreTest, FirstLoadCreatesTheFourDefaults) {
   Names stored = RegistryNames();
   EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()),
             (std::set<std::string>{"mp3", "txt", "jpg", "bmp"}));
-  // The list follows the registry's order of enumeration.
-  Names expected;
-  for (const std::string& name : stored) expected.push_back("*." + name);
-  EXPECT_EQ(list, expected);
+  // In the order they were made, as on Linux, not the registry's name
+  // order: entry 0 is the default pattern, so opening Options keeps it.
+  EXPECT_EQ(list, (Names{"*.mp3", "*.txt", "*.jpg", "*.bmp"}));
 
   // Once the key exists the defaults never come back, even when it is empty.
   ASSERT_TRUE(store_.OpenStore());
@@ -147,6 +146,31 @@ TEST_F(Win32KeyStoreTest, EnumeratesEveryEntryOnceThenEnds) {
   EXPECT_EQ(store_.EnumEntry(-1), std::nullopt);
   store_.CloseStore();
   EXPECT_EQ(store_.EnumEntry(0), std::nullopt) << "closed";
+}
+
+// The registry enumerates subkeys by name; the list keeps the order of
+// adding, across a reopen and a deletion, and entries of a store made
+// before entries said when they were added come first, by name.
+TEST_F(Win32KeyStoreTest, EntriesKeepTheOrderTheyWereAddedIn) {
+  ASSERT_TRUE(store_.CreateStore());
+  for (const char* name : {"zip", "mp3", "flac", "aac"}) {
+    ASSERT_TRUE(store_.CreateEntry(name)) << name;
+  }
+  EXPECT_EQ(Enumerated(), (Names{"zip", "mp3", "flac", "aac"}));
+  EXPECT_TRUE(store_.CreateEntry("mp3")) << "an existing entry";
+  EXPECT_TRUE(store_.DeleteEntry("flac"));
+  EXPECT_TRUE(store_.CreateEntry("flac"));
+  store_.CloseStore();
+  ASSERT_TRUE(store_.OpenStore());
+  EXPECT_EQ(Enumerated(), (Names{"zip", "mp3", "aac", "flac"}));
+  store_.CloseStore();
+
+  RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
+  MakeEntries({"txt", "bmp", "mp3"});
+  ASSERT_TRUE(store_.OpenStore());
+  ASSERT_TRUE(store_.CreateEntry("ogg"));
+  ASSERT_TRUE(store_.CreateEntry("aif"));
+  EXPECT_EQ(Enumerated(), (Names{"bmp", "mp3", "txt", "ogg", "aif"}));
 }
 
 TEST_F(Win32KeyStoreTest, CreatesEachEntryOnce) {

@@ -1,11 +1,13 @@
-// The extension store in the registry: one subkey, without values, per
-// extension below a key of HKEY_CURRENT_USER.
+// The extension store in the registry: one subkey per extension below a key
+// of HKEY_CURRENT_USER, its one value the number that says when it was
+// added, so that the list keeps the order of adding.
 #ifndef TABULON_PLATFORM_WIN32_WIN32_KEY_STORE_H_
 #define TABULON_PLATFORM_WIN32_WIN32_KEY_STORE_H_
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/key_store.h"
 
@@ -31,7 +33,14 @@ class Win32KeyStore : public KeyStore {
   const std::string& Path() const { return path_; }
 
  private:
+  struct Entry {
+    std::string name;
+    unsigned long added;  // 0: made before entries said when
+  };
+  const std::vector<Entry>& Entries();
+
   std::string path_;
+  std::optional<std::vector<Entry>> entries_;
   void* key_ = nullptr;  // the open store key (an HKEY), or null
 };
 
