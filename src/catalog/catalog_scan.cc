@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -76,6 +76,31 @@ void ReadFolder(FileSystem& fs, DetailsReader& reader, ScannedFolder& folder,
 
 bool ByName(const CatalogFile& a, const CatalogFile& b) {
   return a.name < b.name;
+}
+
+// The catalog `name` as `session` sees it, each folder's files in name
+// order.
+StoredCatalog ReadStored(CatalogSession& session, const std::string& name) {
+  StoredCatalog stored;
+  stored.version = session.Version();
+  stored.info = session.Find(name);
+  if (!stored.info) return stored;
+  std::unordered_map<std::int64_t, std::size_t> at;
+  for (CatalogFolderRow& row : session.Folders(stored.info->id)) {
+    at.emplace(row.id, stored.folders.size());
+    stored.folders.push_back({std::move(row), {}});
+  }
+  session.EachFile(
+      stored.info->id, [&](std::int64_t folder, CatalogFile&& file) {
+        const auto found = at.find(folder);
+        if (found != at.end()) {
+          stored.folders[found->second].files.push_back(std::move(file));
+        }
+      });
+  for (StoredCatalog::Folder& folder : stored.folders) {
+    std::sort(folder.files.begin(), folder.files.end(), ByName);
+  }
+  return stored;
 }
 
 void WriteFolder(CatalogSession& session, std::int64_t catalog,
@@ -170,13 +195,16 @@ std::optional<Scan> ScanFolders(FileSystem& fs, AudioTagReader* audio,
     }
     scan.folders.push_back(std::move(folder));
   }
-  std::vector<FileDetails> read = reader.TakeSubmitted();
+  // In the order submitted: folder by folder, file by file.
+  auto folder = scan.folders.begin();
   std::size_t at = 0;
-  for (ScannedFolder& folder : scan.folders) {
-    for (CatalogFile& file : folder.files) {
-      TakeDetails(file, std::move(read[at++]));
+  reader.TakeSubmitted([&](FileDetails&& details) {
+    while (at == folder->files.size()) {
+      ++folder;
+      at = 0;
     }
-  }
+    TakeDetails(folder->files[at++], std::move(details));
+  });
   return scan;
 }
 
@@ -198,19 +226,31 @@ std::int64_t WriteNewCatalog(CatalogStore& store, CatalogInfo info,
   return id;
 }
 
+StoredCatalog ReadStoredCatalog(CatalogStore& store, const std::string& name) {
+  std::unique_ptr<CatalogSession> session =
+      store.Begin(CatalogStore::Access::kRead);
+  return ReadStored(*session, name);
+}
+
 UpdateCounts WriteUpdatedCatalog(CatalogStore& store, const CatalogInfo& info,
-                                 const Scan& scan) {
+                                 const Scan& scan,
+                                 const StoredCatalog* read_before) {
   std::unique_ptr<CatalogSession> session =
       store.Begin(CatalogStore::Access::kWrite);
-  std::optional<CatalogInfo> old = session->Find(info.name);
+  std::optional<StoredCatalog> read_now;
+  if (!read_before || read_before->version != session->Version()) {
+    read_now = ReadStored(*session, info.name);
+    read_before = &*read_now;
+  }
+  const std::optional<CatalogInfo>& old = read_before->info;
   if (!old) throw CatalogError("there is no catalog named '" + info.name + "'");
-  std::map<std::string, CatalogFolderRow> rows;
-  for (CatalogFolderRow& row : session->Folders(old->id)) {
-    std::string path = row.path;
-    rows.emplace(std::move(path), std::move(row));
+  std::unordered_map<std::string_view, const StoredCatalog::Folder*> rows;
+  rows.reserve(read_before->folders.size());
+  for (const StoredCatalog::Folder& folder : read_before->folders) {
+    rows.emplace(folder.row.path, &folder);
   }
   UpdateCounts counts;
-  std::vector<CatalogFile> scanned;
+  std::vector<const CatalogFile*> scanned;
   for (const ScannedFolder& folder : scan.folders) {
     auto found = rows.find(folder.path);
     if (found == rows.end()) {
@@ -218,28 +258,40 @@ UpdateCounts WriteUpdatedCatalog(CatalogStore& store, const CatalogInfo& info,
       ++counts.rewritten;
       continue;
     }
-    const CatalogFolderRow row = found->second;
+    const CatalogFolderRow& row = found->second->row;
+    const std::vector<CatalogFile>& kept = found->second->files;
     rows.erase(found);
-    std::vector<CatalogFile> kept = session->Files(row.id);
-    std::sort(kept.begin(), kept.end(), ByName);
-    scanned = folder.files;
-    std::sort(scanned.begin(), scanned.end(), ByName);
-    if (row.state == folder.state && row.alias == folder.alias &&
-        row.reason == folder.reason && kept == scanned) {
+    scanned.clear();
+    for (const CatalogFile& file : folder.files) scanned.push_back(&file);
+    std::sort(scanned.begin(), scanned.end(),
+              [](const CatalogFile* a, const CatalogFile* b) {
+                return ByName(*a, *b);
+              });
+    const bool same_files = std::equal(
+        kept.begin(), kept.end(), scanned.begin(), scanned.end(),
+        [](const CatalogFile& a, const CatalogFile* b) { return a == *b; });
+    const bool same_row = row.state == folder.state &&
+                          row.alias == folder.alias &&
+                          row.reason == folder.reason;
+    if (same_row && same_files) {
       ++counts.kept;
       continue;
     }
-    if (row.state != folder.state || row.alias != folder.alias ||
-        row.reason != folder.reason) {
+    if (!same_row) {
       session->SetFolder(
           {row.id, row.path, folder.state, folder.alias, folder.reason});
     }
     session->RemoveFiles(row.id);
-    if (!scanned.empty()) session->AddFiles(row.id, scanned);
+    if (!scanned.empty()) {
+      std::vector<CatalogFile> files;
+      files.reserve(scanned.size());
+      for (const CatalogFile* file : scanned) files.push_back(*file);
+      session->AddFiles(row.id, files);
+    }
     ++counts.rewritten;
   }
-  for (const auto& [path, row] : rows) {
-    session->RemoveFolder(row.id);
+  for (const auto& [path, folder] : rows) {
+    session->RemoveFolder(folder->row.id);
     ++counts.rewritten;
   }
   CatalogInfo updated = info;
@@ -249,6 +301,16 @@ UpdateCounts WriteUpdatedCatalog(CatalogStore& store, const CatalogInfo& info,
   updated.drive_type = scan.drive_type;
   updated.pattern = old->pattern;
   session->UpdateCatalog(updated);
+  // The catalog is the scan now, so its counts are those of the scan.
+  updated.folders = updated.files = updated.bytes = 0;
+  for (const ScannedFolder& folder : scan.folders) {
+    if (folder.state != FolderState::kPassedBy) ++updated.folders;
+    updated.files += static_cast<std::int64_t>(folder.files.size());
+    for (const CatalogFile& file : folder.files) {
+      if (file.size) updated.bytes += static_cast<std::int64_t>(*file.size);
+    }
+  }
+  session->SetCounts(updated);
   session->Commit();
   return counts;
 }

@@ -56,10 +56,28 @@ struct UpdateCounts {
   std::size_t kept = 0;       // folders as they were
 };
 
+// What a catalog holds, as one session of the store saw it.
+struct StoredCatalog {
+  std::int64_t version = 0;         // the session's CatalogSession::Version
+  std::optional<CatalogInfo> info;  // empty when there is no such catalog
+  struct Folder {
+    CatalogFolderRow row;
+    std::vector<CatalogFile> files;  // in name order
+  };
+  std::vector<Folder> folders;
+};
+
+// Reads the catalog `name` in a session of its own, so that it may be
+// read while the disc is walked. Throws CatalogError.
+StoredCatalog ReadStoredCatalog(CatalogStore& store, const std::string& name);
+
 // Brings the catalog `name` to the scan: only folders whose contents
 // changed are written again. `info` gives the new facts of the volume.
+// `read_before`, from ReadStoredCatalog, saves reading the catalog again
+// when nothing was written to the store since.
 UpdateCounts WriteUpdatedCatalog(CatalogStore& store, const CatalogInfo& info,
-                                 const Scan& scan);
+                                 const Scan& scan,
+                                 const StoredCatalog* read_before = nullptr);
 
 }  // namespace tabulon
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -338,12 +339,24 @@ int Update(const CatalogArguments& args) {
   CatalogInfo updated = *info;
   updated.volume = ReadVolumeFacts(resolved);
   updated.scanned = Now();
+  // The catalog is read meanwhile, on a thread of its own; what another
+  // program writes in between makes the update read it again.
+  std::future<std::optional<StoredCatalog>> stored =
+      std::async(std::launch::async, [&]() -> std::optional<StoredCatalog> {
+        try {
+          return ReadStoredCatalog(*store, info->name);
+        } catch (const CatalogError&) {
+          return std::nullopt;  // said by the update, which tries again
+        }
+      });
   std::optional<Scan> scan = ScanDisc(resolved, info->details, progress);
+  const std::optional<StoredCatalog> read_before = stored.get();
   if (!scan) {
     Complain("stopped; the catalog is as it was");
     return kExitTrouble;
   }
-  const UpdateCounts counts = WriteUpdatedCatalog(*store, updated, *scan);
+  const UpdateCounts counts = WriteUpdatedCatalog(
+      *store, updated, *scan, read_before ? &*read_before : nullptr);
   std::printf("Updated catalog '%s': %zu folders rewritten, %zu unchanged.\n",
               info->name.c_str(), counts.rewritten, counts.kept);
   return progress.AnyUnreadable() ? kExitMissingFolder : kExitOk;

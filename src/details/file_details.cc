@@ -204,49 +204,51 @@ class DetailsReader::Background : Crew {
       if (next_ == chunks_.end()) next_ = std::prev(chunks_.end());
     }
     Chunk& chunk = chunks_.back();
+    if (chunk.ends.empty()) {
+      const std::size_t files = std::max(kChunkFiles, names.size());
+      chunk.ends.reserve(files);
+      chunk.paths.reserve(files * (folder.size() + 32));
+    }
     for (const std::string& name : names) {
-      chunk.paths.push_back(folder + name);
-      chunk.details.emplace_back();
-      chunk.read.push_back(0);
+      // One buffer for the chunk's paths, and the details made by the
+      // thread that reads them: the owner walks on meanwhile, and each
+      // allocation of its own is time taken from the walk.
+      chunk.paths.append(folder).append(name);
+      chunk.ends.push_back(chunk.paths.size());
       // Too long for the kernel: by its name, here, from its folder.
-      if (chunk.paths.back().size() >= kLongestPath) {
-        ReadOne(name, chunk.details.back());
-        chunk.read.back() = 1;
+      if (folder.size() + name.size() >= kLongestPath) {
+        chunk.early.emplace_back(chunk.ends.size() - 1, FileDetails());
+        ReadOne(name, chunk.early.back().second);
       }
     }
-    if (chunk.paths.size() >= kChunkFiles) Seal();
+    if (chunk.ends.size() >= kChunkFiles) Seal();
   }
 
-  std::vector<FileDetails> Take() {
+  void Take(const std::function<void(FileDetails&&)>& each) {
     if (!chunks_.empty() && !chunks_.back().sealed) Seal();
     // The owner helps with what no thread has taken yet.
     while (Chunk* chunk = Next()) Work(*chunk);
-    std::vector<FileDetails> out;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       finished_.wait(lock, [&] { return done_ == sealed_; });
     }
-    std::size_t count = 0;
-    for (const Chunk& chunk : chunks_) count += chunk.details.size();
-    out.reserve(count);
     for (Chunk& chunk : chunks_) {
-      for (FileDetails& details : chunk.details) {
-        out.push_back(std::move(details));
-      }
+      for (FileDetails& details : chunk.details) each(std::move(details));
     }
     std::lock_guard<std::mutex> lock(mutex_);
     chunks_.clear();
     next_ = chunks_.begin();
     sealed_ = done_ = 0;
-    return out;
   }
 
  private:
   struct Chunk {
-    std::vector<std::string> paths;
+    std::string paths;              // one after the other
+    std::vector<std::size_t> ends;  // where each ends in `paths`
     std::vector<FileDetails> details;
-    std::vector<char> read;  // already read by the owner
-    bool sealed = false;     // in the threads' hands
+    // Read already by the owner, by index.
+    std::vector<std::pair<std::size_t, FileDetails>> early;
+    bool sealed = false;  // in the threads' hands
   };
 
   void ReadOne(const std::string& path, FileDetails& details) {
@@ -275,8 +277,19 @@ class DetailsReader::Background : Crew {
   }
 
   void Work(Chunk& chunk) {
-    for (std::size_t i = 0; i < chunk.paths.size(); ++i) {
-      if (!chunk.read[i]) ReadOne(chunk.paths[i], chunk.details[i]);
+    chunk.details.resize(chunk.ends.size());
+    auto early = chunk.early.begin();
+    std::string path;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < chunk.ends.size(); ++i) {
+      if (early != chunk.early.end() && early->first == i) {
+        chunk.details[i] = std::move(early->second);
+        ++early;
+      } else {
+        path.assign(chunk.paths, start, chunk.ends[i] - start);
+        ReadOne(path, chunk.details[i]);
+      }
+      start = chunk.ends[i];
     }
     std::lock_guard<std::mutex> lock(mutex_);
     if (++done_ == sealed_) finished_.notify_all();
@@ -375,14 +388,18 @@ void DetailsReader::Submit(const std::string& folder,
 }
 
 std::vector<FileDetails> DetailsReader::TakeSubmitted() {
-  std::vector<FileDetails> out = std::move(submitted_);
-  submitted_.clear();
-  if (background_) {
-    std::vector<FileDetails> read = background_->Take();
-    if (out.empty()) return read;
-    for (FileDetails& details : read) out.push_back(std::move(details));
-  }
+  std::vector<FileDetails> out;
+  TakeSubmitted(
+      [&](FileDetails&& details) { out.push_back(std::move(details)); });
   return out;
+}
+
+void DetailsReader::TakeSubmitted(
+    const std::function<void(FileDetails&&)>& each) {
+  std::vector<FileDetails> read = std::move(submitted_);
+  submitted_.clear();
+  for (FileDetails& details : read) each(std::move(details));
+  if (background_) background_->Take(each);
 }
 
 }  // namespace tabulon

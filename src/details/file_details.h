@@ -72,6 +72,9 @@ class DetailsReader {
   // The details of every file submitted since the last call, in the order
   // they were submitted, once all are read.
   std::vector<FileDetails> TakeSubmitted();
+  // The same, each handed to `each` in turn as it stands, without a copy
+  // of them all.
+  void TakeSubmitted(const std::function<void(FileDetails&&)>& each);
 
  private:
   class Pool;

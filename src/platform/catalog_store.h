@@ -127,6 +127,14 @@ class CatalogSession {
   virtual std::vector<CatalogFolderRow> Folders(std::int64_t catalog) = 0;
   // The files of a folder, in no particular order.
   virtual std::vector<CatalogFile> Files(std::int64_t folder) = 0;
+  // Every file of the catalog with the id of its folder, in no particular
+  // order: one pass, where Files searches once a folder.
+  virtual void EachFile(
+      std::int64_t catalog,
+      const std::function<void(std::int64_t, CatalogFile&&)>& each) = 0;
+  // A number that another writer's commit changes: where two sessions
+  // give the same, nothing was written to the store between them.
+  virtual std::int64_t Version() = 0;
 
   // The files whose names may match, one at a time, until `each` says
   // stop (returns false); false when stopped. Only the name, size and
@@ -155,6 +163,10 @@ class CatalogSession {
   virtual void AddFiles(std::int64_t folder,
                         const std::vector<CatalogFile>& files) = 0;
   virtual void RemoveFiles(std::int64_t folder) = 0;
+  // The counts of the catalog of `info.id` as they stand after its last
+  // change in this session, where the caller has them: Commit does not
+  // count them again.
+  virtual void SetCounts(const CatalogInfo& info) = 0;
 
   virtual void Commit() = 0;
 };

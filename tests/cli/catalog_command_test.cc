@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_scan.h"
 #include "cli/run_program.h"
 #include "details/audio_fixture.h"
 #include "formats/format_table.h"
+#include "platform/native_file_system.h"
+#include "platform/sqlite/sqlite_catalog_store.h"
 #include "support/hostile_names.h"
 #include "support/temp_tree.h"
 
@@ -187,6 +190,50 @@ TEST_F(Catalogs, UpdateRewritesOnlyTheFoldersThatChanged) {
   const RunResult found = Catalog({"update", "disc", tree_.Root() + "moved"});
   EXPECT_EQ(found.exit_code, 0) << found.err;
   EXPECT_NE(found.err.find("at the folder given"), std::string::npos);
+}
+
+// An update reads the catalog while it walks the disc: what another
+// program wrote meanwhile must not be overwritten by what was read
+// before it, and the counts kept are those of the catalog as it stands.
+TEST_F(Catalogs, UpdateReadsAgainWhatAnotherProgramWroteMeanwhile) {
+  tree_.Make({"disc/A/a.mp3", "disc/B/b.mp3"});
+  ASSERT_EQ(Catalog({"add", "--name", "disc", disc_}).exit_code, 0);
+  std::unique_ptr<CatalogStore> store = OpenSqliteCatalogStore(db_, false);
+  const StoredCatalog read = ReadStoredCatalog(*store, "disc");
+  ASSERT_TRUE(read.info);
+
+  // Another program's update: B gains a file. Then ours scans B as it
+  // was first read, and must see that the store has the file.
+  tree_.Make({"disc/B/c.mp3"});
+  ASSERT_EQ(Catalog({"update", "disc"}).exit_code, 0);
+  fs::remove(tree_.Path("disc/B/c.mp3"));
+  tree_.MakeFile("disc/A/a.mp3", "longer now");
+  std::unique_ptr<FileSystem> disc = MakeNativeFileSystem();
+  Progress progress;
+  const std::optional<Scan> scan =
+      ScanFolders(*disc, nullptr, disc_, CatalogDetails::kStatus, progress);
+  ASSERT_TRUE(scan);
+  const UpdateCounts counts =
+      WriteUpdatedCatalog(*store, *read.info, *scan, &read);
+  EXPECT_EQ(counts.rewritten, 2u);  // A and B
+  EXPECT_EQ(counts.kept, 1u);
+  store.reset();
+  ExpectSameListing({"--recursive", "--details", "size"});
+
+  // The counts of a fresh catalog of the same disc.
+  const auto counts_of = [&](const std::string& name) {
+    const std::string listed = Catalog({"list"}).out;
+    const std::size_t at = listed.find("\n" + name + "\t");
+    EXPECT_NE(at, std::string::npos) << listed;
+    const std::size_t end = listed.find('\n', at + 1);
+    std::string line = listed.substr(at + 1, end - at - 1);
+    return line.substr(line.find('\t'));
+  };
+  ASSERT_EQ(Catalog({"add", "--name", "again", disc_}).exit_code, 0);
+  const std::string updated = counts_of("disc"), fresh = counts_of("again");
+  // Past the name, up to the date of the scan.
+  EXPECT_EQ(updated.substr(0, updated.rfind('\t')),
+            fresh.substr(0, fresh.rfind('\t')));
 }
 
 // A real volume with a label and a UUID, on a loop device mounted in a

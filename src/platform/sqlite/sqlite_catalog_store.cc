@@ -262,6 +262,34 @@ std::optional<std::int64_t> AsInt(const std::optional<std::uint64_t>& value) {
   return static_cast<std::int64_t>(*value);
 }
 
+// The columns ReadFile reads, in its order.
+constexpr const char* kFileColumns =
+    "files.name, files.size, files.modified, files.track, files.duration, "
+    "files.bitrate, files.title, files.artist, files.album";
+
+// The file of a row whose kFileColumns start at `first`.
+CatalogFile ReadFile(const Statement& row, int first) {
+  CatalogFile file;
+  file.name = row.Bytes(first);
+  if (!row.IsNull(first + 1)) {
+    file.size = static_cast<std::uint64_t>(row.Int(first + 1));
+    file.modified_ns = row.Int(first + 2);
+  }
+  if (!row.IsNull(first + 3)) {
+    AudioInfo audio;
+    audio.track = static_cast<std::uint32_t>(row.Int(first + 3));
+    if (!row.IsNull(first + 4)) audio.duration_seconds = row.Real(first + 4);
+    if (!row.IsNull(first + 5)) {
+      audio.bitrate_kbps = static_cast<std::int32_t>(row.Int(first + 5));
+    }
+    audio.title = row.Bytes(first + 6);
+    audio.artist = row.Bytes(first + 7);
+    audio.album = row.Bytes(first + 8);
+    file.audio = std::move(audio);
+  }
+  return file;
+}
+
 class SqliteSession : public CatalogSession {
  public:
   SqliteSession(const Connection& connection, CatalogStore::Access access)
@@ -313,34 +341,29 @@ class SqliteSession : public CatalogSession {
   }
 
   std::vector<CatalogFile> Files(std::int64_t folder) override {
-    Statement& files =
-        Prepared(files_,
-                 "SELECT name, size, modified, track, duration, bitrate, "
-                 "title, artist, album FROM files WHERE folder = ?");
+    Statement& files = Prepared(files_, (std::string("SELECT ") + kFileColumns +
+                                         " FROM files WHERE folder = ?")
+                                            .c_str());
     files.Reset().Bind(folder);
     std::vector<CatalogFile> read;
-    while (files.Step()) {
-      CatalogFile file;
-      file.name = files.Bytes(0);
-      if (!files.IsNull(1)) {
-        file.size = static_cast<std::uint64_t>(files.Int(1));
-        file.modified_ns = files.Int(2);
-      }
-      if (!files.IsNull(3)) {
-        AudioInfo audio;
-        audio.track = static_cast<std::uint32_t>(files.Int(3));
-        if (!files.IsNull(4)) audio.duration_seconds = files.Real(4);
-        if (!files.IsNull(5)) {
-          audio.bitrate_kbps = static_cast<std::int32_t>(files.Int(5));
-        }
-        audio.title = files.Bytes(6);
-        audio.artist = files.Bytes(7);
-        audio.album = files.Bytes(8);
-        file.audio = std::move(audio);
-      }
-      read.push_back(std::move(file));
-    }
+    while (files.Step()) read.push_back(ReadFile(files, 0));
     return read;
+  }
+
+  void EachFile(
+      std::int64_t catalog,
+      const std::function<void(std::int64_t, CatalogFile&&)>& each) override {
+    Statement files(connection_,
+                    (std::string("SELECT files.folder, ") + kFileColumns +
+                     " FROM files JOIN folders ON files.folder = folders.id "
+                     "WHERE folders.catalog = ?")
+                        .c_str());
+    files.Bind(catalog);
+    while (files.Step()) each(files.Int(0), ReadFile(files, 1));
+  }
+
+  std::int64_t Version() override {
+    return QueryInt(connection_, "PRAGMA data_version");
   }
 
   bool FindFiles(const NameQuery& query,
@@ -500,16 +523,24 @@ class SqliteSession : public CatalogSession {
     remove.Reset().Bind(folder).Run();
   }
 
+  void SetCounts(const CatalogInfo& info) override {
+    Statement set(connection_,
+                  "UPDATE catalogs SET folders = ?, files = ?, bytes = ? "
+                  "WHERE id = ?");
+    set.Bind(info.folders).Bind(info.files).Bind(info.bytes).Bind(info.id);
+    set.Run();
+    touched_.erase(info.id);
+  }
+
   void Commit() override {
     Statement count(
         connection_,
         "UPDATE catalogs SET "
         "folders = (SELECT count(*) FROM folders WHERE catalog = ?1 AND "
         "state <> 1), "
-        "files = (SELECT count(*) FROM files JOIN folders ON files.folder = "
-        "folders.id WHERE folders.catalog = ?1), "
-        "bytes = (SELECT coalesce(sum(size), 0) FROM files JOIN folders ON "
-        "files.folder = folders.id WHERE folders.catalog = ?1) "
+        "(files, bytes) = (SELECT count(*), coalesce(sum(size), 0) FROM "
+        "files JOIN folders ON files.folder = folders.id WHERE "
+        "folders.catalog = ?1) "
         "WHERE id = ?1");
     for (std::int64_t id : touched_) count.Reset().Bind(id).Run();
     add_folder_.reset();
