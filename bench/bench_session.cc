@@ -18,7 +18,10 @@ namespace tabulon::bench {
 void Settle(QWidget& widget) {
   QCoreApplication::processEvents();
   widget.repaint();
-  if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget)) {
+  if (auto* pane = qobject_cast<ui::ListingPane*>(&widget)) {
+    // A long listing is shown by a view of its own.
+    pane->ShownView().viewport()->repaint();
+  } else if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget)) {
     area->viewport()->repaint();
   }
   QCoreApplication::processEvents();
@@ -145,9 +148,7 @@ void MeasureListFolder(benchmark::State& state, ui::MainWindow& window,
                        TreeItem folder) {
   App& app = window.app();
   // Each rebuild fills a document of its own.
-  const auto lines_shown = [&] {
-    return window.listing_pane()->document()->blockCount();
-  };
+  const auto lines_shown = [&] { return window.listing_pane()->LineCount(); };
   const int listed_lines = lines_shown();
   Measure(
       state,

@@ -192,7 +192,9 @@ void RegisterMeasures(Session& s, int repetitions) {
     });
   }
   add("to_html", [&s, settle_disk](benchmark::State& state) {
-    QTextDocument* document = s.Listed().listing_pane()->document();
+    // A long listing is kept compactly: the reference gets its document.
+    const std::unique_ptr<QTextDocument> document =
+        s.Listed().listing_pane()->CopyDocument();
     const QString path =
         QString::fromStdString((s.work() / "listing.html").string());
     Measure(state, settle_disk, [&] {
@@ -235,7 +237,7 @@ void RegisterMeasures(Session& s, int repetitions) {
   // smaller library: 3,848 ms in parts, 3,852 whole, the same 1,747 pages).
   add("qt_print_pdf", [&s](benchmark::State& state) {
     const std::vector<std::unique_ptr<QTextDocument>> parts =
-        PrintParts(*s.Listed().listing_pane()->document());
+        PrintParts(*s.Listed().listing_pane()->CopyDocument());
     const auto path = [&](std::size_t i) {
       return s.work() / ("reference-" + std::to_string(i) + ".pdf");
     };

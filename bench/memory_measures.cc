@@ -34,7 +34,7 @@ int RunMemoryPass(Session& s) {
   const long after_listing = PeakKilobytes();
   const int nodes = Session::CountNodes(window->app().tree,
                                         window->app().tree_state.RootNode);
-  const int lines = window->listing_pane()->document()->blockCount();
+  const int lines = window->listing_pane()->LineCount();
   std::printf("memory %d %d %ld %ld %ld\n", nodes, lines, before, after_tree,
               after_listing);
   return 0;

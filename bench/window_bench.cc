@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     window.listing_pane()->document()->documentLayout()->documentSize();
     QCoreApplication::processEvents();
     window.repaint();
-    window.listing_pane()->viewport()->repaint();
+    window.listing_pane()->ShownView().viewport()->repaint();
     window.tree_pane()->viewport()->repaint();
     QCoreApplication::processEvents();
   };

@@ -1,5 +1,7 @@
 #include "qt_listing/listing_pane.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,10 +15,21 @@
 #include <QTextFragment>
 #include <cmath>
 
+#include "qt_listing/compact_view.h"
 #include "qt_listing/qt_conversions.h"
 #include "text/utf8.h"
 
 namespace tabulon::ui {
+
+// A listing holds a handful of formats over many runs: each is converted
+// once, by its index in the document's format collection or the store's.
+struct RunFormat {
+  bool known = false;
+  bool raw = false;
+  char raw_byte = 0;
+  CHARFORMAT format;
+};
+
 namespace {
 
 // Char format properties that carry what Qt has no field for.
@@ -24,9 +37,6 @@ constexpr int kCharSetProperty = QTextFormat::UserProperty + 1;
 constexpr int kPitchProperty = QTextFormat::UserProperty + 2;
 constexpr int kOffsetProperty = QTextFormat::UserProperty + 3;
 constexpr int kFaceProperty = QTextFormat::UserProperty + 4;
-// A byte that is not text (not UTF-8, or a line end inside a name): shown
-// as a replacement character, given back as the byte itself.
-constexpr int kRawByteProperty = QTextFormat::UserProperty + 5;
 
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -41,9 +51,9 @@ bool BreaksABlock(char32_t code_point) {
 constexpr double kTwipsPerTabUnit = 1440.0 / 96.0;
 
 // Appends text as UTF-8; ASCII, most of a listing, without a copy between.
-void AppendUtf8(std::string& out, const QString& text) {
+void AppendUtf8(std::string& out, QStringView text) {
   const qsizetype size = text.size();
-  const ushort* units = text.utf16();
+  const char16_t* units = text.utf16();
   qsizetype ascii = 0;
   while (ascii < size && units[ascii] < 0x80) ++ascii;
   if (ascii == size) {
@@ -57,6 +67,42 @@ void AppendUtf8(std::string& out, const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
+
+std::vector<TabStop> TabStopsOf(const QList<QTextOption::Tab>& tabs) {
+  std::vector<TabStop> stops;
+  for (const QTextOption::Tab& tab : tabs) {
+    stops.push_back({static_cast<std::int32_t>(
+                         std::lround(tab.position * kTwipsPerTabUnit)),
+                     tab.type == QTextOption::RightTab});
+  }
+  return stops;
+}
+
+// Text in a format goes on the paragraph's last run when that has the same
+// format.
+class ParagraphBuilder {
+ public:
+  explicit ParagraphBuilder(Paragraph& paragraph) : paragraph_(paragraph) {}
+  void Add(std::size_t index, const RunFormat& run_format, QStringView text) {
+    const bool joins =
+        has_run_ &&
+        (last_ == index || paragraph_.runs.back().format == run_format.format);
+    if (!joins) paragraph_.runs.push_back({{}, run_format.format});
+    last_ = index;
+    has_run_ = true;
+    std::string& out = paragraph_.runs.back().text;
+    if (run_format.raw) {
+      out.append(static_cast<std::size_t>(text.size()), run_format.raw_byte);
+    } else {
+      AppendUtf8(out, text);
+    }
+  }
+
+ private:
+  Paragraph& paragraph_;
+  std::size_t last_ = 0;
+  bool has_run_ = false;
+};
 
 }  // namespace
 
@@ -117,6 +163,11 @@ void ListingPane::StartDocument() {
   shown->clearUndoRedoStacks();
   shown->setModified(modified);
   other_ = AsShown(false);
+  ShowCompactView(false);
+  compact_ = false;
+  // Kept beside the document until it is clear which one the listing needs.
+  store_ = std::make_shared<LineStore>(insertion_format_);
+  recording_ = true;
   tab_stops_.clear();
   QTextDocument* fresh = NewDocument(*shown);
   // The rebuild's own undo step is the document it replaced.
@@ -134,6 +185,17 @@ void ListingPane::StartDocument() {
 }
 
 ListingPane::Other ListingPane::AsShown(bool newer) const {
+  if (compact_) {
+    return Other{document(),
+                 VisibleOrHiddenCursor(),
+                 tab_stops_,
+                 compact_view_->horizontalScrollBar()->value(),
+                 compact_view_->verticalScrollBar()->value(),
+                 newer,
+                 store_,
+                 compact_view_->Anchor(),
+                 compact_view_->Position()};
+  }
   return Other{document(),
                VisibleOrHiddenCursor(),
                tab_stops_,
@@ -149,10 +211,20 @@ void ListingPane::ShowOther() {
   // when the view takes it in.
   const bool modified = next.document->isModified();
   FreeRenderCache();
+  ShowCompactView(false);
   setDocument(next.document);
   next.document->setModified(modified);
   tab_stops_ = next.tab_stops;
   SetCursor(next.cursor);
+  store_ = next.store;
+  compact_ = store_ != nullptr;
+  if (compact_) {
+    ShowCompactView(true);
+    compact_view_->Select(next.anchor, next.position);
+    compact_view_->horizontalScrollBar()->setValue(next.scroll_x);
+    compact_view_->verticalScrollBar()->setValue(next.scroll_y);
+    return;
+  }
   horizontalScrollBar()->setValue(next.scroll_x);
   verticalScrollBar()->setValue(next.scroll_y);
 }
@@ -178,7 +250,21 @@ void ListingPane::Redo() {
 }
 
 void ListingPane::keyPressEvent(QKeyEvent* event) {
+  // The long listing's view moves and selects; what it cannot do comes
+  // back through EditKey.
+  if (compact_ && !compact_view_->isHidden()) {
+    compact_view_->HandleKey(*event);
+    return;
+  }
+  EditKey(*event);
+}
+
+void ListingPane::EditKey(QKeyEvent& key) {
+  QKeyEvent* event = &key;
   const bool undo = event->matches(QKeySequence::Undo);
+  if (compact_ && !undo && !event->matches(QKeySequence::Redo)) {
+    Materialize();
+  }
   if (isReadOnly() || !(undo || event->matches(QKeySequence::Redo))) {
     QPlainTextEdit::keyPressEvent(event);
     return;
@@ -188,6 +274,10 @@ void ListingPane::keyPressEvent(QKeyEvent* event) {
 }
 
 void ListingPane::contextMenuEvent(QContextMenuEvent* event) {
+  if (compact_) {
+    CompactMenu(*event);
+    return;
+  }
   QMenu* menu = createStandardContextMenu(event->pos());
   for (QAction* action : menu->actions()) {
     const bool undo = action->objectName() == QLatin1String("edit-undo");
@@ -204,6 +294,7 @@ void ListingPane::contextMenuEvent(QContextMenuEvent* event) {
 
 template <typename Edit>
 void ListingPane::Modify(Edit edit) {
+  if (compact_ && !filling_) Materialize();
   if (rebuild_cursor_) {
     edit(*rebuild_cursor_);
     return;
@@ -245,6 +336,13 @@ bool ListingPane::HasUnsavedEdits() const {
 void ListingPane::EndRebuild() {
   if (rebuild_depth_ == 0 || --rebuild_depth_ > 0) return;
   FlushPending();
+  if (recording_ && !compact_ && store_->LineCount() > compact_lines_) {
+    GoCompact();
+  }
+  if (recording_) {
+    recording_ = false;
+    if (!compact_) store_.reset();
+  }
   QTextCursor cursor = *rebuild_cursor_;
   rebuild_cursor_.reset();
   cursor.endEditBlock();
@@ -267,6 +365,7 @@ void ListingPane::EndRebuild() {
   // turn of the event loop, so that what the caller sees next is final.
   QEvent layout(QEvent::LayoutRequest);
   QCoreApplication::sendEvent(this, &layout);
+  if (compact_) ShowCompactView(true);
 }
 
 void ListingPane::ShowTabStops() {
@@ -294,6 +393,13 @@ void ListingPane::Clear() {
   if (rebuild_cursor_ && !filling_) {
     StartDocument();
     return;
+  }
+  if (recording_) {
+    store_ = std::make_shared<LineStore>(insertion_format_);
+    if (compact_) {
+      tab_stops_.clear();
+      return;
+    }
   }
   tab_stops_.clear();
   ShowTabStops();
@@ -324,6 +430,7 @@ void ListingPane::SetTabStops(const std::vector<TabStop>& stops) {
         stop.position / kTwipsPerTabUnit,
         stop.align_right ? QTextOption::RightTab : QTextOption::LeftTab));
   }
+  if (recording_) store_->SetTabStops(tab_stops_);
   QTextBlockFormat format;
   format.setTabPositions(tab_stops_);
   // A cursor of its own, so the rebuild's caret stays where it is; inside
@@ -371,6 +478,13 @@ QTextBlockFormat ListingPane::NewBlockFormat() const {
 
 void ListingPane::FlushPending() const {
   if (pending_.isEmpty() || !rebuild_cursor_) return;
+  if (recording_) {
+    store_->Append(pending_, store_->FormatIndex(insertion_format_));
+    if (compact_) {
+      pending_.clear();
+      return;
+    }
+  }
   QTextCursor& cursor = *rebuild_cursor_;
   FormatEmptyBlock(cursor);
   const QTextBlockFormat block = NewBlockFormat();
@@ -450,18 +564,198 @@ void ListingPane::InsertText(std::string_view text, bool breaks) {
       for (std::size_t i = 0; i < bytes; ++i, ++at) {
         QTextCharFormat raw = insertion_format_;
         raw.setProperty(kRawByteProperty, static_cast<unsigned char>(text[at]));
+        if (recording_) {
+          store_->Append(QStringView(&kReplacement, 1),
+                         store_->FormatIndex(raw));
+          if (compact_) continue;
+        }
         cursor.insertText(QString(QChar(kReplacement)), raw);
       }
     }
   });
   if (pending_.size() >= kPendingLimit) {
     FlushPending();
+    if (recording_ && !compact_ && store_->LineCount() > compact_lines_) {
+      GoCompact();
+    }
     ShowScrollBarEarly();
   }
 }
 
+void ListingPane::GoCompact() {
+  QTextDocument* filled = document();
+  QTextDocument* placeholder = NewDocument(*filled);
+  placeholder->setUndoRedoEnabled(false);
+  rebuild_cursor_->endEditBlock();
+  QTextCursor cursor(placeholder);
+  rebuild_cursor_ = cursor;
+  rebuild_cursor_->beginEditBlock();
+  compact_ = true;
+  FreeRenderCache();
+  setDocument(placeholder);
+  ShowTabStops();
+  SetCursor(cursor);
+  delete filled;
+  if (bar_policy_) {
+    setVerticalScrollBarPolicy(*bar_policy_);
+    bar_policy_.reset();
+  }
+}
+
+void ListingPane::ShowCompactView(bool show) {
+  if (!show) {
+    if (compact_view_ == nullptr || compact_view_->isHidden()) return;
+    const bool focused = compact_view_->hasFocus();
+    setFocusProxy(nullptr);
+    compact_view_->hide();
+    if (focused) setFocus();
+    return;
+  }
+  if (compact_view_ == nullptr) {
+    compact_view_ = new CompactView(this);
+    compact_view_->on_edit_key = [this](QKeyEvent& event) {
+      const bool focused = compact_view_->hasFocus();
+      EditKey(event);
+      if (focused) setFocus();
+    };
+    compact_view_->on_context_menu = [this](QContextMenuEvent& event) {
+      CompactMenu(event);
+    };
+  }
+  const QTextDocument& shown = *document();
+  compact_view_->Show(store_, shown.defaultFont(), shown.defaultTextOption(),
+                      shown.documentMargin());
+  compact_view_->SetSelectionHidden(hidden_selection_.has_value());
+  compact_view_->setGeometry(rect());
+  const bool focused = hasFocus();
+  compact_view_->show();
+  compact_view_->raise();
+  setFocusProxy(compact_view_);
+  if (focused) compact_view_->setFocus();
+}
+
+void ListingPane::Materialize() {
+  if (!compact_) return;
+  QTextDocument* placeholder = document();
+  QTextDocument* full = NewDocument(*placeholder);
+  full->setUndoRedoEnabled(false);
+  {
+    QTextCursor cursor(full);
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(store_->BlockFormat());
+    store_->Write(cursor, 0, store_->Length());
+    cursor.endEditBlock();
+  }
+  full->setUndoRedoEnabled(true);
+  full->setModified(false);
+  const int anchor = compact_view_->Anchor();
+  const int position = compact_view_->Position();
+  const int scroll_x = compact_view_->horizontalScrollBar()->value();
+  const int scroll_y = compact_view_->verticalScrollBar()->value();
+  const bool in_rebuild = rebuild_cursor_.has_value();
+  if (in_rebuild) rebuild_cursor_->endEditBlock();
+  compact_ = false;
+  store_.reset();
+  ShowCompactView(false);
+  FreeRenderCache();
+  setDocument(full);
+  ShowTabStops();
+  QTextCursor cursor(full);
+  cursor.setPosition(anchor);
+  cursor.setPosition(position, QTextCursor::KeepAnchor);
+  if (in_rebuild) {
+    rebuild_cursor_ = cursor;
+    rebuild_cursor_->beginEditBlock();
+  }
+  SetCursor(cursor);
+  // Laid out now, so that the scroll bars reach where the view was.
+  QEvent layout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(this, &layout);
+  horizontalScrollBar()->setValue(scroll_x);
+  verticalScrollBar()->setValue(scroll_y);
+  delete placeholder;
+}
+
+void ListingPane::CompactMenu(const QContextMenuEvent& event) {
+  // The entries of the text control's own menu, in its words.
+  auto* menu = new QMenu(this);
+  const auto add = [&](const char* text, const char* name,
+                       QKeySequence::StandardKey key, bool enabled, auto slot) {
+    QString caption = QCoreApplication::translate("QWidgetTextControl", text);
+    const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
+    if (!keys.isEmpty()) caption += QLatin1Char('\t') + keys;
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, slot);
+  };
+  const bool selected = compact_view_->Anchor() != compact_view_->Position();
+  const bool editable = !isReadOnly();
+  add("&Undo", "edit-undo", QKeySequence::Undo, CanUndo(), [this] { Undo(); });
+  add("&Redo", "edit-redo", QKeySequence::Redo, CanRedo(), [this] { Redo(); });
+  menu->addSeparator();
+  add("Cu&t", "edit-cut", QKeySequence::Cut, editable && selected, [this] {
+    Materialize();
+    cut();
+  });
+  add("&Copy", "edit-copy", QKeySequence::Copy, selected,
+      [this] { compact_view_->CopySelection(); });
+  add("&Paste", "edit-paste", QKeySequence::Paste,
+      editable && QApplication::clipboard()->mimeData() != nullptr &&
+          canPaste(),
+      [this] {
+        Materialize();
+        paste();
+      });
+  add("Delete", "edit-delete", QKeySequence::UnknownKey, editable && selected,
+      [this] {
+        Materialize();
+        textCursor().removeSelectedText();
+      });
+  menu->addSeparator();
+  add("Select All", "select-all", QKeySequence::SelectAll, store_->Length() > 0,
+      [this] { compact_view_->Select(0, store_->Length()); });
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event.globalPos());
+}
+
+void ListingPane::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  if (compact_view_ != nullptr) compact_view_->setGeometry(rect());
+}
+
+QAbstractScrollArea& ListingPane::ShownView() {
+  if (compact_ && !compact_view_->isHidden()) return *compact_view_;
+  return *this;
+}
+
+int ListingPane::LineCount() const {
+  FlushPending();
+  return compact_ ? store_->LineCount() : document()->blockCount();
+}
+
+int ListingPane::PositionAt(QPoint point) const {
+  if (compact_ && !compact_view_->isHidden()) {
+    return compact_view_->PositionAt(point);
+  }
+  return cursorForPosition(point).position();
+}
+
+std::unique_ptr<QTextDocument> ListingPane::CopyDocument() const {
+  FlushPending();
+  if (!compact_) return std::unique_ptr<QTextDocument>(document()->clone());
+  auto copy = std::unique_ptr<QTextDocument>(document()->clone());
+  copy->setDocumentLayout(new QPlainTextDocumentLayout(copy.get()));
+  copy->setUndoRedoEnabled(false);
+  QTextCursor cursor(copy.get());
+  cursor.setBlockFormat(store_->BlockFormat());
+  store_->Write(cursor, 0, store_->Length());
+  return copy;
+}
+
 void ListingPane::ShowScrollBarEarly() {
-  if (!rebuild_cursor_ || bar_policy_ || verticalScrollBar()->isVisible() ||
+  if (!rebuild_cursor_ || compact_ || bar_policy_ ||
+      verticalScrollBar()->isVisible() ||
       verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded) {
     return;
   }
@@ -477,12 +771,30 @@ QTextCursor ListingPane::VisibleOrHiddenCursor() const {
 
 CHARRANGE ListingPane::GetSelection() const {
   FlushPending();
+  if (compact_ && !filling_) {
+    const int anchor = compact_view_->Anchor();
+    const int position = compact_view_->Position();
+    return {std::min(anchor, position), std::max(anchor, position)};
+  }
   const QTextCursor cursor = VisibleOrHiddenCursor();
   return {cursor.selectionStart(), cursor.selectionEnd()};
 }
 
 void ListingPane::SetSelection(CHARRANGE range) {
   FlushPending();
+  if (compact_ && !filling_) {
+    const int end = store_->Length();
+    if (range.cpMin < 0) {
+      compact_view_->Select(compact_view_->Position(),
+                            compact_view_->Position());
+    } else {
+      compact_view_->Select(
+          std::min<int>(range.cpMin, end),
+          range.cpMax < 0 ? end : std::min<int>(range.cpMax, end));
+    }
+    compact_view_->EnsurePositionVisible();
+    return;
+  }
   QTextCursor cursor = VisibleOrHiddenCursor();
   const int end = document()->characterCount() - 1;
   if (range.cpMin < 0) {
@@ -500,6 +812,7 @@ void ListingPane::SetSelection(CHARRANGE range) {
 
 void ListingPane::HideSelection(bool hide) {
   FlushPending();
+  if (compact_view_ != nullptr) compact_view_->SetSelectionHidden(hide);
   if (hide == hidden_selection_.has_value()) return;
   if (hide) {
     hidden_selection_ = textCursor();
@@ -583,8 +896,7 @@ CHARFORMAT ListingPane::DefaultFormat() const {
 RichDocument ListingPane::Content() const {
   RichDocument content;
   content.default_format = DefaultFormat();
-  content.paragraphs.reserve(
-      static_cast<std::size_t>(document()->blockCount()));
+  content.paragraphs.reserve(static_cast<std::size_t>(LineCount()));
   VisitParagraphs([&](Paragraph& paragraph) {
     content.paragraphs.push_back(std::move(paragraph));
   });
@@ -595,15 +907,11 @@ RichDocument ListingPane::Content() const {
 void ListingPane::VisitParagraphs(
     const std::function<void(Paragraph&)>& visit) const {
   FlushPending();
+  if (compact_) {
+    VisitStore(visit);
+    return;
+  }
   const QTextDocument& doc = *document();
-  // A listing holds a handful of formats over many fragments: each is
-  // converted once, by its index in the document's format collection.
-  struct RunFormat {
-    bool known = false;
-    bool raw = false;
-    char raw_byte = 0;
-    CHARFORMAT format;
-  };
   std::vector<RunFormat> run_formats;
   std::vector<std::optional<std::vector<TabStop>>> block_tabs;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -611,45 +919,48 @@ void ListingPane::VisitParagraphs(
     const auto block_index = static_cast<std::size_t>(block.blockFormatIndex());
     if (block_index >= block_tabs.size()) block_tabs.resize(block_index + 1);
     std::optional<std::vector<TabStop>>& tabs = block_tabs[block_index];
-    if (!tabs) {
-      tabs.emplace();
-      for (const QTextOption::Tab& tab : block.blockFormat().tabPositions()) {
-        tabs->push_back({static_cast<std::int32_t>(
-                             std::lround(tab.position * kTwipsPerTabUnit)),
-                         tab.type == QTextOption::RightTab});
-      }
-    }
+    if (!tabs) tabs = TabStopsOf(block.blockFormat().tabPositions());
     paragraph.tab_stops = *tabs;
-    std::size_t last = 0;
-    bool has_run = false;
+    ParagraphBuilder builder(paragraph);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid()) continue;
       const auto index = static_cast<std::size_t>(fragment.charFormatIndex());
       if (index >= run_formats.size()) run_formats.resize(index + 1);
       RunFormat& run_format = run_formats[index];
-      if (!run_format.known) {
-        const QTextCharFormat format = fragment.charFormat();
-        run_format.known = true;
-        run_format.raw = format.hasProperty(kRawByteProperty);
-        run_format.raw_byte =
-            static_cast<char>(format.intProperty(kRawByteProperty));
-        run_format.format = FromQtFormat(format);
-      }
-      const bool joins =
-          has_run &&
-          (last == index || paragraph.runs.back().format == run_format.format);
-      if (!joins) paragraph.runs.push_back({{}, run_format.format});
-      last = index;
-      has_run = true;
-      std::string& text = paragraph.runs.back().text;
-      if (run_format.raw) {
-        text.append(static_cast<std::size_t>(fragment.length()),
-                    run_format.raw_byte);
-      } else {
-        AppendUtf8(text, fragment.text());
-      }
+      if (!run_format.known) run_format = ToRunFormat(fragment.charFormat());
+      builder.Add(index, run_format, fragment.text());
     }
+    visit(paragraph);
+  }
+}
+
+RunFormat ListingPane::ToRunFormat(const QTextCharFormat& format) const {
+  return {true, format.hasProperty(kRawByteProperty),
+          static_cast<char>(format.intProperty(kRawByteProperty)),
+          FromQtFormat(format)};
+}
+
+void ListingPane::VisitStore(
+    const std::function<void(Paragraph&)>& visit) const {
+  const LineStore& store = *store_;
+  std::vector<RunFormat> run_formats;
+  const std::vector<TabStop> tabs =
+      TabStopsOf(store.BlockFormat().tabPositions());
+  for (int line = 0; line < store.LineCount(); ++line) {
+    Paragraph paragraph;
+    paragraph.tab_stops = tabs;
+    ParagraphBuilder builder(paragraph);
+    store.VisitRuns(store.LineStart(line), store.LineEnd(line),
+                    [&](int from, int to, int format) {
+                      const auto index = static_cast<std::size_t>(format);
+                      if (index >= run_formats.size())
+                        run_formats.resize(index + 1);
+                      RunFormat& run_format = run_formats[index];
+                      if (!run_format.known)
+                        run_format = ToRunFormat(store.Format(format));
+                      builder.Add(index, run_format, store.Text(from, to));
+                    });
     visit(paragraph);
   }
 }

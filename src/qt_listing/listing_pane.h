@@ -15,8 +15,12 @@
 #include <optional>
 
 #include "platform/rich_text.h"
+#include "qt_listing/line_store.h"
 
 namespace tabulon::ui {
+
+class CompactView;
+struct RunFormat;
 
 class ListingPane : public QPlainTextEdit, public RichText {
   Q_OBJECT
@@ -61,6 +65,21 @@ class ListingPane : public QPlainTextEdit, public RichText {
                                     const QTextCharFormat& base);
   CHARFORMAT FromQtFormat(const QTextCharFormat& format) const;
 
+  // A listing of more lines than this is kept in a LineStore and shown by a
+  // view that lays out only the lines on screen, until it is first edited.
+  static constexpr int kCompactLines = 50000;
+  void SetCompactLines(int lines) { compact_lines_ = lines; }
+  // Whether the listing shown is kept so.
+  bool IsCompact() const { return compact_; }
+  // The view that shows the listing: the pane's own or the long listing's.
+  QAbstractScrollArea& ShownView();
+  // Lines of the listing shown.
+  int LineCount() const;
+  // The character nearest a point of the pane's view, as cursorForPosition.
+  int PositionAt(QPoint point) const;
+  // The listing shown as a document of its own, as the pane would hold it.
+  std::unique_ptr<QTextDocument> CopyDocument() const;
+
   // Those of the keys and the context menu: the document's own steps, then
   // the step across the last rebuild.
   void Undo();
@@ -71,6 +90,7 @@ class ListingPane : public QPlainTextEdit, public RichText {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // The listing on the other side of the last rebuild, with how it was
@@ -82,6 +102,10 @@ class ListingPane : public QPlainTextEdit, public RichText {
     int scroll_x = 0;
     int scroll_y = 0;
     bool newer = false;
+    // A long listing as it is kept; `document` is then an empty one.
+    std::shared_ptr<LineStore> store;
+    int anchor = 0;
+    int position = 0;
   };
 
   // An empty document of the pane's, set up as `like` is.
@@ -122,6 +146,17 @@ class ListingPane : public QPlainTextEdit, public RichText {
   void ShowTabStops();
   // Makes `cursor` the selection, shown or hidden as the highlight is.
   void SetCursor(const QTextCursor& cursor);
+  // Within a rebuild that has filled more than compact_lines_: the rest
+  // goes into the store alone, and the document so far is dropped.
+  void GoCompact();
+  void ShowCompactView(bool show);
+  // Turns the long listing into a document, for an edit.
+  void Materialize();
+  void CompactMenu(const QContextMenuEvent& event);
+  // A key that edits, or undoes, the listing.
+  void EditKey(QKeyEvent& key);
+  RunFormat ToRunFormat(const QTextCharFormat& format) const;
+  void VisitStore(const std::function<void(Paragraph&)>& visit) const;
 
   QTextCharFormat insertion_format_;
   // Those of SetTabStops, in the block formats' units; none after Clear.
@@ -146,6 +181,14 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // The selection while its highlight is hidden; the caret shows none.
   std::optional<QTextCursor> hidden_selection_;
   std::optional<Other> other_;
+  int compact_lines_ = kCompactLines;
+  // The listing of a rebuild as it fills, and the long listing shown.
+  std::shared_ptr<LineStore> store_;
+  // Within a rebuild: what goes in is kept in `store_` as well.
+  bool recording_ = false;
+  // The listing shown, or the rest of the one filling, is `store_`'s.
+  bool compact_ = false;
+  CompactView* compact_view_ = nullptr;
   // Kept by the printing code between renders.
   std::shared_ptr<void> render_cache_;
 };

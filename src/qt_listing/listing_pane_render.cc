@@ -43,10 +43,61 @@ class SliceDocument : public QTextDocument {
   const QTextDocument& source_;
 };
 
+// What is printed: the pane's document, or the store of a long listing,
+// whose text is the same with the same positions.
+struct Source {
+  const QTextDocument& document;  // its fonts and options in either case
+  const LineStore* store = nullptr;
+
+  const void* Identity() const {
+    return store != nullptr ? static_cast<const void*>(store) : &document;
+  }
+  // A store does not change while it is shown.
+  int Revision() const { return store != nullptr ? 0 : document.revision(); }
+  // As QTextDocument::characterCount: the text and one more.
+  int CharacterCount() const {
+    return store != nullptr ? store->Length() + 1 : document.characterCount();
+  }
+  int BlockStart(int position) const {
+    return store != nullptr ? store->LineStart(store->LineAt(position))
+                            : document.findBlock(position).position();
+  }
+  // Where the paragraph `blocks` after the one at `position` begins, or -1.
+  int BlockAfter(int position, int blocks) const {
+    if (store != nullptr) {
+      const int line = store->LineAt(position) + blocks;
+      return line < store->LineCount() ? store->LineStart(line) : -1;
+    }
+    const QTextBlock after = document.findBlockByNumber(
+        document.findBlock(position).blockNumber() + blocks);
+    return after.isValid() ? after.position() : -1;
+  }
+  // [start, stop) into the empty `copy`, formats and paragraphs as well.
+  void Copy(QTextDocument& copy, int start, int stop) const {
+    QTextCursor cursor(&copy);
+    if (store != nullptr) {
+      cursor.setBlockFormat(store->BlockFormat());
+      store->Write(cursor, start, stop);
+      return;
+    }
+    QTextCursor range(const_cast<QTextDocument*>(&document));
+    range.setPosition(start);
+    range.setPosition(stop, QTextCursor::KeepAnchor);
+    cursor.setBlockFormat(document.findBlock(start).blockFormat());
+    cursor.insertFragment(range.selection());
+  }
+  DetailFit Fit(int start, int end, const QPaintDevice& device,
+                double width) const {
+    return store != nullptr
+               ? FitDetails(*store, document, start, end, device, width)
+               : FitDetails(document, start, end, device, width);
+  }
+};
+
 // The slice of the range being printed, copied out of the document and laid
 // out at the printer's resolution and page width; kept from page to page.
 struct RenderCache {
-  const QTextDocument* source = nullptr;
+  const void* source = nullptr;
   int revision = 0;
   int source_length = 0;
   int base = 0;  // the position in the pane of the copy's position 0
@@ -133,14 +184,14 @@ bool HoldsAPage(const RenderCache& cache, int position, double height) {
   return bottom - LineTop(copy, position) > height;
 }
 
-std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
-                                    int end, QPaintDevice* device, int width,
-                                    int blocks,
+std::unique_ptr<RenderCache> LayOut(const Source& from, int start, int end,
+                                    QPaintDevice* device, int width, int blocks,
                                     std::shared_ptr<const DetailFit> fit) {
+  const QTextDocument& source = from.document;
   auto cache = std::make_unique<RenderCache>();
-  cache->source = &source;
-  cache->revision = source.revision();
-  cache->source_length = source.characterCount();
+  cache->source = from.Identity();
+  cache->revision = from.Revision();
+  cache->source_length = from.CharacterCount();
   cache->base = start;
   cache->end = end;
   cache->device = device;
@@ -149,11 +200,8 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
   cache->width = width;
   cache->fit = std::move(fit);
 
-  const QTextBlock first = source.findBlock(start);
-  const QTextBlock after =
-      source.findBlockByNumber(first.blockNumber() + blocks);
-  cache->stop =
-      after.isValid() && after.position() < end ? after.position() : end;
+  const int after = from.BlockAfter(start, blocks);
+  cache->stop = after >= 0 && after < end ? after : end;
 
   // What QTextDocument::clone() copies, for the slice alone.
   cache->copy = std::make_unique<SliceDocument>(source);
@@ -163,12 +211,7 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
   copy.setIndentWidth(source.indentWidth());
   copy.setDefaultStyleSheet(source.defaultStyleSheet());
   copy.rootFrame()->setFrameFormat(source.rootFrame()->frameFormat());
-  QTextCursor range(const_cast<QTextDocument*>(&source));
-  range.setPosition(start);
-  range.setPosition(cache->stop, QTextCursor::KeepAnchor);
-  QTextCursor cursor(&copy);
-  cursor.setBlockFormat(first.blockFormat());
-  cursor.insertFragment(range.selection());
+  from.Copy(copy, start, cache->stop);
 
   // Letters, not ligatures, so that a PDF's text is found and copied as
   // typed ("files", not "ﬁles").
@@ -193,10 +236,8 @@ std::unique_ptr<RenderCache> LayOut(const QTextDocument& source, int start,
     }
     cache->pane_blocks.push_back(start);
     for (int number = 1; number < copy.blockCount(); ++number) {
-      const QTextBlock block =
-          source.findBlockByNumber(first.blockNumber() + number);
-      cache->pane_blocks.push_back(block.isValid() ? block.position()
-                                                   : cache->stop);
+      const int block = from.BlockAfter(start, number);
+      cache->pane_blocks.push_back(block >= 0 ? block : cache->stop);
     }
   }
   copy.documentLayout()->setPaintDevice(device);
@@ -229,10 +270,11 @@ PageArea AreaOf(const QPaintDevice& device, const Rect& rc) {
 
 // Whether the slice was laid out for this job: the same document
 // unchanged, the same end, device and width, and `start` inside it.
-bool SameJob(const RenderCache& cache, const QTextDocument& source, int start,
-             int end, const QPaintDevice* device, const PageArea& area) {
-  return cache.source == &source && cache.revision == source.revision() &&
-         cache.source_length == source.characterCount() && cache.end == end &&
+bool SameJob(const RenderCache& cache, const Source& source, int start, int end,
+             const QPaintDevice* device, const PageArea& area) {
+  return cache.source == source.Identity() &&
+         cache.revision == source.Revision() &&
+         cache.source_length == source.CharacterCount() && cache.end == end &&
          cache.device == device && cache.dpi_x == area.dpi_x &&
          cache.dpi_y == area.dpi_y && cache.width == area.width &&
          start >= cache.base;
@@ -243,8 +285,8 @@ bool SameJob(const RenderCache& cache, const QTextDocument& source, int start,
 // page's paragraph does, so that the paragraph wraps as it did on the page
 // before, and it grows until it holds a page.
 std::shared_ptr<RenderCache> SliceFor(std::shared_ptr<RenderCache> cache,
-                                      const QTextDocument& source, int start,
-                                      int end, QPaintDevice* device,
+                                      const Source& source, int start, int end,
+                                      QPaintDevice* device,
                                       const PageArea& area) {
   const bool same_job =
       cache && SameJob(*cache, source, start, end, device, area);
@@ -254,17 +296,16 @@ std::shared_ptr<RenderCache> SliceFor(std::shared_ptr<RenderCache> cache,
   }
   // The cells are measured once a job, over its whole range.
   std::shared_ptr<const DetailFit> fit;
-  if (cache && cache->source == &source &&
-      cache->revision == source.revision() && cache->end == end &&
+  if (cache && cache->source == source.Identity() &&
+      cache->revision == source.Revision() && cache->end == end &&
       cache->device == device && cache->width == area.width) {
     fit = cache->fit;
   } else {
     fit = std::make_shared<const DetailFit>(
-        FitDetails(source, start, end, *device, area.width));
+        source.Fit(start, end, *device, area.width));
   }
   const int from =
-      same_job ? std::max(cache->base, source.findBlock(start).position())
-               : start;
+      same_job ? std::max(cache->base, source.BlockStart(start)) : start;
   for (int blocks = kSliceBlocks;; blocks *= 2) {
     cache = LayOut(source, from, end, device, area.width, blocks, fit);
     if (HoldsAPage(*cache, ToCopy(*cache, start), area.height)) return cache;
@@ -344,8 +385,8 @@ void DrawLines(QPainter& painter, const PageLines& page, const PageArea& area) {
 std::int32_t ListingPane::RenderRange(PrintSurface& surface, const Rect& rc,
                                       CHARRANGE range) {
   FlushPending();
-  const QTextDocument& source = *document();
-  const int length = source.characterCount() - 1;
+  const Source source{*document(), compact_ ? store_.get() : nullptr};
+  const int length = source.CharacterCount() - 1;
   const int start = std::clamp<int>(range.cpMin, 0, length);
   const int end =
       range.cpMax < 0 || range.cpMax > length ? length : range.cpMax;

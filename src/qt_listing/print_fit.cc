@@ -11,6 +11,8 @@
 #include <QTextFragment>
 #include <algorithm>
 
+#include "qt_listing/line_store.h"
+
 namespace tabulon::ui {
 namespace {
 
@@ -31,10 +33,13 @@ class Fonts {
       : default_font_(document.defaultFont()), device_(device) {}
 
   const QFontMetricsF& Of(const QTextFragment& fragment) {
-    const int key = fragment.charFormatIndex();
+    return Of(fragment.charFormatIndex(), fragment.charFormat());
+  }
+  // By the index of the format in its document or store.
+  const QFontMetricsF& Of(int key, const QTextCharFormat& format) {
     auto found = metrics_.find(key);
     if (found == metrics_.end()) {
-      QFont font = fragment.charFormat().font().resolve(default_font_);
+      QFont font = format.font().resolve(default_font_);
       // Measured as the copy is laid out: letters, not ligatures.
       font.setStyleStrategy(QFont::PreferNoShaping);
       found = metrics_.insert(key, QFontMetricsF(font, &device_));
@@ -48,25 +53,34 @@ class Fonts {
   QHash<int, QFontMetricsF> metrics_;
 };
 
-// The widths of a line's cells, the name first.
+// Adds a run of a line to the widths of its cells, the name first.
+void AddCellWidths(std::vector<double>& widths, QStringView text,
+                   const QFontMetricsF& metrics) {
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype tab = text.indexOf(kTab, from);
+    const qsizetype stop = tab < 0 ? text.size() : tab;
+    widths.back() +=
+        metrics.horizontalAdvance(text.sliced(from, stop - from).toString());
+    if (tab < 0) break;
+    widths.push_back(0.0);
+    from = tab + 1;
+  }
+}
+
 std::vector<double> CellWidths(const QTextBlock& block, Fonts& fonts) {
   std::vector<double> widths(1, 0.0);
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
-    const QFontMetricsF& metrics = fonts.Of(fragment);
-    const QString text = fragment.text();
-    qsizetype from = 0;
-    for (;;) {
-      const qsizetype tab = text.indexOf(kTab, from);
-      const qsizetype stop = tab < 0 ? text.size() : tab;
-      widths.back() += metrics.horizontalAdvance(text.mid(from, stop - from));
-      if (tab < 0) break;
-      widths.push_back(0.0);
-      from = tab + 1;
-    }
+    AddCellWidths(widths, fragment.text(), fonts.Of(fragment));
   }
   return widths;
 }
+
+// The column's widest cells: the fit of the lines that have them.
+DetailFit FitWidths(const std::vector<double>& widths,
+                    const QList<QTextOption::Tab>& stops,
+                    const QPaintDevice& device, double width);
 
 // The width of the first `length` characters of a block.
 double PrefixWidth(const QTextBlock& block, int length, Fonts& fonts) {
@@ -181,7 +195,43 @@ DetailFit FitDetails(const QTextDocument& source, int start, int end,
     }
   }
   if (!fit.any) return fit;
+  return FitWidths(widths, stops, device, width);
+}
 
+DetailFit FitDetails(const LineStore& store, const QTextDocument& like,
+                     int start, int end, const QPaintDevice& device,
+                     double width) {
+  DetailFit fit;
+  Fonts fonts(like, device);
+  std::vector<double> widths;
+  const QList<QTextOption::Tab> stops = store.BlockFormat().tabPositions();
+  for (int line = store.LineAt(start);
+       line < store.LineCount() && store.LineStart(line) < end; ++line) {
+    const int from = store.LineStart(line);
+    const int to = store.LineEnd(line);
+    if (!store.Text(from, to).contains(kTab)) continue;
+    fit.any = true;
+    std::vector<double> cells(1, 0.0);
+    store.VisitRuns(from, to, [&](int run, int stop, int format) {
+      AddCellWidths(cells, store.Text(run, stop),
+                    fonts.Of(format, store.Format(format)));
+    });
+    if (widths.size() < cells.size()) widths.resize(cells.size(), 0.0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      widths[i] = std::max(widths[i], cells[i]);
+    }
+  }
+  if (!fit.any) return fit;
+  return FitWidths(widths, stops, device, width);
+}
+
+namespace {
+
+DetailFit FitWidths(const std::vector<double>& widths,
+                    const QList<QTextOption::Tab>& stops,
+                    const QPaintDevice& device, double width) {
+  DetailFit fit;
+  fit.any = true;
   const double dpi = std::max(1, device.logicalDpiY());
   const double gap = kCellGapTwips * dpi / 1440.0;
   double cells = 0;
@@ -205,6 +255,8 @@ DetailFit FitDetails(const QTextDocument& source, int start, int end,
   }
   return fit;
 }
+
+}  // namespace
 
 std::vector<int> ApplyFit(QTextDocument& copy, const DetailFit& fit,
                           const QPaintDevice& device) {

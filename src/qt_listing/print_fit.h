@@ -14,6 +14,8 @@ class QTextDocument;
 
 namespace tabulon::ui {
 
+class LineStore;
+
 struct DetailFit {
   bool any = false;       // the range has lines with cells after the name
   double name_width = 0;  // what a name may take, in device pixels
@@ -28,6 +30,11 @@ struct DetailFit {
 // fonts of `device` and lays them out within `width` device pixels.
 DetailFit FitDetails(const QTextDocument& source, int start, int end,
                      const QPaintDevice& device, double width);
+
+// The same for lines kept in a store, with the fonts of `like`.
+DetailFit FitDetails(const LineStore& store, const QTextDocument& like,
+                     int start, int end, const QPaintDevice& device,
+                     double width);
 
 // Sets the tab stops of `fit` on the copy's lines with cells, keeps each of
 // them on one line and shortens the names that are too long; hangs the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
@@ -153,18 +154,35 @@ TEST(ListingPaneTest, ARebuildMakesTheDocumentItsCallsMakeOneByOne) {
   rebuilt.EndRebuild();
   ListingPane one_by_one;
   fill(one_by_one);
+  // Kept compactly past 1,000 lines, and turned into the same document.
+  ListingPane compact;
+  compact.SetCompactLines(1000);
+  compact.BeginRebuild();
+  fill(compact);
+  compact.EndRebuild();
+  ASSERT_TRUE(compact.IsCompact());
+  ASSERT_FALSE(rebuilt.IsCompact());
+  EXPECT_EQ(compact.LineCount(), one_by_one.LineCount());
 
-  const QTextDocument& a = *rebuilt.document();
   const QTextDocument& b = *one_by_one.document();
-  ASSERT_EQ(a.blockCount(), b.blockCount());
-  EXPECT_EQ(a.toRawText(), b.toRawText());
-  for (QTextBlock x = a.begin(), y = b.begin(); x.isValid();
-       x = x.next(), y = y.next()) {
-    ASSERT_EQ(x.blockFormat(), y.blockFormat()) << x.blockNumber();
-    ASSERT_EQ(x.charFormat(), y.charFormat()) << x.blockNumber();
+  const std::unique_ptr<QTextDocument> from_store = compact.CopyDocument();
+  for (const QTextDocument* a : {rebuilt.document(), from_store.get()}) {
+    ASSERT_EQ(a->blockCount(), b.blockCount());
+    EXPECT_EQ(a->toRawText(), b.toRawText());
+    for (QTextBlock x = a->begin(), y = b.begin(); x.isValid();
+         x = x.next(), y = y.next()) {
+      ASSERT_EQ(x.blockFormat(), y.blockFormat()) << x.blockNumber();
+      ASSERT_EQ(x.charFormat(), y.charFormat()) << x.blockNumber();
+      for (auto f = x.begin(), g = y.begin(); !f.atEnd(); ++f, ++g) {
+        ASSERT_FALSE(g.atEnd()) << x.blockNumber();
+        ASSERT_EQ(f.fragment().charFormat(), g.fragment().charFormat())
+            << x.blockNumber();
+      }
+    }
   }
-  const RichDocument content = rebuilt.Content();
   const RichDocument expected = one_by_one.Content();
+  EXPECT_EQ(compact.Content().paragraphs, expected.paragraphs);
+  const RichDocument content = rebuilt.Content();
   ASSERT_EQ(content.paragraphs.size(), expected.paragraphs.size());
   for (std::size_t i = 0; i < content.paragraphs.size(); ++i) {
     const Paragraph& got = content.paragraphs[i];
@@ -399,48 +417,111 @@ bool ShowsRed(const QImage& picture) {
   return false;
 }
 
+// Shown by the pane's own view and, kept compactly, by the long listing's.
 TEST(ListingPaneTest, AHugeListingScrolledToItsEndPaintsItsLastLine) {
   constexpr int kLines = 200000;
-  ListingPane pane;
-  pane.resize(300, 200);
-  pane.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-  pane.BeginRebuild();
-  pane.Clear();
-  pane.SetInsertionFormat(Format("DejaVu Sans", 200, 0, 0));
-  for (int i = 1; i < kLines; ++i) {
+  for (const int compact_lines : {ListingPane::kCompactLines, kLines * 2}) {
+    SCOPED_TRACE(compact_lines);
+    ListingPane pane;
+    pane.SetCompactLines(compact_lines);
+    pane.resize(300, 200);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    pane.BeginRebuild();
+    pane.Clear();
+    pane.SetInsertionFormat(Format("DejaVu Sans", 200, 0, 0));
+    for (int i = 1; i < kLines; ++i) {
+      pane.Insert("\r");
+      pane.InsertName("track" + std::to_string(i) + ".mp3");
+    }
+    // The last line in another face, size and colour.
+    pane.SetInsertionFormat(Format("DejaVu Serif", 400, CFE_BOLD, 0x000000FF));
     pane.Insert("\r");
-    pane.InsertName("track" + std::to_string(i) + ".mp3");
-  }
-  // The last line in another face, size and colour.
-  pane.SetInsertionFormat(Format("DejaVu Serif", 400, CFE_BOLD, 0x000000FF));
-  pane.Insert("\r");
-  pane.Insert("    the last line");
-  pane.EndRebuild();
-  ASSERT_EQ(pane.document()->blockCount(), kLines + 1);
-  EXPECT_FALSE(ShowsRed(pane.viewport()->grab().toImage()));
+    pane.Insert("    the last line");
+    pane.EndRebuild();
+    ASSERT_EQ(pane.IsCompact(), compact_lines < kLines);
+    ASSERT_EQ(pane.LineCount(), kLines + 1);
+    QAbstractScrollArea& view = pane.ShownView();
+    EXPECT_FALSE(ShowsRed(view.viewport()->grab().toImage()));
+    pane.SetSelection({0, -1});
+    const int last_line = pane.GetSelection().cpMax - 17;
 
-  const auto to_the_end_by_key = [&] {
-    pane.setFocus();
-    QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
-  };
-  const auto to_the_end_by_bar = [&] {
-    QScrollBar* bar = pane.verticalScrollBar();
-    bar->setValue(bar->maximum());
-  };
-  for (const auto& scroll : {std::function<void()>(to_the_end_by_key),
-                             std::function<void()>(to_the_end_by_bar)}) {
-    pane.SetSelection({0, 0});
-    ASSERT_EQ(pane.verticalScrollBar()->value(), 0);
-    scroll();
-    const QImage shown = pane.viewport()->grab().toImage();
-    EXPECT_TRUE(ShowsRed(shown));
-    // The bottom of the view is the end of the listing.
-    const QTextCursor bottom =
-        pane.cursorForPosition(QPoint(4, shown.height() - 8));
-    EXPECT_EQ(bottom.blockNumber(), kLines);
-    EXPECT_EQ(bottom.block().text(), "    the last line");
+    const auto to_the_end_by_key = [&] {
+      pane.setFocus();
+      QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+    };
+    const auto to_the_end_by_bar = [&] {
+      QScrollBar* bar = view.verticalScrollBar();
+      bar->setValue(bar->maximum());
+    };
+    for (const auto& scroll : {std::function<void()>(to_the_end_by_key),
+                               std::function<void()>(to_the_end_by_bar)}) {
+      pane.SetSelection({0, 0});
+      ASSERT_EQ(view.verticalScrollBar()->value(), 0);
+      scroll();
+      const QImage shown = view.viewport()->grab().toImage();
+      EXPECT_TRUE(ShowsRed(shown));
+      // The bottom of the view is the end of the listing.
+      EXPECT_GE(pane.PositionAt(QPoint(4, shown.height() - 8)), last_line);
+    }
+    // Typed at the end: the listing becomes a document, shown where it was.
+    to_the_end_by_key();
+    QTest::keyClicks(&pane, "!");
+    EXPECT_FALSE(pane.IsCompact());
+    EXPECT_TRUE(ShowsRed(pane.viewport()->grab().toImage()));
+    EXPECT_EQ(pane.document()->lastBlock().text(), "    the last line!");
+    EXPECT_TRUE(pane.HasUnsavedEdits());
   }
+}
+
+// The long listing's view selects, copies and moves as the pane's own.
+TEST(ListingPaneTest, TheCompactViewSelectsAndCopiesAsThePaneDoes) {
+  const auto keys_and_mouse = [](int compact_lines) {
+    ListingPane pane;
+    pane.SetCompactLines(compact_lines);
+    pane.resize(300, 200);
+    pane.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    Rebuild(pane, Format("DejaVu Sans", 200, 0, 0), 300);
+    EXPECT_EQ(pane.IsCompact(), compact_lines < 300);
+    pane.setFocus();
+    std::vector<std::string> seen;
+    const auto look = [&] {
+      QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+      const CHARRANGE range = pane.GetSelection();
+      seen.push_back(std::to_string(range.cpMin) + "-" +
+                     std::to_string(range.cpMax) + " " +
+                     QApplication::clipboard()->text().toStdString());
+    };
+    QTest::keyClick(&pane, Qt::Key_Down);
+    QTest::keyClick(&pane, Qt::Key_Right);
+    QTest::keyClick(&pane, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&pane, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ShiftModifier);
+    look();
+    QTest::keyClick(&pane, Qt::Key_PageDown);
+    QTest::keyClick(&pane, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(&pane, Qt::Key_Left, Qt::ShiftModifier);
+    look();
+    // Dragged from the start of the third line to the middle of the fifth.
+    QWidget* viewport = pane.ShownView().viewport();
+    QTest::keyClick(&pane, Qt::Key_Home, Qt::ControlModifier);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(1, 40));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 75), QPointF(40, 75),
+                     viewport->mapToGlobal(QPointF(40, 75)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(40, 75));
+    look();
+    QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier);
+    look();
+    return seen;
+  };
+  const auto shown = keys_and_mouse(100);
+  EXPECT_EQ(shown, keys_and_mouse(ListingPane::kCompactLines));
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0], "2-21 ine 0\nline 1\nline 2");
+  EXPECT_EQ(shown[3].substr(0, 7), "0-2590 ");
 }
 
 }  // namespace
