@@ -164,6 +164,45 @@ TEST_F(PrintToPdf, ALongListingGoesOnFromPageToPageWithoutAGap) {
   }
 }
 
+// A listing long enough to be kept compactly prints what the same listing
+// prints as a document, details fitted to the column and all.
+TEST_F(PrintToPdf, AListingKeptCompactlyPrintsTheSamePages) {
+  const auto fill = [&] {
+    o_.listing.BeginRebuild();
+    o_.listing.Clear();
+    o_.Add(o_.app.FolderStyle, "\r    /music/\r");
+    o_.listing.SetTabStops({{2880, false}, {5760, true}});
+    for (int i = 0; i < 3000; ++i) {
+      const std::string name =
+          "song " + std::to_string(i) +
+          (i % 7 == 0 ? " of a name far longer than the column " +
+                            std::string(120, 'x')
+                      : "");
+      o_.Add(o_.app.ItemStyle, name + "\t3:0" + std::to_string(i % 10) + "\t" +
+                                   std::to_string(i * 37) + " KB\r");
+      if (i % 500 == 499) {
+        o_.Add(o_.app.FolderStyle, "\r    /music/" + std::to_string(i) + "/\r");
+      }
+    }
+    o_.listing.EndRebuild();
+  };
+  std::vector<std::vector<QStringList>> printed;
+  for (const int compact_lines : {100, ui::ListingPane::kCompactLines}) {
+    o_.listing.SetCompactLines(compact_lines);
+    fill();
+    ASSERT_EQ(o_.listing.IsCompact(), compact_lines == 100);
+    Print(false);
+    printed.push_back(PageLines(pdf_));
+    o_.listing.SetSelection({5000, 40000});
+    Print(true);
+    printed.push_back(PageLines(pdf_));
+  }
+  ASSERT_GE(printed[0].size(), 20u);
+  EXPECT_TRUE(printed[0][1].join("|").contains("..."));
+  EXPECT_EQ(printed[0], printed[2]);
+  EXPECT_EQ(printed[1], printed[3]);
+}
+
 TEST_F(PrintToPdf, SelectionPrintsOnlyTheSelectedTextFromTheTop) {
   AddSongs(30);
   // From inside "song 10" to inside "song 12": "\r/music/\r" is 9, and
