@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/paragraph_source.h"
 #include "platform/rich_text.h"
 
 namespace tabulon {
@@ -59,6 +60,18 @@ std::string WriteMarkdown(const RichDocument& document,
 // An OpenDocument Text file (.odt): one paragraph per paragraph, each run
 // with its face, size, effects and colour.
 std::string WriteOdt(const RichDocument& document);
+
+// Each writer above made from `source` into `out`, a paragraph at a time:
+// the same bytes, but a large listing needs no copy of itself or of the
+// file. The pane is read twice or three times.
+void WriteHtml(const ParagraphSource& source, PacedText& out,
+               const CHARFORMAT* folder_style,
+               const std::vector<std::string>& headers, bool totals);
+void WriteAlignedText(const ParagraphSource& source, PacedText& out);
+void WriteMarkdown(const ParagraphSource& source, PacedText& out,
+                   const CHARFORMAT& folder_style,
+                   const std::vector<std::string>& headers, bool totals);
+void WriteOdt(const ParagraphSource& source, PacedText& out);
 
 }  // namespace tabulon
 

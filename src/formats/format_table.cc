@@ -28,6 +28,44 @@ bool ShowsTotals(const WriterInput& in) {
   return in.details != nullptr && in.details->totals;
 }
 
+using Sink = std::function<bool(std::string_view)>;
+
+// A writer of document_writers.h made into the pane's streamer.
+template <typename Write>
+bool Paced(const RichText& source, const Sink& sink, Write write) {
+  PacedText out(sink);
+  write(ParagraphSource(source), out);
+  return out.Finish();
+}
+
+bool StreamHtml(const RichText& source, const WriterInput& in,
+                const Sink& sink) {
+  return Paced(source, sink, [&](const ParagraphSource& s, PacedText& out) {
+    WriteHtml(s, out, in.folder_style, DetailHeaders(in), ShowsTotals(in));
+  });
+}
+
+bool StreamText(const RichText& source, const WriterInput& in,
+                const Sink& sink) {
+  if (!in.align_text) return StreamPlainText(source, sink);
+  return Paced(source, sink, [](const ParagraphSource& s, PacedText& out) {
+    WriteAlignedText(s, out);
+  });
+}
+
+bool StreamMarkdown(const RichText& source, const WriterInput& in,
+                    const Sink& sink) {
+  return Paced(source, sink, [&](const ParagraphSource& s, PacedText& out) {
+    WriteMarkdown(s, out, *in.folder_style, DetailHeaders(in), ShowsTotals(in));
+  });
+}
+
+bool StreamOdt(const RichText& source, const WriterInput&, const Sink& sink) {
+  return Paced(source, sink, [](const ParagraphSource& s, PacedText& out) {
+    WriteOdt(s, out);
+  });
+}
+
 constexpr ExtraFilter kRtfFilters[] = {
     {"Word Doc (*.doc)", "*.doc"},
     {"All Files (*.*)", "*.*"},
@@ -48,15 +86,23 @@ constexpr Format kFormats[] = {
      },
      {},
      kRtfFilters,
-     StreamRtf},
+     [](const RichText& source, const WriterInput& in, const Sink& sink) {
+       return StreamRtf(source, sink, in.paper);
+     }},
     {"pdf", "the pages Tabulon prints", "", "pdf", FormatKind::kPages, nullptr,
      "a PDF"},
-    {"html", "a web page of the listing", "Web Page (*.html)", "html",
+    {"html",
+     "a web page of the listing",
+     "Web Page (*.html)",
+     "html",
      FormatKind::kDocument,
      [](const WriterInput& in) {
        return Whole(WriteHtml(*in.document, in.folder_style, DetailHeaders(in),
                               ShowsTotals(in)));
-     }},
+     },
+     {},
+     {},
+     StreamHtml},
     {"text",
      "one line per paragraph of the listing, details after tabs (with\n"
      "--align, spaces); a newline, return or tab inside a name is written\n"
@@ -70,17 +116,28 @@ constexpr Format kFormats[] = {
      },
      {},
      kTextFilters,
-     StreamPlainText},
-    {"markdown", "the listing in Markdown: headings and lists",
-     "Markdown (*.md)", "md", FormatKind::kDocument,
+     StreamText},
+    {"markdown",
+     "the listing in Markdown: headings and lists",
+     "Markdown (*.md)",
+     "md",
+     FormatKind::kDocument,
      [](const WriterInput& in) {
        return Whole(WriteMarkdown(*in.document, *in.folder_style,
                                   DetailHeaders(in), ShowsTotals(in)));
-     }},
-    {"odt", "the listing as OpenDocument Text", "OpenDocument Text (*.odt)",
-     "odt", FormatKind::kDocument,
+     },
+     {},
+     {},
+     StreamMarkdown},
+    {"odt",
+     "the listing as OpenDocument Text",
+     "OpenDocument Text (*.odt)",
+     "odt",
+     FormatKind::kDocument,
      [](const WriterInput& in) { return Whole(WriteOdt(*in.document)); },
-     "an OpenDocument file"},
+     "an OpenDocument file",
+     {},
+     StreamOdt},
     {"csv",
      "the listed files as data, one record each, whatever the listing\n"
      "shows: folder, name, extension, size (bytes), modified (UTC),\n"

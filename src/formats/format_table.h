@@ -56,8 +56,10 @@ struct WriterInput {
 using FormatWriter = TextParts (*)(const WriterInput& input);
 // The same bytes as the writer's, made from the pane a paragraph at a time
 // and handed to `sink` in pieces: a large listing costs no copy of itself.
-using DocumentStreamer = bool (*)(
-    const RichText& source, const std::function<bool(std::string_view)>& sink);
+// `input` as for the writer, but without the document.
+using DocumentStreamer =
+    bool (*)(const RichText& source, const WriterInput& input,
+             const std::function<bool(std::string_view)>& sink);
 
 // A further filter of Save As that writes a row's format.
 struct ExtraFilter {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "formats/display_text.h"
 #include "formats/document_writers.h"
 #include "formats/line_cells.h"
+#include "formats/listing_tables.h"
 #include "formats/run_formats.h"
 #include "listing/listing_generator.h"
 #include "text/utf8.h"
@@ -114,59 +116,58 @@ void AppendClassRules(std::string& out, const FormatTable& formats) {
   }
 }
 
-// One folder's lines as a table: its name the caption, a heading per
-// column, numbers aligned right, its totals the foot.
+// The tables of a listing with details, a row at a time: a folder's name
+// the caption, a heading per column, numbers aligned right, its totals the
+// foot.
 class TableWriter {
  public:
   TableWriter(std::string& out, FormatTable& formats,
               const std::vector<std::string>& headers)
       : out_(out), formats_(formats), headers_(headers) {}
 
-  void Write(const Paragraph* caption,
-             const std::vector<const Paragraph*>& rows, std::size_t foot_from) {
-    std::size_t width = std::max<std::size_t>(headers_.size(), 1);
-    for (const Paragraph* row : rows) {
-      width = std::max(width, LineCells(LineText(*row)).size());
+  // The caption of the table the next rows make.
+  void Caption(const Paragraph& paragraph) {
+    caption_ = LineText(paragraph);
+    caption_class_ = formats_.IndexOf(paragraph.runs.front().format);
+    has_caption_ = true;
+  }
+
+  // The first row of a table opens it, `width` cells wide, the rows from
+  // `foot_from` in its foot.
+  void Row(const Paragraph& paragraph, std::size_t width,
+           std::size_t foot_from) {
+    if (!open_) {
+      Open(&paragraph, width, foot_from);
+      foot_from_ = foot_from;
     }
-    const std::vector<TabStop>& stops =
-        rows.empty() ? std::vector<TabStop>{} : rows.front()->tab_stops;
-    out_ += "<table";
-    if (!rows.empty() && !rows.front()->runs.empty()) {
-      out_ += " class=\"";
-      AppendClass(out_, formats_.IndexOf(rows.front()->runs.front().format));
-      out_ += '"';
-    }
-    out_ += ">\n";
-    if (caption != nullptr) {
-      out_ += "<caption class=\"";
-      AppendClass(out_, formats_.IndexOf(caption->runs.front().format));
-      out_ += "\">";
-      AppendEscaped(out_, std::string_view(LineText(*caption))
-                              .substr(std::string_view(kHeaderIndent).size()));
-      out_ += "</caption>\n";
-    }
-    out_ += "<thead><tr>";
-    for (std::size_t c = 0; c < width; ++c) {
-      Open("th", Right(stops, c));
-      if (c < headers_.size()) AppendEscaped(out_, headers_[c]);
-      out_ += "</th>";
-    }
-    out_ += "</tr></thead>\n";
-    if (foot_from > 0) {
-      out_ += "<tbody>\n";
-      for (std::size_t r = 0; r < foot_from && r < rows.size(); ++r) {
-        Row(*rows[r], width, stops);
-      }
-      out_ += "</tbody>\n";
-    }
-    if (foot_from < rows.size()) {
+    if (row_ == foot_from_) {
+      if (foot_from_ > 0) out_ += "</tbody>\n";
       out_ += "<tfoot>\n";
-      for (std::size_t r = foot_from; r < rows.size(); ++r) {
-        Row(*rows[r], width, stops);
-      }
-      out_ += "</tfoot>\n";
     }
+    const std::string line = LineText(paragraph);
+    const std::vector<std::string_view> cells = LineCells(line);
+    out_ += "<tr>";
+    for (std::size_t c = 0; c < width_; ++c) {
+      OpenCell("td", Right(stops_, c));
+      if (c < cells.size()) AppendEscaped(out_, cells[c]);
+      out_ += "</td>";
+    }
+    out_ += "</tr>\n";
+    ++row_;
+  }
+
+  // Ends the open table; a caption without rows is a table of its own.
+  void Close() {
+    if (!open_ && has_caption_) Open(nullptr, Width(0), 0);
+    if (!open_) return;
+    if (row_ > 0) out_ += row_ > foot_from_ ? "</tfoot>\n" : "</tbody>\n";
     out_ += "</table>\n";
+    open_ = false;
+    row_ = 0;
+  }
+
+  std::size_t Width(std::size_t cells) const {
+    return std::max({headers_.size(), std::size_t{1}, cells});
   }
 
  private:
@@ -174,90 +175,65 @@ class TableWriter {
     return cell > 0 && cell - 1 < stops.size() && stops[cell - 1].align_right;
   }
 
-  void Open(const char* tag, bool right) {
+  void Open(const Paragraph* first, std::size_t width, std::size_t foot_from) {
+    open_ = true;
+    width_ = width;
+    stops_ = first != nullptr ? first->tab_stops : std::vector<TabStop>{};
+    out_ += "<table";
+    if (first != nullptr && !first->runs.empty()) {
+      out_ += " class=\"";
+      AppendClass(out_, formats_.IndexOf(first->runs.front().format));
+      out_ += '"';
+    }
+    out_ += ">\n";
+    if (has_caption_) {
+      out_ += "<caption class=\"";
+      AppendClass(out_, caption_class_);
+      out_ += "\">";
+      AppendEscaped(out_, std::string_view(caption_).substr(
+                              std::string_view(kHeaderIndent).size()));
+      out_ += "</caption>\n";
+      has_caption_ = false;
+    }
+    out_ += "<thead><tr>";
+    for (std::size_t c = 0; c < width; ++c) {
+      OpenCell("th", Right(stops_, c));
+      if (c < headers_.size()) AppendEscaped(out_, headers_[c]);
+      out_ += "</th>";
+    }
+    out_ += "</tr></thead>\n";
+    if (first != nullptr && foot_from > 0) out_ += "<tbody>\n";
+  }
+
+  void OpenCell(const char* tag, bool right) {
     out_ += '<';
     out_ += tag;
     out_ += right ? " class=\"num\">" : ">";
   }
 
-  void Row(const Paragraph& paragraph, std::size_t width,
-           const std::vector<TabStop>& stops) {
-    const std::string line = LineText(paragraph);
-    const std::vector<std::string_view> cells = LineCells(line);
-    out_ += "<tr>";
-    for (std::size_t c = 0; c < width; ++c) {
-      Open("td", Right(stops, c));
-      if (c < cells.size()) AppendEscaped(out_, cells[c]);
-      out_ += "</td>";
-    }
-    out_ += "</tr>\n";
-  }
-
   std::string& out_;
   FormatTable& formats_;
   const std::vector<std::string>& headers_;
+  std::string caption_;
+  std::size_t caption_class_ = 0;
+  bool has_caption_ = false;
+  bool open_ = false;
+  std::size_t width_ = 0;
+  std::vector<TabStop> stops_;
+  std::size_t row_ = 0;
+  std::size_t foot_from_ = 0;
 };
 
-// With details: a table per folder, in the faces of the listing.
-std::string WriteHtmlTables(const RichDocument& document,
-                            const CHARFORMAT& folder_style,
-                            const std::vector<std::string>& headers,
-                            bool totals) {
-  FormatTable formats = CollectFormats(document);
-  std::string title;
-  for (const Paragraph& paragraph : document.paragraphs) {
-    if (IsFolderHeader(paragraph, folder_style)) {
-      title =
-          LineText(paragraph).substr(std::string_view(kHeaderIndent).size());
-      break;
-    }
-  }
-  std::string body;
-  TableWriter tables(body, formats, headers);
-  const Paragraph* caption = nullptr;
-  std::vector<const Paragraph*> rows;
-  // A folder's last line is its totals; the listing's own follow the last
-  // folder's, as a table of their own.
-  const auto flush = [&](bool last) {
-    if (rows.empty()) {
-      if (caption != nullptr) tables.Write(caption, rows, 0);
-      caption = nullptr;
-      return;
-    }
-    const Paragraph* grand = nullptr;
-    if (last && totals && rows.size() >= 2) {
-      grand = rows.back();
-      rows.pop_back();
-    }
-    tables.Write(caption, rows, totals ? rows.size() - 1 : rows.size());
-    if (grand != nullptr) tables.Write(nullptr, {grand}, 0);
-    caption = nullptr;
-    rows.clear();
-  };
-  for (const Paragraph& paragraph : document.paragraphs) {
-    if (IsBlankLine(paragraph)) continue;
-    if (IsFolderHeader(paragraph, folder_style)) {
-      flush(false);
-      caption = &paragraph;
-      continue;
-    }
-    const std::string line = LineText(paragraph);
-    // A note in the folders' style, such as that of a listing cut short.
-    if (line.find('\t') == std::string::npos &&
-        paragraph.runs.front().format == folder_style) {
-      flush(false);
-      body += "<p class=\"";
-      AppendClass(body, formats.IndexOf(folder_style));
-      body += "\">";
-      AppendEscaped(body, line);
-      body += "</p>\n";
-      continue;
-    }
-    rows.push_back(&paragraph);
-  }
-  flush(true);
-
-  std::string out =
+// With details: a table per folder, in the faces of the listing. A
+// folder's last line is its totals; the listing's own follow the last
+// folder's, as a table of their own.
+void WriteHtmlTables(const ParagraphSource& source, PacedText& paced,
+                     FormatTable& formats, const std::string& title,
+                     const CHARFORMAT& folder_style,
+                     const std::vector<std::string>& headers, bool totals,
+                     const std::vector<TableRows>& tables) {
+  std::string& out = paced.text();
+  out +=
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n"
       "<head>\n"
@@ -292,11 +268,52 @@ std::string WriteHtmlTables(const RichDocument& document,
       "</style>\n"
       "</head>\n"
       "<body>\n";
-  out += body;
+
+  TableWriter writer(out, formats, headers);
+  std::size_t table = 0;  // the next one with rows
+  std::size_t row = 0;    // in it
+  source.ForEach([&](const Paragraph& paragraph) {
+    const std::string line = LineText(paragraph);
+    const LineKind kind = KindOf(paragraph, line, folder_style);
+    if (kind == LineKind::kBlank) return;
+    if (kind != LineKind::kRow) {
+      writer.Close();
+      if (row > 0) ++table;
+      row = 0;
+    }
+    if (kind == LineKind::kHeader) {
+      writer.Caption(paragraph);
+      return;
+    }
+    if (kind == LineKind::kNote) {
+      out += "<p class=\"";
+      AppendClass(out, formats.IndexOf(folder_style));
+      out += "\">";
+      AppendEscaped(out, line);
+      out += "</p>\n";
+      paced.Pace();
+      return;
+    }
+    const TableRows& rows = tables[table];
+    const bool grand = rows.at_end && totals && rows.count >= 2;
+    const std::size_t in_table = grand ? rows.count - 1 : rows.count;
+    if (grand && row == in_table) {
+      writer.Close();
+      writer.Row(paragraph, writer.Width(LineCells(line).size()), 0);
+    } else {
+      writer.Row(
+          paragraph,
+          writer.Width(std::max(rows.width_but_last,
+                                grand ? std::size_t{0} : rows.last_width)),
+          totals ? in_table - 1 : in_table);
+    }
+    ++row;
+    paced.Pace();
+  });
+  writer.Close();
   out +=
       "</body>\n"
       "</html>\n";
-  return out;
 }
 
 }  // namespace
@@ -304,22 +321,46 @@ std::string WriteHtmlTables(const RichDocument& document,
 std::string WriteHtml(const RichDocument& document,
                       const CHARFORMAT* folder_style,
                       const std::vector<std::string>& headers, bool totals) {
-  if (folder_style != nullptr && HasTabStops(document)) {
-    return WriteHtmlTables(document, *folder_style, headers, totals);
+  PacedText out;
+  WriteHtml(ParagraphSource(document), out, folder_style, headers, totals);
+  return out.Take();
+}
+
+void WriteHtml(const ParagraphSource& source, PacedText& paced,
+               const CHARFORMAT* folder_style,
+               const std::vector<std::string>& headers, bool totals) {
+  // The first pass: the formats for the style sheet, and what decides the
+  // page's form and title.
+  bool titled = false;
+  std::string title;
+  std::optional<CHARFORMAT> first_run_format;
+  FormatTable formats = CollectFormats(source, [&](const Paragraph& paragraph) {
+    if (!first_run_format && !paragraph.runs.empty()) {
+      first_run_format = paragraph.runs.front().format;
+    }
+    if (!titled && folder_style != nullptr &&
+        IsFolderHeader(paragraph, *folder_style)) {
+      title =
+          LineText(paragraph).substr(std::string_view(kHeaderIndent).size());
+      titled = true;
+    }
+  });
+  if (folder_style != nullptr) {
+    if (const auto tables = ReadTables(source, *folder_style)) {
+      WriteHtmlTables(source, paced, formats, title, *folder_style, headers,
+                      totals, *tables);
+      return;
+    }
   }
-  FormatTable formats = CollectFormats(document);
   // The listing is one preformatted block, so that spaces, tabs and lines
   // stay as in the window wherever the page goes, a reader without style
   // sheets included. Its own format is the empty lines' one; runs in
   // another format are spans.
-  const CHARFORMAT* own = EmptyParagraphFormat(document);
-  for (const Paragraph& paragraph : document.paragraphs) {
-    if (own == nullptr && !paragraph.runs.empty()) {
-      own = &paragraph.runs.front().format;
-    }
-  }
+  const CHARFORMAT* own = EmptyParagraphFormat(source);
+  if (own == nullptr && first_run_format) own = &*first_run_format;
 
-  std::string out =
+  std::string& out = paced.text();
+  out +=
       "<!DOCTYPE html>\n"
       "<html>\n"
       "<head>\n"
@@ -346,7 +387,7 @@ std::string WriteHtml(const RichDocument& document,
   }
   // A line end straight after the tag is not part of the text.
   out += '\n';
-  for (const Paragraph& paragraph : document.paragraphs) {
+  source.ForEach([&](const Paragraph& paragraph) {
     for (const TextRun& run : paragraph.runs) {
       if (run.text.empty()) continue;
       const std::size_t index = formats.IndexOf(run.format);
@@ -361,12 +402,12 @@ std::string WriteHtml(const RichDocument& document,
       out += "</span>";
     }
     out += '\n';
-  }
+    paced.Pace();
+  });
   out +=
       "</pre>\n"
       "</body>\n"
       "</html>\n";
-  return out;
 }
 
 }  // namespace tabulon

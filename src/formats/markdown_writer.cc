@@ -6,6 +6,7 @@
 #include "formats/display_text.h"
 #include "formats/document_writers.h"
 #include "formats/line_cells.h"
+#include "formats/listing_tables.h"
 #include "listing/listing_generator.h"
 #include "text/utf8.h"
 
@@ -215,18 +216,11 @@ void AppendInline(std::string& out, std::string_view text, bool in_heading) {
   }
 }
 
-// One folder's lines as a pipe table: the headings, the numbers' columns
-// aligned right, a line of totals in bold.
-void AppendTable(std::string& out, const std::vector<std::string>& lines,
-                 const std::vector<TabStop>& stops,
-                 const std::vector<std::string>& headers,
-                 std::size_t bold_from) {
-  std::vector<std::vector<std::string_view>> rows;
-  std::size_t width = std::max<std::size_t>(headers.size(), 1);
-  for (const std::string& line : lines) {
-    rows.push_back(LineCells(line));
-    width = std::max(width, rows.back().size());
-  }
+// A pipe table's heading row and the row under it that aligns the numbers'
+// columns right.
+void AppendTableHead(std::string& out, std::size_t width,
+                     const std::vector<TabStop>& stops,
+                     const std::vector<std::string>& headers) {
   out += '|';
   for (std::size_t c = 0; c < width; ++c) {
     out += ' ';
@@ -240,56 +234,52 @@ void AppendTable(std::string& out, const std::vector<std::string>& lines,
     out += right ? " ---: |" : " --- |";
   }
   out += '\n';
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    out += '|';
-    for (std::size_t c = 0; c < width; ++c) {
-      out += ' ';
-      const std::string_view cell = c < rows[r].size() ? rows[r][c] : "";
-      const bool bold = r >= bold_from && HasVisible(cell);
-      if (bold) out += "**";
-      AppendInline(out, cell, false);
-      if (bold) out += "**";
-      out += " |";
-    }
-    out += '\n';
-  }
 }
 
-// With details: a heading per folder and its lines as a table.
-std::string WriteMarkdownTables(const RichDocument& document,
-                                const CHARFORMAT& folder_style,
-                                const std::vector<std::string>& headers,
-                                bool totals) {
-  std::string out;
-  std::vector<std::string> lines;
-  std::vector<TabStop> stops;
+// A line of totals in bold.
+void AppendTableRow(std::string& out, const std::vector<std::string_view>& row,
+                    std::size_t width, bool bold_row) {
+  out += '|';
+  for (std::size_t c = 0; c < width; ++c) {
+    out += ' ';
+    const std::string_view cell = c < row.size() ? row[c] : "";
+    const bool bold = bold_row && HasVisible(cell);
+    if (bold) out += "**";
+    AppendInline(out, cell, false);
+    if (bold) out += "**";
+    out += " |";
+  }
+  out += '\n';
+}
+
+std::size_t TableWidth(const std::vector<std::string>& headers) {
+  return std::max<std::size_t>(headers.size(), 1);
+}
+
+// With details: a heading per folder and its lines as a table. The last
+// line of a folder is its totals; the listing's own totals follow the last
+// folder's as a table of their own.
+void WriteMarkdownTables(const ParagraphSource& source, PacedText& paced,
+                         const std::vector<TableRows>& tables,
+                         const CHARFORMAT& folder_style,
+                         const std::vector<std::string>& headers, bool totals) {
+  std::string& out = paced.text();
   const auto separate = [&] {
-    if (!out.empty()) out += '\n';
+    if (!paced.Empty()) out += '\n';
   };
-  // The last line of a folder is its totals; the listing's own totals
-  // follow the last folder's as a table of their own.
-  const auto flush = [&](bool last) {
-    if (lines.empty()) return;
-    std::vector<std::string> grand;
-    if (last && totals && lines.size() >= 2) {
-      grand.push_back(std::move(lines.back()));
-      lines.pop_back();
-    }
-    separate();
-    AppendTable(out, lines, stops, headers,
-                totals ? lines.size() - 1 : lines.size());
-    if (!grand.empty()) {
-      out += '\n';
-      AppendTable(out, grand, stops, headers, 0);
-    }
-    lines.clear();
-  };
-  for (const Paragraph& paragraph : document.paragraphs) {
-    if (IsBlankLine(paragraph)) continue;
-    const bool heading = IsFolderHeader(paragraph, folder_style);
+  std::size_t table = 0;  // the next one
+  std::size_t row = 0;    // in the open one
+  std::size_t width = 0;
+  std::vector<TabStop> stops;
+  source.ForEach([&](const Paragraph& paragraph) {
     const std::string line = LineText(paragraph);
-    if (heading) {
-      flush(false);
+    const LineKind kind = KindOf(paragraph, line, folder_style);
+    if (kind == LineKind::kBlank) return;
+    if (row > 0 && kind != LineKind::kRow) {
+      ++table;
+      row = 0;
+    }
+    if (kind == LineKind::kHeader) {
       separate();
       out += "# ";
       AppendInline(
@@ -297,25 +287,40 @@ std::string WriteMarkdownTables(const RichDocument& document,
           std::string_view(line).substr(std::string_view(kHeaderIndent).size()),
           true);
       out += '\n';
-      continue;
+      paced.Pace();
+      return;
     }
-    // A note in the folders' style, such as that of a listing cut short,
-    // is a paragraph after the tables.
-    if (line.find('\t') == std::string::npos && !paragraph.runs.empty() &&
-        paragraph.runs.front().format == folder_style) {
-      flush(false);
+    if (kind == LineKind::kNote) {
       separate();
       LineWriter writer(out);
       writer.Text(line);
       writer.End();
       out += '\n';
-      continue;
+      paced.Pace();
+      return;
     }
-    if (lines.empty()) stops = paragraph.tab_stops;
-    lines.push_back(line);
-  }
-  flush(true);
-  return out;
+    const TableRows& rows = tables[table];
+    const bool grand = rows.at_end && totals && rows.count >= 2;
+    const std::size_t in_table = grand ? rows.count - 1 : rows.count;
+    if (row == 0) {
+      stops = paragraph.tab_stops;
+      width = std::max({TableWidth(headers), rows.width_but_last,
+                        grand ? std::size_t{0} : rows.last_width});
+      separate();
+      AppendTableHead(out, width, stops, headers);
+    }
+    const std::vector<std::string_view> cells = LineCells(line);
+    if (grand && row == rows.count - 1) {
+      out += '\n';
+      width = std::max(TableWidth(headers), cells.size());
+      AppendTableHead(out, width, stops, headers);
+      AppendTableRow(out, cells, width, true);
+    } else {
+      AppendTableRow(out, cells, width, totals && row + 1 >= in_table);
+    }
+    ++row;
+    paced.Pace();
+  });
 }
 
 }  // namespace
@@ -324,17 +329,26 @@ std::string WriteMarkdown(const RichDocument& document,
                           const CHARFORMAT& folder_style,
                           const std::vector<std::string>& headers,
                           bool totals) {
-  if (HasTabStops(document)) {
-    return WriteMarkdownTables(document, folder_style, headers, totals);
+  PacedText out;
+  WriteMarkdown(ParagraphSource(document), out, folder_style, headers, totals);
+  return out.Take();
+}
+
+void WriteMarkdown(const ParagraphSource& source, PacedText& paced,
+                   const CHARFORMAT& folder_style,
+                   const std::vector<std::string>& headers, bool totals) {
+  if (const auto tables = ReadTables(source, folder_style)) {
+    WriteMarkdownTables(source, paced, *tables, folder_style, headers, totals);
+    return;
   }
-  std::string out;
+  std::string& out = paced.text();
   // Blocks are apart by one empty line; lines of one list follow each
   // other directly.
   enum class Last { kNothing, kList, kBlock } last = Last::kNothing;
-  for (const Paragraph& paragraph : document.paragraphs) {
+  source.ForEach([&](const Paragraph& paragraph) {
     if (IsBlankLine(paragraph)) {
       if (last == Last::kList) last = Last::kBlock;
-      continue;
+      return;
     }
     const bool heading = IsFolderHeader(paragraph, folder_style);
     const bool same_list = last == Last::kList && !heading;
@@ -350,7 +364,8 @@ std::string WriteMarkdown(const RichDocument& document,
       line.End();
       out += '\n';
       last = Last::kBlock;
-      continue;
+      paced.Pace();
+      return;
     }
     out += "- ";
     for (const TextRun& run : paragraph.runs) {
@@ -373,8 +388,8 @@ std::string WriteMarkdown(const RichDocument& document,
     line.End();
     out += '\n';
     last = Last::kList;
-  }
-  return out;
+    paced.Pace();
+  });
 }
 
 }  // namespace tabulon

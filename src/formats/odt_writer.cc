@@ -175,10 +175,10 @@ std::string TabStopProperties(const std::vector<TabStop>& stops) {
   return out + "</style:tab-stops></style:paragraph-properties>";
 }
 
-std::string Content(const RichDocument& document) {
-  FormatTable formats = CollectFormats(document);
-  const CHARFORMAT* empty_format = EmptyParagraphFormat(document);
-
+// What content.xml declares before the paragraphs, read from them first.
+struct ContentPlan {
+  FormatTable formats;
+  const CHARFORMAT* empty_format = nullptr;
   // One font declaration per face, family and pitch.
   struct Face {
     std::string name;
@@ -187,26 +187,65 @@ std::string Content(const RichDocument& document) {
   };
   std::vector<Face> faces;
   std::vector<std::size_t> face_of;
-  for (const CHARFORMAT& format : formats.Formats()) {
-    Face face{format.szFaceName, format.bPitchAndFamily};
-    std::size_t i = 0;
-    while (i < faces.size() && !(faces[i] == face)) ++i;
-    if (i == faces.size()) faces.push_back(face);
-    face_of.push_back(i);
-  }
+  // A paragraph with tab stops takes a style of its format and stops:
+  // "P<format>S<stops>".
+  std::vector<std::vector<TabStop>> stop_sets;
+  std::vector<std::pair<std::size_t, std::size_t>> stopped_styles;
+};
 
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+ContentPlan PlanContent(const ParagraphSource& source) {
+  ContentPlan plan;
+  plan.empty_format = EmptyParagraphFormat(source);
+  source.ForEach([&](const Paragraph& paragraph) {
+    // As CollectFormats: a format's index is fixed at its first use.
+    if (paragraph.runs.empty() && plan.empty_format != nullptr) {
+      plan.formats.IndexOf(*plan.empty_format);
+    }
+    for (const TextRun& run : paragraph.runs) plan.formats.IndexOf(run.format);
+    const CHARFORMAT* own = paragraph.runs.empty()
+                                ? plan.empty_format
+                                : &paragraph.runs.front().format;
+    if (!own || paragraph.tab_stops.empty()) return;
+    const std::size_t own_index = plan.formats.IndexOf(*own);
+    const auto set = std::find(plan.stop_sets.begin(), plan.stop_sets.end(),
+                               paragraph.tab_stops);
+    const std::size_t k =
+        static_cast<std::size_t>(set - plan.stop_sets.begin());
+    if (set == plan.stop_sets.end()) {
+      plan.stop_sets.push_back(paragraph.tab_stops);
+    }
+    const std::pair<std::size_t, std::size_t> style{own_index, k};
+    if (std::find(plan.stopped_styles.begin(), plan.stopped_styles.end(),
+                  style) == plan.stopped_styles.end()) {
+      plan.stopped_styles.push_back(style);
+    }
+  });
+  for (const CHARFORMAT& format : plan.formats.Formats()) {
+    ContentPlan::Face face{format.szFaceName, format.bPitchAndFamily};
+    std::size_t i = 0;
+    while (i < plan.faces.size() && !(plan.faces[i] == face)) ++i;
+    if (i == plan.faces.size()) plan.faces.push_back(face);
+    plan.face_of.push_back(i);
+  }
+  return plan;
+}
+
+void WriteContent(const ParagraphSource& source, ContentPlan plan,
+                  PacedText& paced) {
+  FormatTable& formats = plan.formats;
+  std::string& out = paced.text();
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<office:document-content ";
   out += kNamespaces;
   out += ">\n<office:font-face-decls>";
-  for (std::size_t i = 0; i < faces.size(); ++i) {
+  for (std::size_t i = 0; i < plan.faces.size(); ++i) {
     out += "<style:font-face style:name=\"F" + std::to_string(i) +
            "\" svg:font-family=\"";
-    AppendXml(out, faces[i].name);
+    AppendXml(out, plan.faces[i].name);
     out += "\" style:font-family-generic=\"";
-    out += GenericFamily(faces[i].pitch_and_family);
+    out += GenericFamily(plan.faces[i].pitch_and_family);
     out += "\" style:font-pitch=\"";
-    out += (faces[i].pitch_and_family & 0x3) == 1 ? "fixed" : "variable";
+    out += (plan.faces[i].pitch_and_family & 0x3) == 1 ? "fixed" : "variable";
     out += "\"/>";
   }
   out += "</office:font-face-decls>\n<office:automatic-styles>";
@@ -214,32 +253,30 @@ std::string Content(const RichDocument& document) {
   // a text style, for runs in another format.
   for (std::size_t i = 0; i < formats.Formats().size(); ++i) {
     const std::string properties =
-        TextProperties(formats.Formats()[i], face_of[i]);
+        TextProperties(formats.Formats()[i], plan.face_of[i]);
     out += "<style:style style:name=\"P" + std::to_string(i) +
            "\" style:family=\"paragraph\">" + properties + "</style:style>";
     out += "<style:style style:name=\"T" + std::to_string(i) +
            "\" style:family=\"text\">" + properties + "</style:style>";
   }
-  // A paragraph with tab stops takes a style of its format and stops:
-  // "P<format>S<stops>".
-  std::vector<std::vector<TabStop>> stop_sets;
-  std::vector<std::pair<std::size_t, std::size_t>> stopped_styles;
-  std::string paragraphs;
-  for (const Paragraph& paragraph : document.paragraphs) {
-    const CHARFORMAT* own =
-        paragraph.runs.empty() ? empty_format : &paragraph.runs.front().format;
+  for (const auto& [format, k] : plan.stopped_styles) {
+    out += "<style:style style:name=\"P" + std::to_string(format) + "S" +
+           std::to_string(k) + "\" style:family=\"paragraph\">" +
+           TabStopProperties(plan.stop_sets[k]) +
+           TextProperties(formats.Formats()[format], plan.face_of[format]) +
+           "</style:style>";
+  }
+  out += "</office:automatic-styles>\n<office:body><office:text>\n";
+  source.ForEach([&](const Paragraph& paragraph) {
+    const CHARFORMAT* own = paragraph.runs.empty()
+                                ? plan.empty_format
+                                : &paragraph.runs.front().format;
     const std::size_t own_index = own ? formats.IndexOf(*own) : SIZE_MAX;
-    std::string& out = paragraphs;  // after the styles it names
     if (own && !paragraph.tab_stops.empty()) {
-      const auto set =
-          std::find(stop_sets.begin(), stop_sets.end(), paragraph.tab_stops);
-      const std::size_t k = static_cast<std::size_t>(set - stop_sets.begin());
-      if (set == stop_sets.end()) stop_sets.push_back(paragraph.tab_stops);
-      const std::pair<std::size_t, std::size_t> style{own_index, k};
-      if (std::find(stopped_styles.begin(), stopped_styles.end(), style) ==
-          stopped_styles.end()) {
-        stopped_styles.push_back(style);
-      }
+      const auto set = std::find(plan.stop_sets.begin(), plan.stop_sets.end(),
+                                 paragraph.tab_stops);
+      const std::size_t k =
+          static_cast<std::size_t>(set - plan.stop_sets.begin());
       out += "<text:p text:style-name=\"P" + std::to_string(own_index) + "S" +
              std::to_string(k) + "\">";
     } else if (own) {
@@ -264,18 +301,9 @@ std::string Content(const RichDocument& document) {
     }
     text.FlushSpaces();
     out += "</text:p>\n";
-  }
-  for (const auto& [format, k] : stopped_styles) {
-    out += "<style:style style:name=\"P" + std::to_string(format) + "S" +
-           std::to_string(k) + "\" style:family=\"paragraph\">" +
-           TabStopProperties(stop_sets[k]) +
-           TextProperties(formats.Formats()[format], face_of[format]) +
-           "</style:style>";
-  }
-  out += "</office:automatic-styles>\n<office:body><office:text>\n";
-  out += paragraphs;
+    paced.Pace();
+  });
   out += "</office:text></office:body></office:document-content>\n";
-  return out;
 }
 
 std::string Styles() {
@@ -291,14 +319,35 @@ std::string Styles() {
 }  // namespace
 
 std::string WriteOdt(const RichDocument& document) {
-  ZipWriter zip;
+  PacedText out;
+  WriteOdt(ParagraphSource(document), out);
+  return out.Take();
+}
+
+void WriteOdt(const ParagraphSource& source, PacedText& out) {
+  const ContentPlan plan = PlanContent(source);
+  // The archive names each entry's size and checksum before its bytes:
+  // content.xml is made once to learn them, then again into the file.
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0;
+  {
+    PacedText measured([&](std::string_view piece) {
+      crc = Crc32(piece, crc);
+      size += piece.size();
+      return true;
+    });
+    WriteContent(source, plan, measured);
+    measured.Finish();
+  }
+  ZipWriter zip(out);
   // Stored first and uncompressed, so that a reader finds the type at a
   // fixed offset.
   zip.Add("mimetype", kMimeType);
   zip.Add("META-INF/manifest.xml", kManifest);
   zip.Add("styles.xml", Styles());
-  zip.Add("content.xml", Content(document));
-  return zip.Finish();
+  zip.Add("content.xml", crc, size,
+          [&](PacedText& into) { WriteContent(source, plan, into); });
+  zip.Finish();
 }
 
 }  // namespace tabulon

@@ -89,35 +89,39 @@ bool StreamPlainText(const RichText& source,
 }
 
 std::string WriteAlignedText(const RichDocument& document) {
-  std::vector<std::string> lines;
-  lines.reserve(document.paragraphs.size());
-  for (const Paragraph& paragraph : document.paragraphs) {
-    lines.push_back(ShownLine(paragraph));
-  }
+  PacedText out;
+  WriteAlignedText(ParagraphSource(document), out);
+  return out.Take();
+}
+
+void WriteAlignedText(const ParagraphSource& source, PacedText& paced) {
   // Every line of cells shares the columns; a line without a tab (a
   // folder's header) leaves them as they are.
   std::vector<std::size_t> widths;
-  std::vector<std::vector<std::string_view>> split(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find('\t') == std::string::npos) continue;
-    split[i] = LineCells(lines[i]);
-    if (widths.size() < split[i].size()) widths.resize(split[i].size(), 0);
-    for (std::size_t c = 0; c < split[i].size(); ++c) {
-      widths[c] = std::max(widths[c], DisplayWidth(split[i][c]));
+  source.ForEach([&](const Paragraph& paragraph) {
+    const std::string line = ShownLine(paragraph);
+    if (line.find('\t') == std::string::npos) return;
+    const std::vector<std::string_view> cells = LineCells(line);
+    if (widths.size() < cells.size()) widths.resize(cells.size(), 0);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
     }
-  }
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (split[i].empty()) {
-      out += lines[i];
+  });
+  std::string& out = paced.text();
+  source.ForEach([&](const Paragraph& paragraph) {
+    const std::string shown = ShownLine(paragraph);
+    if (shown.find('\t') == std::string::npos) {
+      out += shown;
       out += kLineEnd;
-      continue;
+      paced.Pace();
+      return;
     }
-    const std::vector<TabStop>& stops = document.paragraphs[i].tab_stops;
+    const std::vector<std::string_view> cells = LineCells(shown);
+    const std::vector<TabStop>& stops = paragraph.tab_stops;
     std::string line;
     std::size_t content_end = 0;  // padding after it goes
-    for (std::size_t c = 0; c < split[i].size(); ++c) {
-      const std::string_view cell = split[i][c];
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const std::string_view cell = cells[c];
       const std::size_t pad = widths[c] - DisplayWidth(cell);
       const bool right =
           c > 0 && c - 1 < stops.size() && stops[c - 1].align_right;
@@ -130,8 +134,8 @@ std::string WriteAlignedText(const RichDocument& document) {
     line.resize(content_end);
     out += line;
     out += kLineEnd;
-  }
-  return out;
+    paced.Pace();
+  });
 }
 
 }  // namespace tabulon

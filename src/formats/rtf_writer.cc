@@ -334,6 +334,21 @@ std::string EscapeRtfText(std::string_view text, bool ansi_fallback) {
   return out.Take();
 }
 
+namespace {
+
+// In twips: A4 is 210 by 297 mm, Letter 8.5 by 11 inches.
+void WritePaper(Output& out, std::string_view paper) {
+  if (paper == "a4") {
+    out.Token("\\paperw11906\\paperh16838");
+    out.NewLine();
+  } else if (paper == "letter") {
+    out.Token("\\paperw12240\\paperh15840");
+    out.NewLine();
+  }
+}
+
+}  // namespace
+
 std::string WriteRtf(const RichDocument& document, std::string_view paper) {
   Tables tables;
   for (const Paragraph& paragraph : document.paragraphs) {
@@ -343,14 +358,7 @@ std::string WriteRtf(const RichDocument& document, std::string_view paper) {
   Output out(true);
   out.Reserve(tables.estimated_size + 1024);
   WriteHeader(out, tables);
-  // In twips: A4 is 210 by 297 mm, Letter 8.5 by 11 inches.
-  if (paper == "a4") {
-    out.Token("\\paperw11906\\paperh16838");
-    out.NewLine();
-  } else if (paper == "letter") {
-    out.Token("\\paperw12240\\paperh15840");
-    out.NewLine();
-  }
+  WritePaper(out, paper);
   ParagraphWriter paragraphs(out, tables, document.default_format);
   for (const Paragraph& paragraph : document.paragraphs) {
     paragraphs.Write(paragraph);
@@ -360,7 +368,8 @@ std::string WriteRtf(const RichDocument& document, std::string_view paper) {
   return out.Take();
 }
 
-bool StreamRtf(const RichText& source, const RtfSink& sink) {
+bool StreamRtf(const RichText& source, const RtfSink& sink,
+               std::string_view paper) {
   const CHARFORMAT default_format = source.DefaultFormat();
   // The tables first, as the file begins with them; then the paragraphs,
   // read again.
@@ -371,6 +380,7 @@ bool StreamRtf(const RichText& source, const RtfSink& sink) {
   EndTables(tables, default_format);
   Output out(true, &sink);
   WriteHeader(out, tables);
+  WritePaper(out, paper);
   ParagraphWriter paragraphs(out, tables, default_format);
   bool passed = true;
   source.VisitParagraphs([&](Paragraph& paragraph) {

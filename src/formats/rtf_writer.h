@@ -23,7 +23,8 @@ std::string WriteRtf(const RichDocument& document, std::string_view paper = {});
 // `sink` in pieces of about a megabyte, so that a listing of a million
 // lines costs no copy of itself; false once the sink refuses a piece.
 using RtfSink = std::function<bool(std::string_view)>;
-bool StreamRtf(const RichText& source, const RtfSink& sink);
+bool StreamRtf(const RichText& source, const RtfSink& sink,
+               std::string_view paper = {});
 
 // Text escaped for an RTF text destination; `ansi_fallback` chooses
 // Windows-1252 fallback characters over '?' for the \uN forms.

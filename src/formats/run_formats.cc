@@ -15,18 +15,29 @@ std::size_t FormatTable::IndexOf(const CHARFORMAT& format) {
 }
 
 FormatTable CollectFormats(const RichDocument& document) {
+  return CollectFormats(ParagraphSource(document));
+}
+
+FormatTable CollectFormats(const ParagraphSource& source,
+                           const std::function<void(const Paragraph&)>& also) {
   FormatTable table;
-  const CHARFORMAT* empty = EmptyParagraphFormat(document);
-  for (const Paragraph& paragraph : document.paragraphs) {
+  const CHARFORMAT* empty = EmptyParagraphFormat(source);
+  source.ForEach([&](const Paragraph& paragraph) {
     if (paragraph.runs.empty() && empty != nullptr) table.IndexOf(*empty);
     for (const TextRun& run : paragraph.runs) table.IndexOf(run.format);
-  }
+    if (also) also(paragraph);
+  });
   return table;
 }
 
 const CHARFORMAT* EmptyParagraphFormat(const RichDocument& document) {
   return document.default_format.szFaceName.empty() ? nullptr
                                                     : &document.default_format;
+}
+
+const CHARFORMAT* EmptyParagraphFormat(const ParagraphSource& source) {
+  return source.DefaultFormat().szFaceName.empty() ? nullptr
+                                                   : &source.DefaultFormat();
 }
 
 std::string PointSize(std::int32_t twips) {

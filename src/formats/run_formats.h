@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/paragraph_source.h"
 #include "platform/rich_text.h"
 
 namespace tabulon {
@@ -27,9 +28,14 @@ class FormatTable {
 // Every format of the document: each run's, and the caret format of empty
 // paragraphs, which keep its height.
 FormatTable CollectFormats(const RichDocument& document);
+// The same over a source; `also` sees each paragraph on the way.
+FormatTable CollectFormats(
+    const ParagraphSource& source,
+    const std::function<void(const Paragraph&)>& also = nullptr);
 
 // The format an empty paragraph is shown in, when the document has one.
 const CHARFORMAT* EmptyParagraphFormat(const RichDocument& document);
+const CHARFORMAT* EmptyParagraphFormat(const ParagraphSource& source);
 
 // Twips as points for a style sheet, "9.6pt"; never less than 1pt.
 std::string PointSize(std::int32_t twips);

@@ -24,7 +24,7 @@ constexpr std::uint16_t kUtf8Names = 0x0800;
 
 }  // namespace
 
-std::uint32_t Crc32(std::string_view data) {
+std::uint32_t Crc32(std::string_view data, std::uint32_t before) {
   static const std::array<std::uint32_t, 256> table = [] {
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t n = 0; n < 256; ++n) {
@@ -34,7 +34,7 @@ std::uint32_t Crc32(std::string_view data) {
     }
     return t;
   }();
-  std::uint32_t crc = 0xFFFFFFFFu;
+  std::uint32_t crc = before ^ 0xFFFFFFFFu;
   for (char byte : data) {
     crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
   }
@@ -42,23 +42,38 @@ std::uint32_t Crc32(std::string_view data) {
 }
 
 void ZipWriter::Add(std::string_view name, std::string_view content) {
-  const std::uint32_t offset = static_cast<std::uint32_t>(data_.size());
-  const std::uint32_t crc = Crc32(content);
-  const std::uint32_t size = static_cast<std::uint32_t>(content.size());
+  Header(name, Crc32(content), static_cast<std::uint32_t>(content.size()));
+  out_.text() += content;
+  written_ += content.size();
+  out_.Pace();
+}
 
-  Put32(data_, 0x04034b50);
-  Put16(data_, kVersion);
-  Put16(data_, kUtf8Names);
-  Put16(data_, 0);  // stored
-  Put16(data_, kDosTime);
-  Put16(data_, kDosDate);
-  Put32(data_, crc);
-  Put32(data_, size);
-  Put32(data_, size);
-  Put16(data_, static_cast<std::uint32_t>(name.size()));
-  Put16(data_, 0);
-  data_ += name;
-  data_ += content;
+void ZipWriter::Add(std::string_view name, std::uint32_t crc,
+                    std::uint64_t size,
+                    const std::function<void(PacedText&)>& write) {
+  Header(name, crc, static_cast<std::uint32_t>(size));
+  write(out_);
+  written_ += size;
+}
+
+void ZipWriter::Header(std::string_view name, std::uint32_t crc,
+                       std::uint32_t size) {
+  const std::uint32_t offset = static_cast<std::uint32_t>(written_);
+  std::string& data = out_.text();
+  const std::size_t start = data.size();
+  Put32(data, 0x04034b50);
+  Put16(data, kVersion);
+  Put16(data, kUtf8Names);
+  Put16(data, 0);  // stored
+  Put16(data, kDosTime);
+  Put16(data, kDosDate);
+  Put32(data, crc);
+  Put32(data, size);
+  Put32(data, size);
+  Put16(data, static_cast<std::uint32_t>(name.size()));
+  Put16(data, 0);
+  data += name;
+  written_ += data.size() - start;
 
   Put32(directory_, 0x02014b50);
   Put16(directory_, kVersion);
@@ -81,10 +96,9 @@ void ZipWriter::Add(std::string_view name, std::string_view content) {
   ++entries_;
 }
 
-std::string ZipWriter::Finish() {
-  const std::uint32_t directory_offset =
-      static_cast<std::uint32_t>(data_.size());
-  std::string out = std::move(data_);
+void ZipWriter::Finish() {
+  const std::uint32_t directory_offset = static_cast<std::uint32_t>(written_);
+  std::string& out = out_.text();
   out += directory_;
   Put32(out, 0x06054b50);
   Put16(out, 0);
@@ -94,10 +108,9 @@ std::string ZipWriter::Finish() {
   Put32(out, static_cast<std::uint32_t>(directory_.size()));
   Put32(out, directory_offset);
   Put16(out, 0);
-  data_.clear();
+  written_ += directory_.size() + 22;
   directory_.clear();
   entries_ = 0;
-  return out;
 }
 
 }  // namespace tabulon

@@ -163,9 +163,8 @@ void SaveListingAs(const SaveContext& ctx) {
   // Made before the file: the data formats read the listed folders, where
   // the file being written would show. A format made from the pane a piece
   // at a time goes straight into the file instead.
-  // Aligned text needs every line's cells before the first line.
   const bool aligned = &format == filter.format && filter.align_text;
-  const DocumentStreamer streamer = aligned ? nullptr : format.streamer;
+  const DocumentStreamer streamer = format.streamer;
   const TextParts parts = streamer != nullptr
                               ? TextParts()
                               : ListingParts(ctx, format, false, aligned);
@@ -188,7 +187,11 @@ void SaveListingAs(const SaveContext& ctx) {
     return written;
   };
   if (streamer != nullptr) {
-    written = streamer(ctx.listing, write);
+    WriterInput input;
+    input.align_text = aligned;
+    input.folder_style = &ctx.FolderStyle;
+    input.details = &ctx.details;
+    written = streamer(ctx.listing, input, write);
   } else {
     for (const std::string& bytes : parts) write(bytes);
   }

@@ -20,6 +20,8 @@ namespace {
 TEST(Crc32, GivesTheCheckValueOfTheStandard) {
   EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
   EXPECT_EQ(Crc32(""), 0u);
+  // Piece by piece, as an entry written in parts is summed.
+  EXPECT_EQ(Crc32("6789", Crc32("12345")), 0xCBF43926u);
 }
 
 TEST(WriteCsv, QuotesOnlyWhatRfc4180Needs) {

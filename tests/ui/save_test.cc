@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -242,56 +243,88 @@ long PeakKb() {
   return usage.ru_maxrss;
 }
 
-// A listing of many lines goes to the file a piece at a time: the save
-// raises the peak by a small part of what the listing itself costs, where a
-// copy of the listing and the whole file in memory once raised it by more
-// than a third of that.
-TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
+// A listing of many lines goes to the file a piece at a time, in every
+// format Save As makes from the pane: the save raises the peak by a small
+// part of what the listing itself costs, where a copy of the listing and
+// the whole file in memory once raised it by more than a third of that.
+// With details, the formats that lay out columns or tables read the pane
+// more than once, still without a copy.
+void ExpectEveryDocumentFormatStreamed(bool details) {
   TempTree tree;
   testing::PaneApp o;
   [[maybe_unused]] const long before = PeakKb();
   {
-    std::string lines;
-    for (int i = 0; i < 300000; ++i) {
-      lines += "Song number " + std::to_string(i) + " of a long listing.mp3\r";
-    }
     o.listing.BeginRebuild();
+    std::string lines;
+    for (int i = 0; i < (details ? 200000 : 300000); ++i) {
+      if (details && i % 1000 == 0) {
+        o.Add(o.app.ItemStyle, lines);
+        lines.clear();
+        o.Add(o.app.FolderStyle, "    Folder " + std::to_string(i) + "\r");
+      }
+      lines += "Song number " + std::to_string(i) + " of a long listing.mp3";
+      if (details)
+        lines += "\t" + std::to_string(i % 977) + " kB\t0:0" +
+                 std::to_string(i % 10);
+      lines += '\r';
+    }
     o.Add(o.app.ItemStyle, lines);
+    if (details) o.listing.SetTabStops({{4000, false}, {5200, true}});
     o.listing.EndRebuild();
   }
   [[maybe_unused]] const long listed = PeakKb();
   const std::vector<SaveFilter>& filters = SaveFilters();
   std::vector<std::size_t> saved_as;
-  for (const char* name : {"rtf", "text"}) {
-    SCOPED_TRACE(name);
-    std::size_t index = 0;
-    while (index < filters.size() && filters[index].format->name != name) {
-      ++index;
-    }
-    ASSERT_LT(index, filters.size());
+  for (std::size_t index = 0; index < filters.size(); ++index) {
+    if (filters[index].format->kind != FormatKind::kDocument) continue;
+    // The further filters of a format write the same bytes.
+    const auto same = [&](std::size_t earlier) {
+      return filters[earlier].format == filters[index].format &&
+             filters[earlier].align_text == filters[index].align_text;
+    };
+    if (std::any_of(saved_as.begin(), saved_as.end(), same)) continue;
+    SCOPED_TRACE(filters[index].text);
     o.dialogs.save_file = [&](SaveFileRequest& request) {
       request.filter_index = static_cast<int>(index) + 1;
-      return tree.Root() + "listing" + std::to_string(index);
+      return tree.Root() + "listing" + std::to_string(index) + "." +
+             std::string(filters[index].format->extension);
     };
     SaveListingAs(o.app);
     [[maybe_unused]] const long saved = PeakKb();
     EXPECT_TRUE(o.dialogs.errors.empty());
 #if !defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer's quarantine keeps freed blocks: no peak to read.
-    EXPECT_LT(saved - listed, (listed - before) / 8)
-        << "listing " << (listed - before) << " kB, save " << (saved - listed)
-        << " kB";
+    // The address sanitizer's quarantine keeps freed blocks: no peak to
+    // read. Nor is there one when an earlier listing in this process set it.
+    if (listed - before > 10000) {
+      EXPECT_LT(saved - listed, (listed - before) / 8)
+          << "listing " << (listed - before) << " kB, save " << (saved - listed)
+          << " kB";
+    }
 #endif
     saved_as.push_back(index);
   }
   // The bytes of the whole-document writers, made once the peaks are read.
+  const RichDocument document = o.listing.Content();
   for (const std::size_t index : saved_as) {
-    const std::string extension = std::string(filters[index].pattern).substr(1);
-    EXPECT_EQ(
-        ReadFile(tree.Root() + "listing" + std::to_string(index) + extension),
-        ListingBytes(o.app, *filters[index].format))
-        << filters[index].text;
+    const SaveFilter& filter = filters[index];
+    WriterInput input;
+    input.document = &document;
+    input.folder_style = &o.app.FolderStyle;
+    input.details = &o.app.details;
+    input.align_text = filter.align_text;
+    EXPECT_EQ(ReadFile(tree.Root() + "listing" + std::to_string(index) + "." +
+                       std::string(filter.format->extension)),
+              Joined(filter.format->writer(input)))
+        << filter.text;
   }
+}
+
+TEST(SaveListingAsFromThePane, AListingOfManyLinesIsStreamedToTheFile) {
+  ExpectEveryDocumentFormatStreamed(false);
+}
+
+TEST(SaveListingAsFromThePane, AListingWithDetailsIsStreamedToTheFile) {
+  ExpectEveryDocumentFormatStreamed(true);
 }
 
 }  // namespace
