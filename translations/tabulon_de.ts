@@ -31,6 +31,74 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Track</source>
+        <translation>Titelnummer</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Playing Time</source>
+        <translation>Spieldauer</translation>
+    </message>
+    <message>
+        <source>Bit Rate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Title From Tags</source>
+        <translation>Titel aus den Tags</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>Summen</translation>
+    </message>
+    <message>
+        <source>Totals of sub-folders</source>
+        <translation>Summen der Unterordner</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Absteigend</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Endung</translation>
+    </message>
+    <message>
+        <source>kB</source>
+        <translation>kB</translation>
+    </message>
+    <message>
+        <source>KiB</source>
+        <translation>KiB</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>Bytes</translation>
+    </message>
 </context>
 <context>
     <name>FontChooser</name>
@@ -208,6 +276,29 @@
     <message>
         <source>Version %1&lt;br&gt;&lt;br&gt;Printable listings of folders.</source>
         <translation>Version %1&lt;br&gt;&lt;br&gt;Druckbare Listen von Ordnern.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Add String To List?</source>
+        <translation>Text in die Liste aufnehmen?</translation>
+    </message>
+    <message>
+        <source>Remove String From List?</source>
+        <translation>Text aus der Liste entfernen?</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Vorgaben</translation>
     </message>
 </context>
 <context>
@@ -399,6 +490,50 @@
     <message>
         <source>Save As</source>
         <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Word Doc (*.doc)</source>
+        <translation>Word-Dokument (*.doc)</translation>
+    </message>
+    <message>
+        <source>Plain Text, Aligned (*.txt)</source>
+        <translation>Nur Text, ausgerichtet (*.txt)</translation>
+    </message>
+    <message>
+        <source>Rich Text (*.rtf)</source>
+        <translation>Rich Text (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Web Page (*.html)</source>
+        <translation>Webseite (*.html)</translation>
+    </message>
+    <message>
+        <source>Plain Text (*.txt)</source>
+        <translation>Nur Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>OpenDocument Text (*.odt)</source>
+        <translation>OpenDocument-Text (*.odt)</translation>
+    </message>
+    <message>
+        <source>CSV of the listed folders, not the pane (*.csv)</source>
+        <translation>CSV der aufgenommenen Ordner, nicht des Bereichs (*.csv)</translation>
+    </message>
+    <message>
+        <source>JSON of the listed folders, not the pane (*.json)</source>
+        <translation>JSON der aufgenommenen Ordner, nicht des Bereichs (*.json)</translation>
+    </message>
+    <message>
+        <source>Web Page, Browsable (*.html)</source>
+        <translation>Webseite zum Durchblättern (*.html)</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,74 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Track</source>
+        <translation>Piste</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Artiste</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Playing Time</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Bit Rate</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Title From Tags</source>
+        <translation>Titre des étiquettes</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>Totaux</translation>
+    </message>
+    <message>
+        <source>Totals of sub-folders</source>
+        <translation>Totaux des sous-dossiers</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Décroissant</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Extension</source>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>kB</source>
+        <translation>kB</translation>
+    </message>
+    <message>
+        <source>KiB</source>
+        <translation>KiB</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>octets</translation>
+    </message>
 </context>
 <context>
     <name>FontChooser</name>
@@ -211,6 +279,29 @@
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Add String To List?</source>
+        <translation>Ajouter le texte à la liste&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Remove String From List?</source>
+        <translation>Retirer le texte de la liste&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+</context>
+<context>
     <name>NodeMenu</name>
     <message>
         <source>Catalo&amp;g Drive...</source>
@@ -349,7 +440,7 @@
     </message>
     <message>
         <source>&amp;Remember settings between runs</source>
-        <translation>&amp;Garder les réglages d’une fois sur l’autre</translation>
+        <translation>&amp;Retenir les réglages d’une session à l’autre</translation>
     </message>
     <message>
         <source>Start with the options, fonts, details, page setup and save folder chosen last; off, every start is with the defaults.</source>
@@ -399,6 +490,50 @@
     <message>
         <source>Save As</source>
         <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Word Doc (*.doc)</source>
+        <translation>Document Word (*.doc)</translation>
+    </message>
+    <message>
+        <source>Plain Text, Aligned (*.txt)</source>
+        <translation>Texte brut, aligné (*.txt)</translation>
+    </message>
+    <message>
+        <source>Rich Text (*.rtf)</source>
+        <translation>Texte enrichi (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Web Page (*.html)</source>
+        <translation>Page web (*.html)</translation>
+    </message>
+    <message>
+        <source>Plain Text (*.txt)</source>
+        <translation>Texte brut (*.txt)</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>OpenDocument Text (*.odt)</source>
+        <translation>Texte OpenDocument (*.odt)</translation>
+    </message>
+    <message>
+        <source>CSV of the listed folders, not the pane (*.csv)</source>
+        <translation>CSV des dossiers listés, pas du volet (*.csv)</translation>
+    </message>
+    <message>
+        <source>JSON of the listed folders, not the pane (*.json)</source>
+        <translation>JSON des dossiers listés, pas du volet (*.json)</translation>
+    </message>
+    <message>
+        <source>Web Page, Browsable (*.html)</source>
+        <translation>Page web à parcourir (*.html)</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation>Tous les fichiers (*.*)</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,11 @@ constexpr NodeMenuItem kNodeMenuItems[] = {
 
 constexpr char kCommandProperty[] = "tabulonCommand";
 
+// The logic's captions are English; shown in the user's language.
+QString Caption(std::string_view caption) {
+  return QCoreApplication::translate("Messages", std::string(caption).c_str());
+}
+
 }  // namespace
 
 QtDialogs::QtDialogs(QWidget* owner, CommandSink sink)
@@ -66,7 +71,7 @@ void QtDialogs::PrintPreview(const std::function<void(PrintSurface&)>& paint) {
 }
 
 bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
+  QMessageBox box(QMessageBox::NoIcon, Caption(caption), FromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No, owner_);
   box.setWindowFlags(kDialogFrame);
   // What the user typed is shown as typed, never as markup.
@@ -90,7 +95,7 @@ bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {
 }
 
 void QtDialogs::ShowError(std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::Warning, FromUtf8(caption), FromUtf8(text),
+  QMessageBox box(QMessageBox::Warning, Caption(caption), FromUtf8(text),
                   QMessageBox::Ok, owner_);
   box.setWindowFlags(kDialogFrame);
   // Names of folders and files are shown as they are, never as markup.

@@ -43,7 +43,8 @@ std::optional<std::string> RunSaveDialog(QWidget* owner,
 
   QStringList filters;
   for (const auto& [text, pattern] : request.filters) {
-    QString display = QString::fromStdString(text);
+    // The file types in the user's language; chosen by their place.
+    QString display = QCoreApplication::translate("SaveDialog", text.c_str());
     QString glob = QString::fromStdString(pattern);
     // Qt reads the patterns from the parentheses of the display text.
     if (!display.contains('(' + glob + ')')) display += " (" + glob + ')';

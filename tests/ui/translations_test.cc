@@ -6,18 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
+#include "options/details_dialog.h"
+#include "options/options_dialog.h"
+#include "output/save_listing.h"
 #include "platform/dialogs.h"
 #include "platform/memory/null_key_store.h"
 #include "support/temp_drive.h"
@@ -177,6 +185,141 @@ TEST_F(WindowLanguage, PluralsFollowEachLanguagesRule) {
     EXPECT_EQ(FindWindow::tr("%n results saved", nullptr, c.count),
               QString::fromUtf8(c.text))
         << c.language << " " << c.count;
+  }
+}
+
+// Widgets whose text does not fit them, or that reach past the window:
+// German runs long, and a fixed width would cut it.
+std::vector<std::string> CutTexts(QWidget* window) {
+  std::vector<std::string> cut;
+  const QRect inside = window->rect();
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(window)) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      if (label->wordWrap() || label->textFormat() == Qt::RichText) continue;
+      text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      text = button->text();
+    }
+    if (text.isEmpty()) continue;
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    if (widget->width() < widget->sizeHint().width() ||
+        !inside.contains(place)) {
+      cut.push_back(text.toStdString());
+    }
+  }
+  return cut;
+}
+
+// Cancel where the dialog has one: Options takes Esc for its own.
+void Dismiss(QWidget* modal) {
+  for (auto* box : modal->findChildren<QDialogButtonBox*>()) {
+    for (auto which : {QDialogButtonBox::Cancel, QDialogButtonBox::Close}) {
+      if (QPushButton* button = box->button(which)) {
+        button->click();
+        return;
+      }
+    }
+  }
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    dialog->reject();
+  } else {
+    modal->close();
+  }
+}
+
+TEST_F(WindowLanguage, EveryDialogShowsItsTextsWhole) {
+  struct Dialog {
+    std::uint32_t command;
+    const char* name;
+  };
+  const Dialog dialogs[] = {
+      {kCmdOptions, "options"},
+      {kCmdDetails, "details"},
+      {kCmdItemFont, "font"},
+      {kCmdPageSetup, "page-setup"},
+      {kCmdPresets, "presets"},
+      {kCmdSaveAs, "save-as"},
+      {kCmdPrint, "print"},
+      {kCmdPrintPreview, "print-preview"},
+      {kCmdHelp, "help"},
+      {kCmdAbout, "about"},
+      {kCmdCatalogsFile, "catalogs-file"},
+  };
+  for (const char* language : {"", "de", "fr"}) {
+    SCOPED_TRACE(language);
+    InstallTranslations(QStringList{QString::fromUtf8(language)});
+    const QString prefix =
+        QString::fromUtf8(*language != '\0' ? language : "en") + "-";
+    testing::TempDrive disk;
+    disk.Make({"Music/Album/01 Song.mp3", "Music/Album/02 Song.mp3"});
+    std::unique_ptr<FileSystem> fs = disk.MakeFileSystem();
+    NullKeyStore store;
+    MainWindow window(*fs, store);
+    window.UseSettingsFolder((disk.ConfigHome() / "Tabulon").string());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.OpenFolders({disk.Root() + "Music/Album"});
+    testing::KeepPicture(&window, prefix + "window");
+    for (QAction* title : window.menuBar()->actions()) {
+      QMenu* menu = title->menu();
+      menu->popup(window.mapToGlobal(QPoint(0, 0)));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+      EXPECT_EQ(CutTexts(menu), std::vector<std::string>{});
+      testing::KeepPicture(
+          menu, prefix + "menu-" + title->text().remove(QLatin1Char('&')));
+      menu->hide();
+    }
+    for (const Dialog& dialog : dialogs) {
+      SCOPED_TRACE(dialog.name);
+      std::vector<std::string> cut;
+      testing::ModalDriver driver([&](QWidget* modal) {
+        QApplication::processEvents();
+        cut = CutTexts(modal);
+        testing::KeepPicture(modal, prefix + dialog.name);
+        Dismiss(modal);
+      });
+      window.Dispatch(dialog.command);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return driver.Ran(); }, 5000));
+      EXPECT_EQ(cut, std::vector<std::string>{});
+    }
+    window.CloseWithoutAsking();
+  }
+}
+
+// The logic's own texts that the window shows as they come, each with its
+// translation: a caption added there and not here would show in English.
+TEST_F(WindowLanguage, EveryShownTextOfTheLogicIsTranslated) {
+  std::vector<std::pair<const char*, std::string>> shown;
+  for (const DetailBox& box : kDetailBoxes) {
+    shown.emplace_back("DetailsDialog", box.caption);
+  }
+  for (const char* text : {kTitleFromTagsCaption, kTotalsCaption,
+                           kSubTreeTotalsCaption, kSortDescendingCaption}) {
+    shown.emplace_back("DetailsDialog", text);
+  }
+  for (const char* entry : kSortByEntries) {
+    shown.emplace_back("DetailsDialog", entry);
+  }
+  for (const char* entry : kSizesEntries) {
+    shown.emplace_back("DetailsDialog", entry);
+  }
+  for (const SaveFilter& filter : SaveFilters()) {
+    shown.emplace_back("SaveDialog", filter.text);
+  }
+  for (const char* caption : {kOptionsCaption, kAddQuestion, kRemoveQuestion}) {
+    shown.emplace_back("Messages", caption);
+  }
+  InstallTranslations({"de"});
+  for (const char* language : {"de", "fr"}) {
+    QTranslator translator;
+    ASSERT_TRUE(
+        translator.load(QStringLiteral(":/i18n/tabulon_%1.qm").arg(language)));
+    for (const auto& [context, text] : shown) {
+      EXPECT_FALSE(translator.translate(context, text.c_str()).isEmpty())
+          << language << ": " << context << ": " << text;
+    }
   }
 }
 
