@@ -14,6 +14,8 @@
 #include "platform/native_file_system.h"
 #include "platform/native_key_store.h"
 #include "platform/termination_requests.h"
+#include "text/messages.h"
+#include "text/reading_locale.h"
 #include "text/terminal_text.h"
 #include "tree/open_folders.h"
 #include "ui/main_window.h"
@@ -27,8 +29,8 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 }
 
 void TellUsageError(const std::string& error) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-               tabulon::kWindowProgramName, error.c_str(),
+  std::fprintf(stderr, "%s: %s\n", tabulon::kWindowProgramName, error.c_str());
+  std::fprintf(stderr, tabulon::Tr("Try '%s --help' for more information.\n"),
                tabulon::kWindowProgramName);
 }
 
@@ -53,13 +55,14 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context,
   if (why.contains(QStringLiteral("connect to display")) &&
       qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr,
-                 "%s: no display to open the window on (DISPLAY is not "
-                 "set)\n",
-                 tabulon::kWindowProgramName);
+    std::fprintf(stderr, "%s: %s\n", tabulon::kWindowProgramName,
+                 tabulon::Tr("no display to open the window on (DISPLAY is "
+                             "not set)"));
   } else {
-    std::fprintf(stderr, "%s: cannot open the window: %s\n",
-                 tabulon::kWindowProgramName, why.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", tabulon::kWindowProgramName,
+                 tabulon::Fill(tabulon::Tr("cannot open the window: %s"),
+                               {why.toLocal8Bit().constData()})
+                     .c_str());
   }
   std::fflush(stderr);
   std::_Exit(1);
@@ -69,6 +72,9 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char** argv) {
   using tabulon::kWindowProgramName;
+  tabulon::UseMessageCatalog();
+  // Before the window's first listing, for every listing it makes.
+  tabulon::UseReadingLocale(tabulon::ReadingLocaleFromEnvironment());
   // The command line is read before Qt starts, so help, version and usage
   // errors need no display.
   {

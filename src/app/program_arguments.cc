@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "text/messages.h"
+
 namespace tabulon {
 namespace {
 
@@ -81,14 +83,14 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
     } else if (arg == "--version") {
       parsed.version = true;
     } else if (parsed.error.empty()) {
-      parsed.error = "unknown option '" + arg + "'";
+      parsed.error = Fill(Tr("unknown option %s"), {"'" + arg + "'"});
     }
   }
   return parsed;
 }
 
 std::string ProgramHelpText() {
-  return R"(Usage: tabulon [OPTION]... [FOLDER]...
+  return Tr(R"(Usage: tabulon [OPTION]... [FOLDER]...
 Opens Tabulon's window: the folder tree of "My Computer" on the left and the
 listing of the folders marked in it on the right. Each FOLDER is opened in the
 tree, its drive and every folder down to it, and listed as by "List Folder";
@@ -104,7 +106,7 @@ Exit status:
   0   the window was closed
   1   the window could not be opened (no display)
   64  the command line is not valid
-)";
+)");
 }
 
 }  // namespace tabulon

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "settings/settings_store.h"
+#include "text/messages.h"
 #include "text/pattern_list.h"
 #include "text/terminal_text.h"
 
@@ -42,11 +43,12 @@ std::vector<const Format*> HelpOrder() {
 // "Formats (--format):" and a line or more for each, the name in a column
 // of its own.
 std::string FormatsHelp() {
-  std::string text = "Formats (--format):\n";
+  std::string text = Tr("Formats (--format):\n");
   for (const Format* format : HelpOrder()) {
     std::string name(format->name);
     name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
-    std::string_view help = format->help;
+    // The table's texts are literals, ended by a NUL.
+    std::string_view help = Tr(format->help.data());
     text += "  " + name;
     for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;
          help.remove_prefix(end + 1)) {
@@ -76,7 +78,8 @@ std::optional<std::string> ParseDetails(std::string_view list,
         known +=
             (known.empty() ? "" : ", ") + std::string(DetailColumnName(each));
       }
-      return "unknown detail " + Quoted(name) + " (choose from " + known + ")";
+      return Fill(Tr("unknown detail %s (choose from %s)"),
+                  {Quoted(name), known});
     }
     if (std::find(columns.begin(), columns.end(), *column) == columns.end()) {
       columns.push_back(*column);
@@ -102,8 +105,9 @@ std::optional<std::string> ParseSort(std::string_view text, FileSort& sort) {
   const std::string_view key = text.substr(0, comma);
   const std::optional<SortKey> found = SortKeyFromName(key);
   if (!found) {
-    return "unknown sort key " + Quoted(key) + " (choose from " +
-           Choices(kAllSortKeys, SortKeyName) + ", then ',desc' if need be)";
+    return Fill(Tr("unknown sort key %s (choose from %s, then ',desc' if need "
+                   "be)"),
+                {Quoted(key), Choices(kAllSortKeys, SortKeyName)});
   }
   sort = FileSort{*found, false};
   if (comma == std::string_view::npos) return std::nullopt;
@@ -114,16 +118,17 @@ std::optional<std::string> ParseSort(std::string_view text, FileSort& sort) {
   }
   const std::string_view second = order.substr(0, order.find(','));
   if (second == key) {
-    return "the sort key " + Quoted(key) + " is repeated in " + Quoted(text);
+    return Fill(Tr("the sort key %s is repeated in %s"),
+                {Quoted(key), Quoted(text)});
   }
   if (SortKeyFromName(second)) {
-    return "--sort takes one key, not " + Quoted(text);
+    return Fill(Tr("--sort takes one key, not %s"), {Quoted(text)});
   }
   if (order.starts_with("desc,") || order.starts_with("asc,")) {
-    return "the order is given twice in --sort " + Quoted(text);
+    return Fill(Tr("the order is given twice in --sort %s"), {Quoted(text)});
   }
-  return "unknown sort order " + Quoted(order) + " in --sort " + Quoted(text) +
-         " (choose 'asc' or 'desc')";
+  return Fill(Tr("unknown sort order %s in --sort %s (choose 'asc' or 'desc')"),
+              {Quoted(order), Quoted(text)});
 }
 
 bool IsLayoutOption(std::string_view name) {
@@ -198,13 +203,14 @@ std::optional<std::string> FindLongOption(std::string_view typed,
     return std::nullopt;
   }
   if (starting.empty() || typed.empty()) {
-    return "unknown option " + Quoted(dashed);
+    return Fill(Tr("unknown option %s"), {Quoted(dashed)});
   }
   std::string names;
   for (const OptionName* option : starting) {
     names += (names.empty() ? "--" : ", --") + std::string(option->long_name);
   }
-  return "option " + Quoted(dashed) + " is ambiguous (could be " + names + ")";
+  return Fill(Tr("option %s is ambiguous (could be %s)"),
+              {Quoted(dashed), names});
 }
 
 // --columns N and --heading TEXT, the page layout of a PDF.
@@ -216,13 +222,15 @@ std::optional<std::string> ApplyLayoutOption(std::string_view name,
     invocation.page_setup.title = value;
   } else if (name == "--paper") {
     if (value != "a4" && value != "letter") {
-      return "the paper must be a4 or letter, not " + Quoted(value);
+      return Fill(Tr("the paper must be a4 or letter, not %s"),
+                  {Quoted(value)});
     }
     invocation.paper = value;
   } else if (value == "1" || value == "2" || value == "3") {
     invocation.page_setup.columns = value[0] - '0';
   } else {
-    return "the number of columns must be 1, 2 or 3, not " + Quoted(value);
+    return Fill(Tr("the number of columns must be 1, 2 or 3, not %s"),
+                {Quoted(value)});
   }
   return std::nullopt;
 }
@@ -254,7 +262,7 @@ std::optional<std::int32_t> ParseCount(std::string_view text,
 std::optional<std::string> ApplyPresetOption(const std::string& value,
                                              Invocation& invocation,
                                              GivenLists& lists) {
-  if (value.empty()) return "the preset name is empty";
+  if (value.empty()) return Tr("the preset name is empty");
   const std::optional<SettingsRead> read =
       FindPreset(PresetsFolder(SettingsFolder()), value);
   if (!read) {
@@ -262,10 +270,9 @@ std::optional<std::string> ApplyPresetOption(const std::string& value,
     for (const BuiltInPreset& preset : BuiltInPresets()) {
       known += (known.empty() ? "'" : ", '") + preset.name + "'";
     }
-    return "no preset " + Quoted(value) +
-           " (a file, a preset saved in the "
-           "window, or one of " +
-           known + ")";
+    return Fill(Tr("no preset %s (a file, a preset saved in the window, or one "
+                   "of %s)"),
+                {Quoted(value), known});
   }
   for (const std::string& message : read->messages) {
     invocation.warnings.push_back(message);
@@ -295,13 +302,14 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
     return ParseDetails(value, invocation.details.columns);
   }
   if (name == "--sort") {
-    if (lists.sorted) return "--sort is given twice";
+    if (lists.sorted) return Tr("--sort is given twice");
     lists.sorted = true;
     return ParseSort(value, invocation.details.sort);
   }
   if (name == "--totals") {
     if (value != "tree") {
-      return "--totals takes '=tree' or nothing, not " + Quoted(value);
+      return Fill(Tr("--totals takes '=tree' or nothing, not %s"),
+                  {Quoted(value)});
     }
     invocation.details.totals = true;
     invocation.details.tree_totals = true;
@@ -310,7 +318,8 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
   if (name == "--units") {
     const std::optional<SizeUnits> units = SizeUnitsFromName(value);
     if (!units) {
-      return "unknown units " + Quoted(value) + " (choose si, iec or bytes)";
+      return Fill(Tr("unknown units %s (choose si, iec or bytes)"),
+                  {Quoted(value)});
     }
     invocation.details.units = *units;
     return std::nullopt;
@@ -318,8 +327,9 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
   if (name == "--file-limit") {
     const std::optional<std::int32_t> limit = ParseCount(value, kMaxFileLimit);
     if (!limit) {
-      return "the file limit must be a whole number from 1 to " +
-             std::to_string(kMaxFileLimit) + ", not " + Quoted(value);
+      return Fill(Tr("the file limit must be a whole number from 1 to %s, not "
+                     "%s"),
+                  {std::to_string(kMaxFileLimit), Quoted(value)});
     }
     invocation.options.FileLimit = *limit;
     return std::nullopt;
@@ -328,9 +338,8 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
     const PatternList list = SplitPatternList(value);
     if (list.error) return *list.error;
     if (list.wildcards.empty()) {
-      return name == "--pattern"
-                 ? "the pattern is empty"
-                 : "the " + std::string(name) + " pattern is empty";
+      return name == "--pattern" ? std::string(Tr("the pattern is empty"))
+                                 : Fill(Tr("the %s pattern is empty"), {name});
     }
     (name == "--pattern" ? lists.patterns
      : name == "--skip"  ? lists.skips
@@ -339,8 +348,8 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
   } else if (name == "--depth") {
     const std::optional<std::int32_t> depth = ParseCount(value, kMaxWalkDepth);
     if (!depth) {
-      return "the depth must be a whole number from 1 to " +
-             std::to_string(kMaxWalkDepth) + ", not " + Quoted(value);
+      return Fill(Tr("the depth must be a whole number from 1 to %s, not %s"),
+                  {std::to_string(kMaxWalkDepth), Quoted(value)});
     }
     invocation.walk.MaxDepth = *depth;
   } else if (name == "--format") {
@@ -348,26 +357,27 @@ std::optional<std::string> ApplyValueOption(std::string_view name,
     if (format == nullptr) {
       std::string known;
       const std::vector<const Format*> formats = HelpOrder();
-      for (std::size_t i = 0; i < formats.size(); ++i) {
-        known += i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ";
-        known += formats[i]->name;
+      for (std::size_t i = 0; i + 1 < formats.size(); ++i) {
+        known += (i == 0 ? "" : ", ") + std::string(formats[i]->name);
       }
-      return "unknown format " + Quoted(value) + " (choose " + known + ")";
+      // "text, rtf, ... or webpage"
+      known = Fill(Tr("%s or %s"), {known, formats.back()->name});
+      return Fill(Tr("unknown format %s (choose %s)"), {Quoted(value), known});
     }
     invocation.format = format;
     invocation.pdf = format->kind == FormatKind::kPages;
   } else if (name == "--catalog" || name == "--catalogs") {
     if (value.empty()) {
-      return name == "--catalog" ? "the catalog name is empty"
-                                 : "the --catalogs file name is empty";
+      return name == "--catalog" ? Tr("the catalog name is empty")
+                                 : Tr("the --catalogs file name is empty");
     }
     (name == "--catalog" ? invocation.catalog : invocation.catalogs_file) =
         value;
   } else if (name == "--from") {
-    if (value.empty()) return "the --from file name is empty";
+    if (value.empty()) return Tr("the --from file name is empty");
     invocation.folder_lists.push_back(value);
   } else {
-    if (value.empty()) return "the output file name is empty";
+    if (value.empty()) return Tr("the output file name is empty");
     // "-" is the usual name for standard output.
     invocation.output_path = value == "-" ? "" : value;
   }
@@ -418,28 +428,29 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
                                            bool layout_given) {
   if (invocation.help || invocation.version) return std::nullopt;
   if (invocation.null_separated && invocation.folder_lists.empty()) {
-    return "option '-0' needs --from FILE";
+    return Tr("option '-0' needs --from FILE");
   }
   if (invocation.folders.empty() && invocation.folder_lists.empty() &&
       invocation.catalog.empty()) {
-    return "no FOLDER given";
+    return Tr("no FOLDER given");
   }
   if (invocation.csv_raw && invocation.format->name != "csv") {
-    return "--csv-raw needs --format csv";
+    return Tr("--csv-raw needs --format csv");
   }
   if (invocation.walk.MaxDepth > 0 && !invocation.recursive) {
-    return "--depth needs --recursive";
+    return Tr("--depth needs --recursive");
   }
   if (invocation.align && invocation.format->name != "text") {
-    return "--align needs --format text";
+    return Tr("--align needs --format text");
   }
   // A paper the RTF names too; the rest of the layout is the PDF's alone.
   const bool paper_alone =
       invocation.page_setup == PageSetup{} && !invocation.paper.empty();
   if (layout_given && !invocation.pdf &&
       !(paper_alone && invocation.format->name == "rtf")) {
-    return "--columns, --heading, --page-numbers and --paper need --format pdf"
-           " (--paper alone: pdf or rtf)";
+    return Tr(
+        "--columns, --heading, --page-numbers and --paper need --format pdf"
+        " (--paper alone: pdf or rtf)");
   }
   return std::nullopt;
 }
@@ -498,11 +509,11 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
       std::optional<std::string> value;
       if (equals != std::string::npos) value = arg.substr(equals + 1);
       if (!option->takes_value && !option->optional_value && value) {
-        return "option " + Quoted(name) + " takes no value";
+        return Fill(Tr("option %s takes no value"), {Quoted(name)});
       }
       if (option->takes_value) {
         value = TakeValue(value, args, i);
-        if (!value) return "option " + Quoted(name) + " needs a value";
+        if (!value) return Fill(Tr("option %s needs a value"), {Quoted(name)});
       }
       if (std::optional<std::string> error =
               ApplyOption(name, value, invocation, lists, layout_given)) {
@@ -518,7 +529,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
           std::begin(kOptions), std::end(kOptions),
           [&](const OptionName& each) { return each.letter == arg[at]; });
       if (option == std::end(kOptions)) {
-        return "unknown option " + Quoted(typed);
+        return Fill(Tr("unknown option %s"), {Quoted(typed)});
       }
       std::optional<std::string> value;
       if (option->takes_value) {
@@ -526,7 +537,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
                               ? std::optional<std::string>(arg.substr(at + 1))
                               : std::nullopt,
                           args, i);
-        if (!value) return "option " + Quoted(typed) + " needs a value";
+        if (!value) return Fill(Tr("option %s needs a value"), {Quoted(typed)});
       }
       if (std::optional<std::string> error =
               ApplyOption("--" + std::string(option->long_name), value,
@@ -551,7 +562,10 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args,
 // in a section headed "Name (--option):", one "  value  text" per line, or
 // "Name (--option, separated by commas):" for a list of them.
 std::string HelpText() {
-  return R"(Usage: tabulon-list [OPTION]... FOLDER...
+  // One text for each section, so a change to one leaves the others'
+  // translations as they are.
+  static const char* const kBefore[] = {
+      N_(R"(Usage: tabulon-list [OPTION]... FOLDER...
   or:  tabulon-list [OPTION]... --from FILE [FOLDER]...
   or:  tabulon-list [OPTION]... --catalog NAME [FOLDER]...
   or:  tabulon-list [--catalogs FILE] catalog COMMAND [ARGUMENT]...
@@ -559,21 +573,24 @@ Writes the listing that Tabulon shows for the given folders: for each FOLDER,
 in the order given, a header line with its name and one line for each of its
 files that match the pattern.
 
-Folders:
+)"),
+      N_(R"(Folders:
       --from FILE              also list the folders named in FILE, one per
                                line, after those given as arguments ('-':
                                standard input)
   -0, --null                   the names in FILE end with a NUL byte instead
                                of a line end, as find -print0 writes them
 
-Catalogs (a record of a disc, to list it while it is not there):
+)"),
+      N_(R"(Catalogs (a record of a disc, to list it while it is not there):
       --catalog NAME           list the FOLDERs from the catalog NAME as they
                                were when it was made (default: the folder it
                                was made of)
       --catalogs FILE          the file that holds the catalogs (default:
                                $XDG_DATA_HOME/Tabulon/catalogs.db)
 
-Listing:
+)"),
+      N_(R"(Listing:
   -r, --recursive              also list every folder below each FOLDER, in
                                the order of the folder tree
   -P, --pattern PATTERN        files to list, '*' and '?' as wildcards, letter
@@ -607,7 +624,8 @@ Listing:
       --folders-lower-case     folder names in lower case
       --folders-upper-case     folder names in upper case (wins over lower case)
 
-Beside each name (nothing by default):
+)"),
+      N_(R"(Beside each name (nothing by default):
       --details LIST           after each file name, a tab and each detail of
                                LIST, a comma-separated choice of the details
                                below, in the order given; a detail a file
@@ -626,13 +644,15 @@ Beside each name (nothing by default):
       --units UNITS            sizes in si (default: "8.4 MB"), iec ("8.0
                                MiB") or bytes ("8388608 bytes")
 
-Presets (the settings of the window's File > Presets, as a file):
+)"),
+      N_(R"(Presets (the settings of the window's File > Presets, as a file):
       --preset PRESET          every setting of PRESET: the name of a preset
                                saved in the window, a preset FILE, or 'CD
                                insert', 'Album binder', 'Spreadsheet'; the
                                options given after it win over it
 
-Output:
+)"),
+      N_(R"(Output:
       --format FORMAT          the form of the listing (default: text); see
                                Formats below
       --csv-raw                csv: every field as it is; without it a field
@@ -652,15 +672,18 @@ Output:
   -o, --output FILE            write to FILE, replacing it only once the whole
                                listing is written ('-': standard output)
 
-  -h, --help                   show this help and exit
+)"),
+      N_(R"(  -h, --help                   show this help and exit
       --version                show the version and exit
 
-Columns (--columns):
+)"),
+      N_(R"(Columns (--columns):
   1         one column a page (default)
   2         two columns a page
   3         three columns a page
 
-Details (--details, separated by commas):
+)"),
+      N_(R"(Details (--details, separated by commas):
   size      the size in decimal units: "8.4 MB"
   date      the time of the last change, local: "2024-05-01 14:03"
   duration  the playing time: "3:45", "1:02:07"
@@ -670,7 +693,8 @@ Details (--details, separated by commas):
   album     the album tag
   track     the track number
 
-Sort keys (--sort):
+)"),
+      N_(R"(Sort keys (--sort):
   name       the name, as without --sort
   size       the size
   date       the time of the last change
@@ -681,14 +705,16 @@ Sort keys (--sort):
   album      the album tag
   extension  the extension
 
-Units (--units):
+)"),
+      N_(R"(Units (--units):
   si     decimal units: "8.4 MB" (the default)
   iec    binary units: "8.0 MiB"
   bytes  the whole count: "8388608 bytes"
 
-)" + FormatsHelp() +
-         R"(
-Catalog commands (tabulon-list catalog COMMAND):
+)"),
+  };
+  static const char* const kAfter[] = {
+      N_(R"(Catalog commands (tabulon-list catalog COMMAND):
   add [--name NAME] [--details LIST] FOLDER
             record FOLDER and every folder below it as a new catalog, named
             NAME (default: the volume's label, else the folder's name);
@@ -725,7 +751,8 @@ Catalog commands (tabulon-list catalog COMMAND):
             new modified and old folder; exit 0 when the same, 1 when not,
             2 on trouble (a folder that could not be read)
 
-Exit status:
+)"),
+      N_(R"(Exit status:
   0   the listing was written
   1   a FOLDER, or a folder below it, could not be read (each is named on
       standard error); the listing of the others was written
@@ -737,10 +764,17 @@ Exit status:
       written
   66  a --from FILE could not be read; nothing was written
 
-Options may be shortened to any start that names only one (--rec), and
+)"),
+      N_(R"(Options may be shortened to any start that names only one (--rec), and
 short ones grouped (-r0o FILE); a value follows its option ("-o FILE",
 "-oFILE", "--output FILE", "--output=FILE").
-)";
+)"),
+  };
+  std::string text;
+  for (const char* section : kBefore) text += Tr(section);
+  text += FormatsHelp() + "\n";
+  for (const char* section : kAfter) text += Tr(section);
+  return text;
 }
 
 void Complain(std::string_view text) {

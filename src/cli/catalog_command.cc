@@ -29,6 +29,7 @@
 #include "platform/native_file_system.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
 #include "platform/volume_facts.h"
+#include "text/messages.h"
 #include "text/pattern_list.h"
 #include "text/terminal_text.h"
 #include "text/utf8.h"
@@ -40,9 +41,22 @@ namespace {
 // Trouble with the store, the disc or the catalog asked for.
 constexpr int kExitTrouble = 2;
 
+std::string Folders(std::size_t count) {
+  return Fill(TrN("%s folder", "%s folders", count), {std::to_string(count)});
+}
+
+std::string Files(std::size_t count) {
+  return Fill(TrN("%s file", "%s files", count), {std::to_string(count)});
+}
+
+std::string NoCatalogNamed(const std::string& name) {
+  return Fill(Tr("there is no catalog named '%s'"), {name});
+}
+
 int Usage(const std::string& text) {
   Complain(text);
-  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
+  std::fprintf(stderr, Tr("Try '%s --help' for more information.\n"),
+               kProgramName);
   return kExitUsage;
 }
 
@@ -77,7 +91,7 @@ std::optional<std::string> ParseCatalogArguments(
   for (auto& [name, value] : words.options) {
     if (name == "--catalogs" || name == "--output" || name == "-o") {
       const std::string shown = name == "-o" ? "--output" : name;
-      if (value.empty()) return "the " + shown + " file name is empty";
+      if (value.empty()) return Fill(Tr("the %s file name is empty"), {shown});
       (shown == "--catalogs" ? parsed.file : parsed.output) = Absolute(value);
     } else if (name == "--pattern") {
       parsed.pattern = value;
@@ -86,8 +100,9 @@ std::optional<std::string> ParseCatalogArguments(
     }
   }
   if (parsed.command.empty()) {
-    return "no catalog command given (add, update, list, rename, remove, "
-           "import, export)";
+    return Tr(
+        "no catalog command given (add, update, list, rename, remove, "
+        "import, export)");
   }
   return std::nullopt;
 }
@@ -95,12 +110,12 @@ std::optional<std::string> ParseCatalogArguments(
 // Why a name cannot be a catalog's, or empty when it can: names are shown
 // in lists and menus, one line each.
 std::string CheckName(const std::string& name) {
-  if (name.empty()) return "a catalog name cannot be empty";
+  if (name.empty()) return Tr("a catalog name cannot be empty");
   for (std::size_t at = 0; at < name.size();) {
     const TextUnit unit = DecodeUnitAt(name, at);
-    if (!unit.valid) return "a catalog name must be UTF-8 text";
+    if (!unit.valid) return Tr("a catalog name must be UTF-8 text");
     if (unit.code_point < 0x20 || unit.code_point == 0x7F) {
-      return "a catalog name cannot hold control characters";
+      return Tr("a catalog name cannot hold control characters");
     }
     at += unit.length;
   }
@@ -116,7 +131,7 @@ std::optional<std::string> DetailsOf(const std::string& list,
     if (comma == std::string::npos) comma = list.size();
     const std::string name = list.substr(start, comma - start);
     const std::optional<DetailColumn> column = DetailColumnFromName(name);
-    if (!column) return "unknown detail '" + name + "'";
+    if (!column) return Fill(Tr("unknown detail %s"), {"'" + name + "'"});
     if (*column == DetailColumn::kDuration ||
         *column == DetailColumn::kBitrate) {
       details = CatalogDetails::kTiming;
@@ -169,7 +184,7 @@ std::optional<Scan> ScanDisc(const std::string& folder, CatalogDetails details,
 
 int Add(const CatalogArguments& args) {
   if (args.operands.size() != 1) {
-    return Usage("catalog add takes one FOLDER");
+    return Usage(Tr("catalog add takes one FOLDER"));
   }
   CatalogDetails details = CatalogDetails::kStatus;
   if (args.details) {
@@ -179,7 +194,7 @@ int Add(const CatalogArguments& args) {
   }
   const std::string folder = ResolveFolder(args.operands[0]);
   if (const std::string why = CheckFolder(folder); !why.empty()) {
-    Complain("cannot catalog '" + args.operands[0] + "': " + why);
+    Complain(Fill(Tr("cannot catalog '%s': %s"), {args.operands[0], why}));
     return kExitTrouble;
   }
   CatalogInfo info;
@@ -201,14 +216,14 @@ int Add(const CatalogArguments& args) {
       OpenSqliteCatalogStore(FileOf(args), true);
   // Before the walk, which may be long: a name taken fails at once.
   if (store->Begin(CatalogStore::Access::kRead)->Find(info.name)) {
-    Complain("there is a catalog named '" + info.name + "' already");
+    Complain(Fill(Tr("there is a catalog named '%s' already"), {info.name}));
     return kExitTrouble;
   }
   TerminalProgress progress(stderr, IsTerminal(stderr));
   info.scanned = Now();
   std::optional<Scan> scan = ScanDisc(folder, details, progress);
   if (!scan) {
-    Complain("stopped; no catalog was written");
+    Complain(Tr("stopped; no catalog was written"));
     return kExitTrouble;
   }
   WriteNewCatalog(*store, info, *scan);
@@ -220,14 +235,18 @@ int Add(const CatalogArguments& args) {
     folders += each.state != FolderState::kPassedBy;
     files += each.files.size();
   }
-  std::printf("Added catalog '%s' of %s: %zu folders, %zu files.\n",
-              info.name.c_str(), EscapeControls(scan->root).c_str(), folders,
-              files);
+  std::fputs(Fill(Tr("Added catalog '%s' of %s: %s, %s.\n"),
+                  {info.name, EscapeControls(scan->root), Folders(folders),
+                   Files(files)})
+                 .c_str(),
+             stdout);
   return progress.AnyUnreadable() ? kExitMissingFolder : kExitOk;
 }
 
 int List(const CatalogArguments& args) {
-  if (!args.operands.empty()) return Usage("catalog list takes no operand");
+  if (!args.operands.empty()) {
+    return Usage(Tr("catalog list takes no operand"));
+  }
   std::vector<CatalogInfo> catalogs;
   std::error_code error;
   const std::string file = FileOf(args);
@@ -260,7 +279,7 @@ int ChangeCatalog(
       store->Begin(CatalogStore::Access::kWrite);
   std::optional<CatalogInfo> info = session->Find(args.operands[0]);
   if (!info) {
-    Complain("there is no catalog named '" + args.operands[0] + "'");
+    Complain(NoCatalogNamed(args.operands[0]));
     return kExitTrouble;
   }
   change(*session, *info);
@@ -270,7 +289,7 @@ int ChangeCatalog(
 
 int Rename(const CatalogArguments& args) {
   if (args.operands.size() != 2) {
-    return Usage("catalog rename takes a NAME and a NEW-NAME");
+    return Usage(Tr("catalog rename takes a NAME and a NEW-NAME"));
   }
   const std::string& to = args.operands[1];
   if (const std::string why = CheckName(to); !why.empty()) return Usage(why);
@@ -281,7 +300,9 @@ int Rename(const CatalogArguments& args) {
 }
 
 int Remove(const CatalogArguments& args) {
-  if (args.operands.size() != 1) return Usage("catalog remove takes a NAME");
+  if (args.operands.size() != 1) {
+    return Usage(Tr("catalog remove takes a NAME"));
+  }
   return ChangeCatalog(args, [](CatalogSession& session, CatalogInfo& info) {
     session.RemoveCatalog(info.id);
   });
@@ -294,7 +315,7 @@ std::string FindDisc(const CatalogInfo& info, const CatalogArguments& args,
   const std::string found = FindCatalogDisc(info, how);
   if (!found.empty()) return found;
   if (args.operands.size() == 2) {
-    how = "at the folder given";
+    how = Tr("at the folder given");
     return ResolveFolder(args.operands[1]);
   }
   return "";
@@ -302,39 +323,42 @@ std::string FindDisc(const CatalogInfo& info, const CatalogArguments& args,
 
 int Update(const CatalogArguments& args) {
   if (args.operands.empty() || args.operands.size() > 2) {
-    return Usage("catalog update takes a NAME and maybe its FOLDER");
+    return Usage(Tr("catalog update takes a NAME and maybe its FOLDER"));
   }
   std::unique_ptr<CatalogStore> store =
       OpenSqliteCatalogStore(FileOf(args), false);
   std::optional<CatalogInfo> info =
       store->Begin(CatalogStore::Access::kRead)->Find(args.operands[0]);
   if (!info) {
-    Complain("there is no catalog named '" + args.operands[0] + "'");
+    Complain(NoCatalogNamed(args.operands[0]));
     return kExitTrouble;
   }
   // Its folders came from a listing, not from one disc: an update would
   // walk whatever is at "/".
   if (!info->pattern.empty()) {
-    Complain("catalog '" + info->name +
-             "' was imported from a listing; it has no disc to update from");
+    Complain(Fill(Tr("catalog '%s' was imported from a listing; it has no "
+                     "disc to update from"),
+                  {info->name}));
     return kExitTrouble;
   }
   std::string how;
   const std::string folder = FindDisc(*info, args, how);
   if (folder.empty()) {
-    Complain(
-        "cannot find the disc of catalog '" + info->name + "' (" +
-        (info->volume.uuid.empty() ? "" : "UUID " + info->volume.uuid + ", ") +
-        "last at " + info->root +
-        "); give its folder: catalog update NAME FOLDER");
+    const std::string last =
+        info->volume.uuid.empty()
+            ? Fill(Tr("last at %s"), {info->root})
+            : Fill(Tr("UUID %s, last at %s"), {info->volume.uuid, info->root});
+    Complain(Fill(Tr("cannot find the disc of catalog '%s' (%s); give its "
+                     "folder: catalog update NAME FOLDER"),
+                  {info->name, last}));
     return kExitTrouble;
   }
   const std::string resolved = WithoutSlash(folder);
   if (const std::string why = CheckFolder(resolved); !why.empty()) {
-    Complain("cannot update from '" + folder + "': " + why);
+    Complain(Fill(Tr("cannot update from '%s': %s"), {folder, why}));
     return kExitTrouble;
   }
-  Complain("updating '" + info->name + "' from " + resolved + " (" + how + ")");
+  Complain(Fill(Tr("updating '%s' from %s (%s)"), {info->name, resolved, how}));
   TerminalProgress progress(stderr, IsTerminal(stderr));
   CatalogInfo updated = *info;
   updated.volume = ReadVolumeFacts(resolved);
@@ -352,44 +376,55 @@ int Update(const CatalogArguments& args) {
   std::optional<Scan> scan = ScanDisc(resolved, info->details, progress);
   const std::optional<StoredCatalog> read_before = stored.get();
   if (!scan) {
-    Complain("stopped; the catalog is as it was");
+    Complain(Tr("stopped; the catalog is as it was"));
     return kExitTrouble;
   }
   const UpdateCounts counts = WriteUpdatedCatalog(
       *store, updated, *scan, read_before ? &*read_before : nullptr);
-  std::printf("Updated catalog '%s': %zu folders rewritten, %zu unchanged.\n",
-              info->name.c_str(), counts.rewritten, counts.kept);
+  const std::string rewritten =
+      Fill(TrN("%s folder rewritten", "%s folders rewritten", counts.rewritten),
+           {std::to_string(counts.rewritten)});
+  const std::string kept =
+      Fill(TrN("%s unchanged", "%s unchanged", counts.kept),
+           {std::to_string(counts.kept)});
+  std::fputs(
+      Fill(Tr("Updated catalog '%s': %s, %s.\n"), {info->name, rewritten, kept})
+          .c_str(),
+      stdout);
   return progress.AnyUnreadable() ? kExitMissingFolder : kExitOk;
 }
 
 int Import(const CatalogArguments& args) {
-  if (args.operands.size() != 1) return Usage("catalog import takes a FILE");
+  if (args.operands.size() != 1) {
+    return Usage(Tr("catalog import takes a FILE"));
+  }
   const std::string& path = args.operands[0];
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) {
-    Complain("cannot read '" + path + "': " + error.message());
+    Complain(
+        Fill(Tr("cannot read %s: %s"), {"'" + path + "'", error.message()}));
     return kExitTrouble;
   }
   ImportedListing listing;
   std::optional<std::string> refused;
   if (size > kLargestImport) {
     // Refused before it is read.
-    refused = "larger than any listing this program reads (" +
-              std::to_string(kLargestImport >> 20) + " MiB)";
+    refused = Fill(Tr("larger than any listing this program reads (%s MiB)"),
+                   {std::to_string(kLargestImport >> 20)});
   } else {
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)),
                      std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-      Complain("cannot read '" + path + "'");
+      Complain(Fill(Tr("cannot read '%s'"), {path}));
       return kExitTrouble;
     }
     refused = ParseJsonListing(text, listing);
   }
   if (refused) {
-    Complain("cannot import '" + path + "': " + *refused +
-             "; nothing was imported");
+    Complain(Fill(Tr("cannot import '%s': %s; nothing was imported"),
+                  {path, *refused}));
     return kExitTrouble;
   }
   CatalogInfo info;
@@ -408,8 +443,11 @@ int Import(const CatalogArguments& args) {
   for (const ScannedFolder& each : listing.scan.folders) {
     files += each.files.size();
   }
-  std::printf("Imported catalog '%s': %zu folders, %zu files.\n",
-              info.name.c_str(), listing.scan.folders.size(), files);
+  std::fputs(
+      Fill(Tr("Imported catalog '%s': %s, %s.\n"),
+           {info.name, Folders(listing.scan.folders.size()), Files(files)})
+          .c_str(),
+      stdout);
   return kExitOk;
 }
 
@@ -417,7 +455,9 @@ int Import(const CatalogArguments& args) {
 // disc: of the folders an imported listing held, with its pattern, or of
 // the scanned folder and all below it.
 int Export(const CatalogArguments& args) {
-  if (args.operands.size() != 1) return Usage("catalog export takes a NAME");
+  if (args.operands.size() != 1) {
+    return Usage(Tr("catalog export takes a NAME"));
+  }
   Invocation invocation;
   invocation.catalog = args.operands[0];
   invocation.catalogs_file = FileOf(args);
@@ -430,7 +470,7 @@ int Export(const CatalogArguments& args) {
         store->Begin(CatalogStore::Access::kRead);
     std::optional<CatalogInfo> info = session->Find(invocation.catalog);
     if (!info) {
-      Complain("there is no catalog named '" + invocation.catalog + "'");
+      Complain(NoCatalogNamed(invocation.catalog));
       return kExitTrouble;
     }
     if (info->pattern.empty()) {
@@ -450,7 +490,7 @@ int Export(const CatalogArguments& args) {
   if (args.pattern) {
     const PatternList list = SplitPatternList(*args.pattern);
     if (list.error) return Usage(*list.error);
-    if (list.wildcards.empty()) return Usage("the pattern is empty");
+    if (list.wildcards.empty()) return Usage(Tr("the pattern is empty"));
     invocation.options.CurrentPattern = *args.pattern;
   }
   return RunCatalogListing(invocation, true);
@@ -468,7 +508,7 @@ std::string FindCatalogDisc(const CatalogInfo& info, std::string& how) {
         mount.empty() ? ""
                       : mount + info.root.substr(volume.mount_point.size());
     if (!root.empty() && IsFolder(root)) {
-      how = "found by its file-system UUID " + volume.uuid;
+      how = Fill(Tr("found by its file-system UUID %s"), {volume.uuid});
       return root;
     }
   }
@@ -476,10 +516,10 @@ std::string FindCatalogDisc(const CatalogInfo& info, std::string& how) {
   // mount point would make an update of an empty catalog.
   if (IsFolder(info.root) &&
       (volume.uuid.empty() || ReadVolumeFacts(info.root).uuid == volume.uuid)) {
-    how = "at its recorded place";
-    if (!volume.mount_point.empty()) {
-      how += ", mount point " + volume.mount_point;
-    }
+    how = volume.mount_point.empty()
+              ? std::string(Tr("at its recorded place"))
+              : Fill(Tr("at its recorded place, mount point %s"),
+                     {volume.mount_point});
     return info.root;
   }
   return "";
@@ -550,9 +590,9 @@ int RunCatalogCommand(const std::vector<std::string>& args) {
     Complain(error.what());
     return kExitTrouble;
   }
-  return Usage("unknown catalog command '" + parsed.command +
-               "' (choose add, update, list, rename, remove, import or "
-               "export)");
+  return Usage(Fill(Tr("unknown catalog command '%s' (choose add, update, "
+                       "list, rename, remove, import or export)"),
+                    {parsed.command}));
 }
 
 int RunCatalogListing(const Invocation& invocation) {
@@ -577,7 +617,7 @@ int RunCatalogListing(const Invocation& invocation, bool unread_too) {
       return fs.Resolve(resolved).folder != nullptr &&
                      (unread_too || fs.SetCurrentDirectory(resolved))
                  ? std::string()
-                 : "not a folder of catalog '" + fs.Info().name + "'";
+                 : Fill(Tr("not a folder of catalog '%s'"), {fs.Info().name});
     };
     return RunListOn(from_catalog, fs, &fs.AudioTags(), check);
   } catch (const CatalogError& error) {

@@ -21,6 +21,7 @@
 #include "platform/native_file_system.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
 #include "state/app.h"
+#include "text/messages.h"
 #include "tree/open_folders.h"
 
 namespace tabulon::cli {
@@ -38,7 +39,8 @@ struct DiffArguments {
 
 int Usage(const std::string& text) {
   Complain(text);
-  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
+  std::fprintf(stderr, Tr("Try '%s --help' for more information.\n"),
+               kProgramName);
   return kExitTrouble;
 }
 
@@ -52,7 +54,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args,
   for (const auto& [name, value] : words.options) {
     if (name == "--format") {
       parsed.format = FormatNamed(value);
-      if (parsed.format == nullptr) return "unknown format '" + value + "'";
+      if (parsed.format == nullptr) {
+        return Fill(Tr("unknown format %s"), {"'" + value + "'"});
+      }
     } else if (name == "-o" || name == "--output") {
       // The scan enters folders: a relative name is made whole first.
       std::error_code error;
@@ -62,7 +66,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args,
   }
   parsed.operands = std::move(words.operands);
   if (parsed.operands.empty() || parsed.operands.size() > 2) {
-    return "catalog diff takes a NAME and maybe a FOLDER or another NAME";
+    return Tr("catalog diff takes a NAME and maybe a FOLDER or another NAME");
   }
   return std::nullopt;
 }
@@ -161,7 +165,7 @@ int RunCatalogDiff(const std::vector<std::string>& args,
   const std::string& name = parsed.operands[0];
   const std::optional<CatalogInfo> info = session->Find(name);
   if (!info) {
-    Complain("there is no catalog named '" + name + "'");
+    Complain(Fill(Tr("there is no catalog named '%s'"), {name}));
     return kExitTrouble;
   }
   const Scan before = ReadCatalogScan(*session, *info);
@@ -178,17 +182,17 @@ int RunCatalogDiff(const std::vector<std::string>& args,
       std::string how;
       folder = FindCatalogDisc(*info, how);
       if (folder.empty()) {
-        Complain("cannot find the disc of catalog '" + info->name +
-                 "' (last at " + info->root +
-                 "); give its folder: catalog diff NAME FOLDER");
+        Complain(Fill(Tr("cannot find the disc of catalog '%s' (%s); give its "
+                         "folder: catalog diff NAME FOLDER"),
+                      {info->name, Fill(Tr("last at %s"), {info->root})}));
         return kExitTrouble;
       }
-      Complain("comparing '" + info->name + "' with " + folder + " (" + how +
-               ")");
+      Complain(
+          Fill(Tr("comparing '%s' with %s (%s)"), {info->name, folder, how}));
     } else {
       folder = ResolveFolder(other);
       if (const std::string why = CheckFolder(folder); !why.empty()) {
-        Complain("cannot compare with '" + other + "': " + why);
+        Complain(Fill(Tr("cannot compare with '%s': %s"), {other, why}));
         return kExitTrouble;
       }
     }
@@ -200,7 +204,8 @@ int RunCatalogDiff(const std::vector<std::string>& args,
   session.reset();
   const Diff diff = CompareScans(before, *after);
   for (const std::string& path : diff.unreadable) {
-    Complain("cannot compare the files of " + path + ": it could not be read");
+    Complain(Fill(Tr("cannot compare the files of %s: it could not be read"),
+                  {path}));
   }
   const int status = !diff.unreadable.empty() ? kExitTrouble
                      : diff.entries.empty()   ? kExitSame
@@ -214,15 +219,15 @@ int RunCatalogDiff(const std::vector<std::string>& args,
   if (invocation.format->kind == FormatKind::kData) {
     const bool json = invocation.format->name == "json";
     if (!json && invocation.format->name != "csv") {
-      return Usage("catalog diff writes csv or json data, not '" +
-                   std::string(invocation.format->name) + "'");
+      return Usage(Fill(Tr("catalog diff writes csv or json data, not '%s'"),
+                        {invocation.format->name}));
     }
     std::string error;
     std::unique_ptr<OutputSink> sink = OpenOutput(*fs, parsed.output, error);
     if (!sink || !sink->Write(DataBytes(diff, info->name, info->root, json)) ||
         !sink->Finish()) {
-      Complain("cannot write the comparison: " +
-               (sink ? sink->Error() : error));
+      Complain(Fill(Tr("cannot write the comparison: %s"),
+                    {sink ? sink->Error() : error}));
       return kExitTrouble;
     }
     return status;

@@ -10,6 +10,7 @@
 #include "cli/catalog_options.h"
 #include "cli/list_command.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
+#include "text/messages.h"
 #include "text/terminal_text.h"
 
 namespace tabulon::cli {
@@ -27,7 +28,8 @@ struct FindArguments {
 
 int Usage(const std::string& text) {
   Complain(text);
-  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
+  std::fprintf(stderr, Tr("Try '%s --help' for more information.\n"),
+               kProgramName);
   return kExitUsage;
 }
 
@@ -49,13 +51,14 @@ std::optional<std::string> Parse(const std::vector<std::string>& args,
       parsed.request.catalogs.push_back(value);
     } else if (name == "--format") {
       if (value != "csv" && value != "json") {
-        return "catalog find writes --format csv or json, not '" + value + "'";
+        return Fill(Tr("catalog find writes --format csv or json, not '%s'"),
+                    {value});
       }
       parsed.format = value;
     }
   }
   parsed.patterns = std::move(words.operands);
-  if (parsed.patterns.empty()) return "catalog find takes a PATTERN";
+  if (parsed.patterns.empty()) return Tr("catalog find takes a PATTERN");
   return std::nullopt;
 }
 
@@ -132,7 +135,7 @@ int RunCatalogFind(const std::vector<std::string>& args,
     return written;
   });
   if (!written || !writer.Finish()) {
-    Complain("cannot write the names found");
+    Complain(Tr("cannot write the names found"));
     return kExitTrouble;
   }
   return writer.Found() > 0 ? kExitOk : kExitNotFound;

@@ -1,5 +1,7 @@
 #include "cli/catalog_options.h"
 
+#include "text/messages.h"
+
 namespace tabulon::cli {
 
 std::optional<std::string> ParseCommandWords(
@@ -32,9 +34,11 @@ std::optional<std::string> ParseCommandWords(
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    if (valued.count(name) == 0) return "unknown option '" + name + "'";
+    if (valued.count(name) == 0) {
+      return Fill(Tr("unknown option %s"), {"'" + name + "'"});
+    }
     if (!value && i + 1 < args.size()) value = args[++i];
-    if (!value) return "option '" + name + "' needs a value";
+    if (!value) return Fill(Tr("option %s needs a value"), {"'" + name + "'"});
     words.options.emplace_back(name, *value);
   }
   return std::nullopt;

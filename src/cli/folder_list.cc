@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/messages.h"
+
 namespace tabulon::cli {
 
 std::vector<std::string> SplitFolderList(std::string_view content,
@@ -51,8 +53,8 @@ ListRead ReadFolderList(const std::string& path, bool null_separated,
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
     if (content.size() + got > kLongestFolderList) {
-      error = "more than " + std::to_string(kLongestFolderList >> 20) +
-              " MB of names; a list without an end?";
+      error = Fill(Tr("more than %s MB of names; a list without an end?"),
+                   {std::to_string(kLongestFolderList >> 20)});
       result = ListRead::kRefused;
       break;
     }
@@ -69,8 +71,9 @@ ListRead ReadFolderList(const std::string& path, bool null_separated,
       name_start = at + 1;
     }
     if (too_long || content.size() - name_start > longest) {
-      error = "a name is longer than " + std::to_string(LongestListedName()) +
-              " bytes, the most the system allows";
+      error = Fill(Tr("a name is longer than %s bytes, the most the system "
+                      "allows"),
+                   {std::to_string(LongestListedName())});
       result = ListRead::kRefused;
       break;
     }

@@ -34,6 +34,7 @@
 #include "qt_listing/listing_pane.h"
 #include "qt_listing/qt_print_surface.h"
 #include "state/app.h"
+#include "text/messages.h"
 #include "text/terminal_text.h"
 #include "tree/open_folders.h"
 
@@ -54,7 +55,7 @@ struct Output {
 };
 
 Output ResolveOutput(const std::string& given) {
-  if (given.empty()) return {"", "standard output"};
+  if (given.empty()) return {"", Tr("standard output")};
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(given, error);
   return {error ? given : absolute.string(), "'" + given + "'"};
@@ -89,7 +90,7 @@ int BuildListing(App& app, const Invocation& invocation,
   for (std::size_t i = 0; i < resolved.size(); ++i) {
     std::string why = check(resolved[i]);
     if (!why.empty()) {
-      Complain("cannot list '" + invocation.folders[i] + "': " + why);
+      Complain(Fill(Tr("cannot list '%s': %s"), {invocation.folders[i], why}));
       status = kExitMissingFolder;
       continue;
     }
@@ -108,11 +109,11 @@ int Deliver(FileSystem& fs, std::string_view bytes, const Output& output,
   std::string error;
   std::unique_ptr<OutputSink> sink = OpenOutput(fs, output.path, error);
   if (!sink) {
-    Complain("cannot write " + output.name + ": " + error);
+    Complain(Fill(Tr("cannot write %s: %s"), {output.name, error}));
     return kExitOutputFailed;
   }
   if (!sink->Write(bytes) || !sink->Finish()) {
-    Complain("cannot write " + output.name + ": " + sink->Error());
+    Complain(Fill(Tr("cannot write %s: %s"), {output.name, sink->Error()}));
     return kExitOutputFailed;
   }
   return status;
@@ -142,8 +143,8 @@ int RunPdf(const Invocation& invocation, const Output& output, FileSystem& fs,
 
   QTemporaryDir temp;
   if (!temp.isValid()) {
-    Complain("cannot make a temporary folder: " +
-             temp.errorString().toStdString());
+    Complain(Fill(Tr("cannot make a temporary folder: %s"),
+                  {temp.errorString().toStdString()}));
     return kExitOutputFailed;
   }
   const QString pdf_path = temp.filePath("listing.pdf");
@@ -155,8 +156,8 @@ int RunPdf(const Invocation& invocation, const Output& output, FileSystem& fs,
                                                  : ui::LocalePaper());
     surface->OnDetailsTooWide([] {
       Complain(
-          "warning: the details do not fit a column, even beside a short "
-          "name; print fewer columns or fewer details");
+          Tr("warning: the details do not fit a column, even beside a short "
+             "name; print fewer columns or fewer details"));
     });
     PrintChoice choice;
     choice.surface = std::move(surface);
@@ -168,7 +169,7 @@ int RunPdf(const Invocation& invocation, const Output& output, FileSystem& fs,
   QByteArray bytes;
   if (pdf.open(QIODevice::ReadOnly)) bytes = pdf.readAll();
   if (!bytes.startsWith("%PDF")) {
-    Complain("cannot print to " + output.name);
+    Complain(Fill(Tr("cannot print to %s"), {output.name}));
     return kExitOutputFailed;
   }
   return Deliver(fs,

@@ -8,6 +8,8 @@
 #include "cli/catalog_command.h"
 #include "cli/folder_list.h"
 #include "cli/list_command.h"
+#include "text/messages.h"
+#include "text/reading_locale.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -17,6 +19,8 @@
 namespace {
 
 using namespace tabulon::cli;
+using tabulon::Fill;
+using tabulon::Tr;
 
 // Appends the folders of every --from list; the status of the first list
 // that could not be read, having said why: a listing without its folders
@@ -29,9 +33,9 @@ int AddListedFolders(Invocation& invocation) {
     const ListRead read =
         ReadFolderList(path, invocation.null_separated, content, error);
     if (read != ListRead::kRead) {
-      Complain("cannot read " +
-               std::string(path == "-" ? "standard input" : "'" + path + "'") +
-               ": " + error);
+      Complain(
+          Fill(Tr("cannot read %s: %s"),
+               {path == "-" ? Tr("standard input") : "'" + path + "'", error}));
       if (status == kExitOk) {
         status = read == ListRead::kRefused ? kExitFolderListRefused
                                             : kExitFolderListUnread;
@@ -49,12 +53,14 @@ int AddListedFolders(Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tabulon::UseMessageCatalog();
+  tabulon::UseReadingLocale(tabulon::ReadingLocaleFromEnvironment());
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (IsCatalogCommand(args)) return RunCatalogCommand(args);
   Invocation invocation;
   if (std::optional<std::string> error = ParseArguments(args, invocation)) {
     Complain(*error);
-    std::fprintf(stderr, "Try '%s --help' for more information.\n",
+    std::fprintf(stderr, Tr("Try '%s --help' for more information.\n"),
                  kProgramName);
     return kExitUsage;
   }
@@ -70,9 +76,9 @@ int main(int argc, char** argv) {
   // The bytes of a PDF or a zipped document would only garble a terminal.
   const std::string_view binary = invocation.format->binary_name;
   if (!binary.empty() && invocation.output_path.empty() && IsTerminal(stdout)) {
-    Complain(std::string(binary) +
-             " is not written to a terminal: give -o FILE, or send standard "
-             "output to a file or a pipe");
+    Complain(Fill(Tr("%s is not written to a terminal: give -o FILE, or send "
+                     "standard output to a file or a pipe"),
+                  {Tr(binary.data())}));
     return kExitOutputFailed;
   }
 #ifdef _WIN32

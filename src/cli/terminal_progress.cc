@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/folder_chains.h"
+#include "text/messages.h"
 #include "text/terminal_text.h"
 #include "text/utf8.h"
 
@@ -95,9 +96,13 @@ bool TerminalProgress::Step(std::string_view folder_path) {
   // then as much of the end of the path as fits, which says most. A control
   // character would move the cursor: it shows as an escape.
   const int columns = Columns() - 1;
-  std::string line = std::string(kProgramName) + ": " +
-                     std::to_string(folders_) + " folders " +
-                     (work_ == Work::kWalk ? "read" : "listed");
+  const std::string count = std::to_string(folders_);
+  std::string line =
+      std::string(kProgramName) + ": " +
+      Fill(work_ == Work::kWalk
+               ? TrN("%s folder read", "%s folders read", folders_)
+               : TrN("%s folder listed", "%s folders listed", folders_),
+           {count});
   if (static_cast<int>(line.size()) > columns) {
     line.resize(static_cast<std::size_t>(std::max(columns, 0)));
   } else {
@@ -123,7 +128,8 @@ void TerminalProgress::CannotRead(std::string_view folder_path) {
   if (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) {
     path.pop_back();
   }
-  Complain("cannot list '" + path + "'" + (why.empty() ? "" : ": " + why));
+  Complain(why.empty() ? Fill(Tr("cannot list '%s'"), {path})
+                       : Fill(Tr("cannot list '%s': %s"), {path, why}));
 }
 
 void TerminalProgress::ClearLine() {

@@ -1,10 +1,12 @@
 #include "details/detail_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
 #include "text/local_time.h"
+#include "text/reading_locale.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -34,9 +36,13 @@ std::string FormatSize(std::uint64_t bytes, SizeUnits units) {
     value /= step;
     ++unit;
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f %s", value, names[unit]);
-  return text;
+  // to_chars, not printf: the C library's decimal sign may be any.
+  char digits[32];
+  const std::to_chars_result end = std::to_chars(
+      digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
+  std::string text(digits, end.ptr);
+  text.replace(text.size() - 2, 1, CurrentReadingLocale().decimal_point);
+  return text + " " + names[unit];
 }
 
 std::string FormatDate(std::chrono::system_clock::time_point time) {
@@ -44,11 +50,12 @@ std::string FormatDate(std::chrono::system_clock::time_point time) {
       std::chrono::floor<std::chrono::seconds>(time));
   std::tm local{};
   if (!LocalTime(seconds, local)) return std::string();
-  char text[64];
-  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) {
+  const std::string day = DayText(local);
+  char clock[16];
+  if (day.empty() || std::strftime(clock, sizeof clock, "%H:%M", &local) == 0) {
     return std::string();
   }
-  return text;
+  return day + " " + clock;
 }
 
 std::string FormatDuration(double seconds) {

@@ -12,13 +12,15 @@
 namespace tabulon {
 
 // Decimal units, as desktop file managers show sizes: "0 bytes", "1 byte",
-// "999 bytes", "1.0 kB", "8.4 MB", "4.3 GB", up to "EB".
+// "999 bytes", "1.0 kB", "8.4 MB", "4.3 GB", up to "EB"; the decimal sign
+// the reading locale's ("8,4 MB").
 std::string FormatSize(std::uint64_t bytes);
 // The same in the units chosen: binary ones read "1.0 KiB", "8.0 MiB" up to
 // "EiB" (steps of 1024); kBytes the whole count, "8388608 bytes".
 std::string FormatSize(std::uint64_t bytes, SizeUnits units);
 
-// Local time, ISO 8601 to the minute, date and time apart: "2024-05-01 14:03".
+// Local time to the minute, date and time apart: "2024-05-01 14:03" (ISO
+// 8601), or the day in the reading locale's order, "01.05.2024 14:03".
 std::string FormatDate(std::chrono::system_clock::time_point time);
 
 // Whole seconds, rounded: "0:07", "3:45", "59:59", "1:00:00", "12:03:09".

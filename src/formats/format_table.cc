@@ -6,6 +6,7 @@
 #include "formats/document_writers.h"
 #include "formats/rtf_writer.h"
 #include "formats/webpage_writer.h"
+#include "text/messages.h"
 #include "text/pattern_list.h"
 
 namespace tabulon {
@@ -77,7 +78,7 @@ constexpr ExtraFilter kTextFilters[] = {
 
 constexpr Format kFormats[] = {
     {"rtf",
-     "the file Tabulon's Save As writes",
+     N_("the file Tabulon's Save As writes"),
      "Rich Text (*.rtf)",
      "rtf",
      FormatKind::kDocument,
@@ -89,10 +90,10 @@ constexpr Format kFormats[] = {
      [](const RichText& source, const WriterInput& in, const Sink& sink) {
        return StreamRtf(source, sink, in.paper);
      }},
-    {"pdf", "the pages Tabulon prints", "", "pdf", FormatKind::kPages, nullptr,
-     "a PDF"},
+    {"pdf", N_("the pages Tabulon prints"), "", "pdf", FormatKind::kPages,
+     nullptr, N_("a PDF")},
     {"html",
-     "a web page of the listing",
+     N_("a web page of the listing"),
      "Web Page (*.html)",
      "html",
      FormatKind::kDocument,
@@ -104,9 +105,9 @@ constexpr Format kFormats[] = {
      {},
      StreamHtml},
     {"text",
-     "one line per paragraph of the listing, details after tabs (with\n"
-     "--align, spaces); a newline, return or tab inside a name is written\n"
-     "as U+2424, U+240D or U+2409",
+     N_("one line per paragraph of the listing, details after tabs (with\n"
+        "--align, spaces); a newline, return or tab inside a name is written\n"
+        "as U+2424, U+240D or U+2409"),
      "Plain Text (*.txt)",
      "txt",
      FormatKind::kDocument,
@@ -118,7 +119,7 @@ constexpr Format kFormats[] = {
      kTextFilters,
      StreamText},
     {"markdown",
-     "the listing in Markdown: headings and lists",
+     N_("the listing in Markdown: headings and lists"),
      "Markdown (*.md)",
      "md",
      FormatKind::kDocument,
@@ -130,18 +131,18 @@ constexpr Format kFormats[] = {
      {},
      StreamMarkdown},
     {"odt",
-     "the listing as OpenDocument Text",
+     N_("the listing as OpenDocument Text"),
      "OpenDocument Text (*.odt)",
      "odt",
      FormatKind::kDocument,
      [](const WriterInput& in) { return Whole(WriteOdt(*in.document)); },
-     "an OpenDocument file",
+     N_("an OpenDocument file"),
      {},
      StreamOdt},
     {"csv",
-     "the listed files as data, one record each, whatever the listing\n"
-     "shows: folder, name, extension, size (bytes), modified (UTC),\n"
-     "duration (seconds), bitrate (kb/s), title, artist, album, track",
+     N_("the listed files as data, one record each, whatever the listing\n"
+        "shows: folder, name, extension, size (bytes), modified (UTC),\n"
+        "duration (seconds), bitrate (kb/s), title, artist, album, track"),
      "CSV of the listed folders, not the pane (*.csv)", "csv",
      FormatKind::kData,
      [](const WriterInput& in) {
@@ -152,7 +153,7 @@ constexpr Format kFormats[] = {
            in.csv_raw ? CsvFormulas::kRaw : CsvFormulas::kGuarded,
            details ? CsvDates::kSpreadsheet : CsvDates::kIsoUtc);
      }},
-    {"json", "the listed files as one JSON document of folders and files",
+    {"json", N_("the listed files as one JSON document of folders and files"),
      "JSON of the listed folders, not the pane (*.json)", "json",
      FormatKind::kData,
      [](const WriterInput& in) {
@@ -167,8 +168,8 @@ constexpr Format kFormats[] = {
        return WriteJsonParts(*in.pattern, *in.folders, 0, &extras);
      }},
     {"webpage",
-     "the listed files as one web page to browse and search offline:\n"
-     "folder tree, sortable details, search, export",
+     N_("the listed files as one web page to browse and search offline:\n"
+        "folder tree, sortable details, search, export"),
      "Web Page, Browsable (*.html)", "html", FormatKind::kData,
      [](const WriterInput& in) {
        WebPageSource source;

@@ -9,6 +9,7 @@
 #include "output/page_layout.h"
 #include "platform/dialogs.h"
 #include "text/local_time.h"
+#include "text/reading_locale.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {
@@ -169,14 +170,10 @@ std::string FirstListedFolderName(const PrintContext& ctx) {
 }
 
 std::string TodayText() {
-  static constexpr const char* kMonths[] = {
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   LocalTime(now, local);
-  return std::to_string(local.tm_mday) + " " + kMonths[local.tm_mon] + " " +
-         std::to_string(local.tm_year + 1900);
+  return LongDayText(local);
 }
 
 }  // namespace tabulon

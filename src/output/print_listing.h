@@ -27,7 +27,8 @@ void RunPageSetup(const PrintContext& ctx);
 // The title a heading shows when the user typed none: the name of the
 // first listed folder in the tree, or nothing.
 std::string FirstListedFolderName(const PrintContext& ctx);
-// Today's date as a heading shows it: "23 December 2026".
+// Today's date as a heading shows it: "23 December 2026", in German
+// "23. Dezember 2026", in French "23 décembre 2026".
 std::string TodayText();
 
 }  // namespace tabulon

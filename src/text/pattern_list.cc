@@ -1,5 +1,7 @@
 #include "text/pattern_list.h"
 
+#include "text/messages.h"
+
 namespace tabulon {
 namespace {
 
@@ -27,16 +29,16 @@ PatternList SplitPatternList(std::string_view list) {
         end == std::string_view::npos ? std::string_view::npos : end - start));
     if (part.empty()) {
       result.wildcards.clear();
-      result.error = Quoted(list) +
-                     " has an empty pattern: put a wildcard between each "
-                     "two ';' and none at the ends";
+      result.error = Fill(Tr("%s has an empty pattern: put a wildcard between "
+                             "each two ';' and none at the ends"),
+                          {Quoted(list)});
       return result;
     }
     if (part.size() > kWildcardLimit) {
       result.wildcards.clear();
-      result.error = "the pattern " + Quoted(part.substr(0, 20)) +
-                     "... is longer than " + std::to_string(kWildcardLimit) +
-                     " characters";
+      result.error =
+          Fill(Tr("the pattern %s... is longer than %s characters"),
+               {Quoted(part.substr(0, 20)), std::to_string(kWildcardLimit)});
       return result;
     }
     result.wildcards.emplace_back(part);

@@ -480,7 +480,7 @@ TEST(ListFolders, ProgressShowsOnATerminalOnly) {
   RunResult shown = RunProgram(request);
   if (shown.exit_code == -1) GTEST_SKIP() << "script(1) cannot run here";
   EXPECT_EQ(shown.exit_code, 0) << shown.out;
-  EXPECT_NE(shown.out.find("tabulon-list: 1 folders read ..."),
+  EXPECT_NE(shown.out.find("tabulon-list: 1 folder read ..."),
             std::string::npos)
       << shown.out;
   EXPECT_NE(shown.out.find("\r\033[K"), std::string::npos);

@@ -383,5 +383,48 @@ TEST_F(ShellTest, ManualPagesRenderWithoutWarnings) {
   }
 }
 
+// The German and French pages: help2man's section names in the language,
+// the help and the examples translated, every option of the English help
+// still there, and man renders them without a warning.
+TEST_F(ShellTest, TranslatedManualPagesRender) {
+  struct Case {
+    std::string language;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {"de",
+       {"BEZEICHNUNG", "\u00dcBERSICHT", "BESCHREIBUNG", "BEISPIELE",
+        "UMGEBUNG", "SIEHE AUCH", "Dienstprogramme f\u00fcr Benutzer",
+        "Ordner"}},
+      {"fr",
+       {"NOM", "SYNOPSIS", "DESCRIPTION", "EXEMPLES", "ENVIRONNEMENT",
+        "VOIR AUSSI", "dossier"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string program : {"tabulon", "tabulon-list"}) {
+      SCOPED_TRACE(c.language + " " + program);
+      const std::string path =
+          kShellDir + "/man/" + c.language + "/" + program + ".1";
+      ASSERT_TRUE(std::filesystem::exists(path))
+          << "built without po4a or the German and French locales";
+      RunResult page = RunProgram(
+          {"env",
+           {"LC_ALL=C.UTF-8", "MANWIDTH=80", "man", "--warnings", "-l", path},
+           "",
+           "",
+           {"LANGUAGE"},
+           {}});
+      EXPECT_EQ(page.exit_code, 0);
+      EXPECT_EQ(page.err, "");
+      for (const std::string& part : c.parts) {
+        EXPECT_NE(page.out.find(part), std::string::npos) << part;
+      }
+      for (const std::string& option : HelpOptions(program)) {
+        EXPECT_TRUE(HasWord(page.out, option)) << option;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::testing

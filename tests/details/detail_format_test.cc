@@ -12,6 +12,8 @@
 #include <regex>
 #include <string>
 
+#include "text/reading_locale.h"
+
 namespace tabulon {
 namespace {
 
@@ -125,6 +127,43 @@ TEST(FormatDate, LocalTimeToTheMinute) {
   }
   tzset();
 #endif
+}
+
+// A German or French reader's forms, set the way both programs set them at
+// start; the English ones come back after.
+TEST(ReadingLocale, SizesAndDaysInTheReadersForms) {
+  struct Restore {
+    ~Restore() { UseReadingLocale(ReadingLocale{}); }
+  } restore;
+  using Language = ReadingLocale::Language;
+  const ReadingLocale german{",", "%d.%m.%Y", Language::kGerman};
+  const ReadingLocale french{",", "%d/%m/%Y", Language::kFrench};
+  std::tm first{};
+  first.tm_year = 2027 - 1900;
+  first.tm_mon = 2;  // March: a month with a letter past ASCII in German
+  first.tm_mday = 1;
+  std::tm later = first;
+  later.tm_mon = 7;
+  later.tm_mday = 23;
+
+  UseReadingLocale(german);
+  EXPECT_EQ(FormatSize(1050), "1,1 kB");
+  EXPECT_EQ(FormatSize(999'999), "1,0 MB");
+  EXPECT_EQ(FormatSize(8'388'608, SizeUnits::kBinary), "8,0 MiB");
+  EXPECT_EQ(FormatSize(999), "999 bytes");
+  EXPECT_EQ(DayText(later), "23.08.2027");
+  EXPECT_EQ(LongDayText(first), "1. M\u00e4rz 2027");
+
+  UseReadingLocale(french);
+  EXPECT_EQ(FormatSize(12'500'000), "12,5 MB");
+  EXPECT_EQ(DayText(later), "23/08/2027");
+  EXPECT_EQ(LongDayText(first), "1er mars 2027");
+  EXPECT_EQ(LongDayText(later), "23 ao\u00fbt 2027");
+
+  UseReadingLocale(ReadingLocale{});
+  EXPECT_EQ(FormatSize(12'500'000), "12.5 MB");
+  EXPECT_EQ(DayText(later), "2027-08-23");
+  EXPECT_EQ(LongDayText(first), "1 March 2027");
 }
 
 TEST(CountFiles, OneAndMany) {
