@@ -5,9 +5,8 @@
 
 namespace tabulon {
 
-Settings CurrentSettings(const App& app, const Settings& base) {
+Settings CurrentSettings(const App& app) {
   Settings settings;
-  settings.paper = base.paper;
   settings.remember = app.options_dialog.RememberSettings != 0;
   settings.options = app.options;
   settings.walk = app.walk;
@@ -45,7 +44,7 @@ std::vector<std::string> SettingsSession::Load(App& app) {
 }
 
 std::optional<std::string> SettingsSession::Save(App& app) {
-  const Settings now = CurrentSettings(app, read_);
+  const Settings now = CurrentSettings(app);
   if (!now.remember && !read_.remember) return std::nullopt;
   if (SerializeSettings(now, SettingsKind::kSettings) ==
       SerializeSettings(read_, SettingsKind::kSettings)) {

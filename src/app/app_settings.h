@@ -12,9 +12,8 @@
 
 namespace tabulon {
 
-// What the App holds now, "Remember settings between runs" included; the
-// window has no choice of paper, so `paper` is taken from `base`.
-Settings CurrentSettings(const App& app, const Settings& base = {});
+// What the App holds now, "Remember settings between runs" included.
+Settings CurrentSettings(const App& app);
 
 // Sets the App's options, fonts and styles, details, page setup, save
 // folder and remember choice; the caller rebuilds the listing.

@@ -225,7 +225,7 @@ std::optional<std::string> ApplyLayoutOption(std::string_view name,
       return Fill(Tr("the paper must be a4 or letter, not %s"),
                   {Quoted(value)});
     }
-    invocation.paper = value;
+    invocation.page_setup.paper = value;
   } else if (value == "1" || value == "2" || value == "3") {
     invocation.page_setup.columns = value[0] - '0';
   } else {
@@ -282,7 +282,6 @@ std::optional<std::string> ApplyPresetOption(const std::string& value,
   invocation.walk = preset.walk;
   invocation.details = preset.details;
   invocation.page_setup = preset.page;
-  invocation.paper = preset.paper;
   invocation.folder_font = preset.folder_font;
   invocation.item_font = preset.item_font;
   lists = {};
@@ -445,7 +444,7 @@ std::optional<std::string> CheckInvocation(const Invocation& invocation,
   }
   // A paper the RTF names too; the rest of the layout is the PDF's alone.
   const bool paper_alone =
-      invocation.page_setup == PageSetup{} && !invocation.paper.empty();
+      !invocation.page_setup.Arranged() && !invocation.page_setup.paper.empty();
   if (layout_given && !invocation.pdf &&
       !(paper_alone && invocation.format->name == "rtf")) {
     return Tr(

@@ -42,8 +42,6 @@ struct Invocation {
   std::string output_path;
   // The page layout of --format pdf.
   PageSetup page_setup;
-  // --paper: "a4" or "letter"; empty for the locale's.
-  std::string paper;
   std::vector<std::string> folders;
   // Files named by --from ("-" for standard input), read in this order;
   // their folders follow those given as arguments.

@@ -151,9 +151,9 @@ int RunPdf(const Invocation& invocation, const Output& output, FileSystem& fs,
   // The print dialog's answer: a PDF printer, the whole listing.
   dialogs.print_dialog = [&]() -> std::optional<PrintChoice> {
     std::unique_ptr<ui::QtPrintSurface> surface = ui::QtPrintSurface::ForPdf(
-        pdf_path, invocation.paper == "a4"       ? QPageSize(QPageSize::A4)
-                  : invocation.paper == "letter" ? QPageSize(QPageSize::Letter)
-                                                 : ui::LocalePaper());
+        pdf_path, invocation.page_setup.paper.empty()
+                      ? ui::LocalePaper()
+                      : ui::PaperNamed(invocation.page_setup.paper));
     surface->OnDetailsTooWide([] {
       Complain(
           Tr("warning: the details do not fit a column, even beside a short "
@@ -219,8 +219,9 @@ int WriteDocument(const Invocation& invocation, FileSystem& fs,
   App app(tree, listing, fs, store, dialogs);
   app.audio_tags = audio_tags;
   int status = build(app);
-  std::string bytes = ListingBytes(app, *invocation.format, invocation.csv_raw,
-                                   invocation.align, invocation.paper);
+  std::string bytes =
+      ListingBytes(app, *invocation.format, invocation.csv_raw,
+                   invocation.align, invocation.page_setup.paper);
   // Names and tags from outside must not drive the terminal; a file or a
   // pipe gets their bytes as they are.
   if (output.path.empty() && IsTerminal(stdout)) {

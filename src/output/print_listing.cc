@@ -65,7 +65,7 @@ bool PrintPages(const PrintContext& ctx, PrintSurface& surface,
     listing.HideSelection(false);
   }
 
-  if (ctx.page_setup != PageSetup{}) {
+  if (ctx.page_setup.Arranged()) {
     // The length of the whole text tells how the control counts positions.
     std::int32_t length = end_position;
     if (chrg.cpMax >= 0) {
@@ -103,6 +103,7 @@ bool PrintPages(const PrintContext& ctx, PrintSurface& surface,
 void RunJob(const PrintContext& ctx, PrintSurface& surface,
             bool selection_chosen) {
   // A device without a resolution cannot be laid out on: refuse the job.
+  if (!ctx.page_setup.paper.empty()) surface.SetPaper(ctx.page_setup.paper);
   std::optional<Rect> page_rect = ComputePageRect(surface);
   if (!page_rect) return;
 
@@ -131,11 +132,21 @@ void PrintListing(const PrintContext& ctx) {
 }
 
 void PreviewListing(const PrintContext& ctx) {
-  ctx.dialogs.PrintPreview([ctx](PrintSurface& surface) {
-    const CHARRANGE kept = ctx.listing.GetSelection();
-    RunJob(ctx, surface, false);
-    ctx.listing.SetSelection(kept);
-  });
+  PreviewOffers offers;
+  offers.columns = [ctx] {
+    return std::clamp(ctx.page_setup.columns, 1, kMaxColumns);
+  };
+  offers.fewer_columns = [ctx] {
+    ctx.page_setup.columns =
+        std::clamp(ctx.page_setup.columns - 1, 1, kMaxColumns);
+  };
+  ctx.dialogs.PrintPreview(
+      [ctx](PrintSurface& surface) {
+        const CHARRANGE kept = ctx.listing.GetSelection();
+        RunJob(ctx, surface, false);
+        ctx.listing.SetSelection(kept);
+      },
+      offers);
 }
 
 void RunPageSetup(const PrintContext& ctx) {

@@ -167,7 +167,8 @@ void SaveListingAs(const SaveContext& ctx) {
   const DocumentStreamer streamer = format.streamer;
   const TextParts parts = streamer != nullptr
                               ? TextParts()
-                              : ListingParts(ctx, format, false, aligned);
+                              : ListingParts(ctx, format, false, aligned,
+                                             ctx.page_setup.paper);
   std::string error;
   std::unique_ptr<OutputFile> file = ctx.fs.CreateOutputFile(path, error);
   if (!file) {
@@ -189,6 +190,7 @@ void SaveListingAs(const SaveContext& ctx) {
   if (streamer != nullptr) {
     WriterInput input;
     input.align_text = aligned;
+    input.paper = ctx.page_setup.paper;
     input.folder_style = &ctx.FolderStyle;
     input.details = &ctx.details;
     written = streamer(ctx.listing, input, write);

@@ -57,8 +57,22 @@ struct PageSetup {
   bool heading = false;  // a title and the date at the top of each page
   std::string title;     // empty: the first listed folder's name
   bool page_numbers = false;  // "Page N of M" at the foot of each page
+  // "a4" or "letter"; empty: the printer's own, or the locale's for a PDF.
+  // The RTF names it too.
+  std::string paper;
+
+  // Laid out around the listing: columns, a heading or page numbers.
+  bool Arranged() const {
+    return columns != 1 || heading || !title.empty() || page_numbers;
+  }
 
   friend bool operator==(const PageSetup&, const PageSetup&) = default;
+};
+
+// What a preview may offer when the details do not fit a column.
+struct PreviewOffers {
+  std::function<int()> columns;         // the columns of the pages now
+  std::function<void()> fewer_columns;  // one column fewer
 };
 
 class DialogProcedure;
@@ -89,8 +103,10 @@ class Dialogs {
   // Shows the pages that `paint` draws, with the platform's preview; it
   // calls `paint` again whenever the pages must be drawn anew, printing
   // from the preview included.
-  virtual void PrintPreview(const std::function<void(PrintSurface&)>& paint) {
+  virtual void PrintPreview(const std::function<void(PrintSurface&)>& paint,
+                            const PreviewOffers& offers) {
     (void)paint;
+    (void)offers;
   }
 
   // MessageBoxA with MB_YESNO and no icon: true for Yes.

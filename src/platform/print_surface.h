@@ -25,6 +25,9 @@ class PrintSurface {
   virtual int EndPage() = 0;    // > 0 on success
   virtual int EndDoc() = 0;
   virtual int AbortDoc() = 0;
+  // Prints on the named paper ("a4", "letter") from the next document on;
+  // a surface that cannot choose keeps its own.
+  virtual void SetPaper(std::string_view paper) { (void)paper; }
   // While measuring, what is rendered onto the surface is laid out as on
   // the page but nothing of it reaches the page, so that a layout can be
   // planned before it is drawn. False where the surface cannot do that.

@@ -26,6 +26,15 @@ QPageSize LocalePaper() {
                        : QPageSize::A4);
 }
 
+QPageSize PaperNamed(std::string_view paper) {
+  return QPageSize(paper == "letter" ? QPageSize::Letter : QPageSize::A4);
+}
+
+void QtPrintSurface::SetPaper(std::string_view paper) {
+  if (painter_.isActive()) return;
+  printer_->setPageSize(PaperNamed(paper));
+}
+
 std::unique_ptr<QtPrintSurface> QtPrintSurface::ForPdf(const QString& path,
                                                        const QPageSize& paper) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -19,6 +19,8 @@ namespace tabulon::ui {
 // The paper of the user's locale: Letter where the measures are those of
 // the United States, A4 elsewhere.
 QPageSize LocalePaper();
+// "a4" or "letter" (A4 for any other name).
+QPageSize PaperNamed(std::string_view paper);
 
 class QtPrintSurface : public PrintSurface {
  public:
@@ -40,6 +42,7 @@ class QtPrintSurface : public PrintSurface {
   int EndPage() override;
   int EndDoc() override;
   int AbortDoc() override;
+  void SetPaper(std::string_view paper) override;
   // The QPainter of the job, active between StartDoc and EndDoc.
   // Measuring draws under an empty clip, which the printer leaves out.
   bool SetMeasuring(bool measuring) override;

@@ -394,7 +394,8 @@ const std::vector<Key>& Keys() {
       return s.page.page_numbers;
     }));
     k.push_back(TextKey(
-        "page", "paper", [](Settings& s) -> std::string& { return s.paper; },
+        "page", "paper",
+        [](Settings& s) -> std::string& { return s.page.paper; },
         [](std::string_view text) -> std::optional<std::string> {
           if (text.empty() || text == "a4" || text == "letter") {
             return std::nullopt;

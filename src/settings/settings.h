@@ -36,8 +36,6 @@ struct Settings {
   std::string last_save_folder;
   // A --format name; empty: none chosen.
   std::string format;
-  // The paper of tabulon-list's PDF, "a4" or "letter"; empty: the locale's.
-  std::string paper;
 };
 
 // What reading a file found: a message for each key or line that was bad,

@@ -73,7 +73,7 @@ struct App {
   }
   operator StyleContext() { return {FolderStyle, ItemStyle, fonts, dialogs}; }
   operator SaveContext() {
-    return {*this, listing, FolderStyle, dialogs, save, details};
+    return {*this, listing, FolderStyle, dialogs, save, details, page_setup};
   }
   operator PrintContext() {
     return {tree,      tree_state, listing, FolderStyle,

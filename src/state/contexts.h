@@ -80,6 +80,7 @@ struct SaveContext : ListedFilesContext {
   Dialogs& dialogs;
   SaveState& save;
   const DetailOptions& details;
+  const PageSetup& page_setup;  // its paper, for the RTF
 };
 
 // Printing: the listing pane, its styles, the page layout, the tree for the

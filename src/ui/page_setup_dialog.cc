@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "output/page_layout.h"
 #include "qt_listing/qt_conversions.h"
@@ -48,6 +50,17 @@ bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
       &dialog);
   numbers->setObjectName(QStringLiteral("pageNumbers"));
   numbers->setChecked(setup.page_numbers);
+  auto* paper = new QComboBox(&dialog);
+  paper->setObjectName(QStringLiteral("paper"));
+  paper->addItem(
+      QCoreApplication::translate("PageSetupDialog", "The printer's own"),
+      QString());
+  paper->addItem(QCoreApplication::translate("PageSetupDialog", "A4"),
+                 QStringLiteral("a4"));
+  paper->addItem(QCoreApplication::translate("PageSetupDialog", "Letter"),
+                 QStringLiteral("letter"));
+  paper->setCurrentIndex(
+      std::max(0, paper->findData(QString::fromStdString(setup.paper))));
 
   auto* form = new QFormLayout;
   auto* columns_label = new QLabel(
@@ -60,6 +73,10 @@ bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
   title_label->setBuddy(title);
   form->addRow(title_label, title);
   form->addRow(numbers);
+  auto* paper_label =
+      new QLabel(QCoreApplication::translate("PageSetupDialog", "&Paper:"));
+  paper_label->setBuddy(paper);
+  form->addRow(paper_label, paper);
   auto* buttons = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
@@ -77,6 +94,7 @@ bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
   setup.heading = heading->isChecked();
   setup.title = title->text().toStdString();
   setup.page_numbers = numbers->isChecked();
+  setup.paper = paper->currentData().toString().toStdString();
   return true;
 }
 

@@ -37,8 +37,11 @@ bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
                         std::string_view default_title);
 
 // preview_dialog.cc
+// When the details do not fit a column, a bar above the pages says so and
+// offers landscape or `offers`' fewer columns.
 void RunPreviewDialog(QWidget* owner,
-                      const std::function<void(PrintSurface&)>& paint);
+                      const std::function<void(PrintSurface&)>& paint,
+                      const PreviewOffers& offers);
 
 }  // namespace tabulon::ui
 

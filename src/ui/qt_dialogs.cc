@@ -66,8 +66,9 @@ bool QtDialogs::PageSetupDlg(PageSetup& setup, std::string_view default_title) {
   return RunPageSetupDialog(owner_, setup, default_title);
 }
 
-void QtDialogs::PrintPreview(const std::function<void(PrintSurface&)>& paint) {
-  RunPreviewDialog(owner_, paint);
+void QtDialogs::PrintPreview(const std::function<void(PrintSurface&)>& paint,
+                             const PreviewOffers& offers) {
+  RunPreviewDialog(owner_, paint, offers);
 }
 
 bool QtDialogs::AskYesNo(std::string_view caption, std::string_view text) {

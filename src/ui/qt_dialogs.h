@@ -46,7 +46,8 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> GetSaveFileName(SaveFileRequest& request) override;
   std::optional<PrintChoice> PrintDlg() override;
   bool PageSetupDlg(PageSetup& setup, std::string_view default_title) override;
-  void PrintPreview(const std::function<void(PrintSurface&)>& paint) override;
+  void PrintPreview(const std::function<void(PrintSurface&)>& paint,
+                    const PreviewOffers& offers) override;
   bool AskYesNo(std::string_view caption, std::string_view text) override;
   void ShowError(std::string_view caption, std::string_view text) override;
   std::intptr_t DialogBox(int resource_id, DialogProcedure& procedure) override;

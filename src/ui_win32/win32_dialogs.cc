@@ -290,8 +290,10 @@ bool Win32Dialogs::PageSetupDlg(PageSetup& setup,
   return true;
 }
 
-void Win32Dialogs::PrintPreview(
-    const std::function<void(PrintSurface&)>& paint) {
+void Win32Dialogs::PrintPreview(const std::function<void(PrintSurface&)>& paint,
+                                const PreviewOffers& offers) {
+  // The rich edit control lays out the details itself and reports no fit.
+  (void)offers;
   MetafilePrintSurface surface(PreviewReference());
   paint(surface);
   PreviewState state{&surface.Pages()};

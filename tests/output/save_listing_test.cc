@@ -151,6 +151,25 @@ TEST(SaveListingAs, ReplacesAnExistingFileWithoutAQuestion) {
             1);
 }
 
+// The paper chosen in Page Setup is named in the RTF, as tabulon-list's
+// --paper names it; none chosen, none named (the first test).
+TEST(SaveListingAs, TheRtfNamesThePaperOfPageSetup) {
+  TempTree tree;
+  const std::string path = tree.Root() + "listing.rtf";
+  MemoryApp o;
+  FillListing(o, 1);
+  o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };
+  for (const auto& [paper, size] :
+       {std::pair<std::string, std::string>{"a4", "\\paperw11906\\paperh16838"},
+        {"letter", "\\paperw12240\\paperh15840"}}) {
+    o.app.page_setup.paper = paper;
+    SaveListingAs(o.app);
+    const std::string saved = ReadFile(path);
+    EXPECT_NE(saved.find(size), std::string::npos) << paper;
+    EXPECT_EQ(saved, WriteRtf(o.listing.Content(), paper));
+  }
+}
+
 TEST(SaveListingAs, CancelTouchesNothing) {
   MemoryApp o;
   FillListing(o, 1);

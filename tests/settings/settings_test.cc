@@ -44,7 +44,7 @@ Settings Changed() {
   s.page = {3, true, "Rock, Ünïcode [A-Z]", true};
   s.last_save_folder = "/home/ann/Listings = mine";
   s.format = "csv";
-  s.paper = "letter";
+  s.page.paper = "letter";
   return s;
 }
 

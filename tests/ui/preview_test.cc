@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -112,8 +115,8 @@ class PreviewTest : public ::testing::Test {
   }
 
   // What Print puts into a PDF on the paper the preview starts with, drawn
-  // by the window's own listing pane.
-  int PrintedPages() {
+  // by the window's own listing pane; pdfinfo's account of it in `info`.
+  int PrintedPages(QString* info = nullptr) {
     const QString pdf = QString::fromStdString(
         (disk_.ConfigHome() / ("printed" + std::to_string(++prints_) + ".pdf"))
             .string());
@@ -133,7 +136,34 @@ class PreviewTest : public ::testing::Test {
                          false};
     };
     PrintListing(printing);
+    if (info != nullptr) {
+      QProcess process;
+      process.start("pdfinfo", {pdf});
+      process.waitForFinished(30000);
+      *info = QString::fromUtf8(process.readAll());
+    }
     return PdfPages(pdf);
+  }
+
+  // A listing with `cells` details of a date's width after each name.
+  void FillDetails(int cells) {
+    ListingPane& pane = *window_->listing_pane();
+    App& app = window_->app();
+    pane.Clear();
+    for (int a = 0; a < 3; ++a) {
+      pane.SetInsertionFormat(app.FolderStyle);
+      pane.Insert(std::string("\r") + kHeaderIndent + kAlbums[a]);
+      pane.SetInsertionFormat(app.ItemStyle);
+      for (int t = 0; t < 12; ++t) {
+        std::string line = "\r" + std::to_string(t + 1) + " " + kWords[t];
+        for (int c = 0; c < cells; ++c)
+          line += "\t2024-05-01 12:0" + std::to_string(c);
+        pane.Insert(line);
+      }
+    }
+    std::vector<TabStop> stops;
+    for (int c = 0; c < cells; ++c) stops.push_back({2000 + 1800 * c, false});
+    pane.SetTabStops(stops);
   }
 
   TempDrive disk_;
@@ -195,18 +225,95 @@ TEST_F(PreviewTest, OpensAtTheMainWindowsSizeWithEveryButtonShown) {
   EXPECT_FALSE(extension_shown) << "a button is left out of the tool bar";
 }
 
+// Details too wide for the columns: the preview says so above the pages and
+// offers fewer columns and landscape, each of which draws the pages anew.
+TEST_F(PreviewTest, SaysWhenTheDetailsDoNotFitAndOffersTheWaysOut) {
+  FillDetails(3);
+  window_->app().page_setup.columns = 3;
+  struct Seen {
+    bool bar = false, landscape = false, fewer = false;
+    QString text;
+  };
+  const auto bar_of = [](QWidget* dialog) {
+    Seen seen;
+    QApplication::processEvents();
+    auto* bar = dialog->findChild<QWidget*>("detailsTooWide");
+    if (bar == nullptr) return seen;
+    seen.bar = bar->isVisible();
+    seen.landscape = bar->findChild<QPushButton*>("landscape")->isVisible();
+    seen.fewer = bar->findChild<QPushButton*>("fewerColumns")->isVisible();
+    seen.text = bar->findChild<QLabel*>("detailsTooWideText")->text();
+    return seen;
+  };
+  Seen first, fewer, landscape;
+  QPageLayout::Orientation turned = QPageLayout::Portrait;
+  ModalDriver driver([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+    ASSERT_NE(dialog, nullptr) << "not the preview";
+    first = bar_of(dialog);
+    testing::KeepPicture(dialog, "preview_details_too_wide");
+    if (first.bar) {
+      dialog->findChild<QPushButton*>("fewerColumns")->click();
+      fewer = bar_of(dialog);
+      dialog->findChild<QPushButton*>("landscape")->click();
+      landscape = bar_of(dialog);
+      turned = dialog->printer()->pageLayout().orientation();
+    }
+    dialog->reject();
+  });
+  FileItem(Qt::Key_V);
+  ASSERT_TRUE(driver.Ran());
+  EXPECT_TRUE(first.bar) << "no word of the details that do not fit";
+  EXPECT_TRUE(first.text.contains("do not fit")) << first.text.toStdString();
+  EXPECT_TRUE(first.landscape && first.fewer);
+  EXPECT_EQ(window_->app().page_setup.columns, 2) << "one column fewer";
+  EXPECT_TRUE(fewer.bar) << "three dates fit no column of two either";
+  EXPECT_EQ(turned, QPageLayout::Landscape);
+  EXPECT_FALSE(landscape.bar) << "landscape holds two such columns";
+
+  // Details that fit say nothing.
+  FillDetails(2);
+  bool bar_shown = true;
+  ModalDriver fits([&](QWidget* modal) {
+    bar_shown = bar_of(modal).bar;
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  FileItem(Qt::Key_V);
+  ASSERT_TRUE(fits.Ran());
+  EXPECT_FALSE(bar_shown);
+}
+
+// The paper chosen in Page Setup is the one printed on; none chosen, the
+// printer's own.
+TEST_F(PreviewTest, PrintsOnThePaperOfPageSetup) {
+  QString info;
+  for (const auto& [paper, size] :
+       {std::pair<std::string, QString>{"letter", "(letter)"},
+        {"a4", "(A4)"}}) {
+    window_->app().page_setup.paper = paper;
+    ASSERT_GE(PrintedPages(&info), 1);
+    EXPECT_TRUE(info.contains(size)) << paper << ": " << info.toStdString();
+  }
+}
+
 TEST_F(PreviewTest, PageSetupOpensOnTheLastChoiceAndKeepsItForTheRun) {
   const auto answer = [&](int columns, bool heading, const QString& title,
-                          bool numbers, bool ok) {
+                          bool numbers, bool ok, const char* paper = "") {
     PageSetup shown;
     ModalDriver driver([&](QWidget* dialog) {
       auto* column_box = dialog->findChild<QSpinBox*>("columns");
       auto* heading_box = dialog->findChild<QCheckBox*>("heading");
       auto* title_box = dialog->findChild<QLineEdit*>("title");
       auto* numbers_box = dialog->findChild<QCheckBox*>("pageNumbers");
-      ASSERT_TRUE(column_box && heading_box && title_box && numbers_box);
+      auto* paper_box = dialog->findChild<QComboBox*>("paper");
+      ASSERT_TRUE(column_box && heading_box && title_box && numbers_box &&
+                  paper_box);
       shown = {column_box->value(), heading_box->isChecked(),
-               title_box->text().toStdString(), numbers_box->isChecked()};
+               title_box->text().toStdString(), numbers_box->isChecked(),
+               paper_box->currentData().toString().toStdString()};
+      // The printer's own, A4 and Letter.
+      EXPECT_EQ(paper_box->count(), 3);
+      paper_box->setCurrentIndex(paper_box->findData(QString(paper)));
       EXPECT_EQ(title_box->isEnabled(), heading_box->isChecked());
       testing::KeepPicture(dialog, "page_setup");
       column_box->setValue(columns);
@@ -228,7 +335,10 @@ TEST_F(PreviewTest, PageSetupOpensOnTheLastChoiceAndKeepsItForTheRun) {
             (PageSetup{2, true, "Tapes", true}));
   EXPECT_EQ(window_->app().page_setup, (PageSetup{2, true, "Tapes", true}))
       << "Cancel keeps the choice";
-  answer(1, false, "", false, true);
+  answer(1, false, "", false, true, "letter");
+  EXPECT_EQ(window_->app().page_setup,
+            (PageSetup{1, false, "", false, "letter"}));
+  EXPECT_EQ(answer(1, false, "", false, true).paper, "letter");
   EXPECT_EQ(window_->app().page_setup, PageSetup{}) << "back to the default";
 }
 

@@ -55,7 +55,9 @@ class ScriptedDialogs : public Dialogs {
   bool PageSetupDlg(PageSetup& setup, std::string_view default_title) override {
     return page_setup ? page_setup(setup, default_title) : false;
   }
-  void PrintPreview(const std::function<void(PrintSurface&)>& paint) override {
+  void PrintPreview(const std::function<void(PrintSurface&)>& paint,
+                    const PreviewOffers& offers) override {
+    (void)offers;
     if (preview) preview(paint);
   }
   bool AskYesNo(std::string_view caption, std::string_view text) override {
