@@ -165,10 +165,10 @@ void SaveListingAs(const SaveContext& ctx) {
   // at a time goes straight into the file instead.
   const bool aligned = &format == filter.format && filter.align_text;
   const DocumentStreamer streamer = format.streamer;
-  const TextParts parts = streamer != nullptr
-                              ? TextParts()
-                              : ListingParts(ctx, format, false, aligned,
-                                             ctx.page_setup.paper);
+  const TextParts parts =
+      streamer != nullptr
+          ? TextParts()
+          : ListingParts(ctx, format, false, aligned, ctx.page_setup.paper);
   std::string error;
   std::unique_ptr<OutputFile> file = ctx.fs.CreateOutputFile(path, error);
   if (!file) {
