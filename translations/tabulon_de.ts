@@ -477,12 +477,40 @@
         <source>&amp;Title:</source>
         <translation>&amp;Titel:</translation>
     </message>
+    <message>
+        <source>The printer&apos;s own</source>
+        <translation>Wie am Drucker eingestellt</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>US-Letter</translation>
+    </message>
+    <message>
+        <source>&amp;Paper:</source>
+        <translation>&amp;Papier:</translation>
+    </message>
 </context>
 <context>
     <name>PreviewDialog</name>
     <message>
         <source>Print Preview</source>
         <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>The details do not fit a column, even beside a short name: the cells that would run past its edge are left out.</source>
+        <translation>Die Details passen nicht in eine Spalte, auch nicht neben einem kurzen Namen: Die Angaben, die über ihren Rand hinausreichten, werden weggelassen.</translation>
+    </message>
+    <message>
+        <source>&amp;Landscape</source>
+        <translation>&amp;Querformat</translation>
+    </message>
+    <message>
+        <source>&amp;Fewer Columns</source>
+        <translation>&amp;Weniger Spalten</translation>
     </message>
 </context>
 <context>

@@ -477,12 +477,40 @@
         <source>&amp;Title:</source>
         <translation>&amp;Titre&#xa0;:</translation>
     </message>
+    <message>
+        <source>The printer&apos;s own</source>
+        <translation>Celui de l’imprimante</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Letter</source>
+        <translation>Lettre US</translation>
+    </message>
+    <message>
+        <source>&amp;Paper:</source>
+        <translation>&amp;Papier&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>PreviewDialog</name>
     <message>
         <source>Print Preview</source>
         <translation>Aperçu avant impression</translation>
+    </message>
+    <message>
+        <source>The details do not fit a column, even beside a short name: the cells that would run past its edge are left out.</source>
+        <translation>Les détails ne tiennent pas dans une colonne, même à côté d’un nom court&#xa0;: les cases qui dépasseraient de son bord sont omises.</translation>
+    </message>
+    <message>
+        <source>&amp;Landscape</source>
+        <translation>&amp;Paysage</translation>
+    </message>
+    <message>
+        <source>&amp;Fewer Columns</source>
+        <translation>&amp;Moins de colonnes</translation>
     </message>
 </context>
 <context>

@@ -53,12 +53,13 @@ bool RunPageSetupDialog(QWidget* owner, PageSetup& setup,
   auto* paper = new QComboBox(&dialog);
   paper->setObjectName(QStringLiteral("paper"));
   paper->addItem(
-      QCoreApplication::translate("PageSetupDialog", "The printer's own"),
-      QString());
-  paper->addItem(QCoreApplication::translate("PageSetupDialog", "A4"),
-                 QStringLiteral("a4"));
-  paper->addItem(QCoreApplication::translate("PageSetupDialog", "Letter"),
-                 QStringLiteral("letter"));
+      QCoreApplication::translate("PageSetupDialog", "The printer's own"));
+  paper->addItem(QCoreApplication::translate("PageSetupDialog", "A4"));
+  paper->addItem(QCoreApplication::translate("PageSetupDialog", "Letter"));
+  // The names the settings and tabulon-list's --paper use.
+  const QString papers[] = {QString(), QStringLiteral("a4"),
+                            QStringLiteral("letter")};
+  for (int i = 0; i < paper->count(); ++i) paper->setItemData(i, papers[i]);
   paper->setCurrentIndex(
       std::max(0, paper->findData(QString::fromStdString(setup.paper))));
 

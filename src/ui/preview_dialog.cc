@@ -22,10 +22,6 @@
 namespace tabulon::ui {
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("PreviewDialog", text);
-}
-
 // The bar above the pages that says the details do not fit a column, with
 // the two ways out: landscape, and fewer columns.
 class TooWideBar : public QFrame {
@@ -36,14 +32,18 @@ class TooWideBar : public QFrame {
     setObjectName(QStringLiteral("detailsTooWide"));
     setFrameShape(QFrame::StyledPanel);
     auto* text = new QLabel(
-        Tr("The details do not fit a column, even beside a short name: the "
-           "cells that would run past its edge are left out."),
+        QCoreApplication::translate(
+            "PreviewDialog",
+            "The details do not fit a column, even beside a short name: the "
+            "cells that would run past its edge are left out."),
         this);
     text->setObjectName(QStringLiteral("detailsTooWideText"));
     text->setWordWrap(true);
-    landscape_ = new QPushButton(Tr("&Landscape"), this);
+    landscape_ = new QPushButton(
+        QCoreApplication::translate("PreviewDialog", "&Landscape"), this);
     landscape_->setObjectName(QStringLiteral("landscape"));
-    fewer_ = new QPushButton(Tr("&Fewer Columns"), this);
+    fewer_ = new QPushButton(
+        QCoreApplication::translate("PreviewDialog", "&Fewer Columns"), this);
     fewer_->setObjectName(QStringLiteral("fewerColumns"));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(text, 1);
@@ -70,8 +70,10 @@ class TooWideBar : public QFrame {
  private:
   // Through the tool bar's own choice, so that it shows the new one.
   void Landscape() {
-    const QString caption =
-        QCoreApplication::translate("QPrintPreviewDialog", "Landscape");
+    // Qt's own text, in Qt's own translation.
+    const char* qt_context = "QPrintPreviewDialog";
+    const char* qt_text = "Landscape";
+    const QString caption = QCoreApplication::translate(qt_context, qt_text);
     for (QAction* action : dialog_.findChildren<QAction*>()) {
       if (action->text() == caption && action->isCheckable()) {
         action->trigger();
