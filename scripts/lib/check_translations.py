@@ -3,6 +3,8 @@
 catalogs FILE.ts...: every message finished, none vanished or obsolete, the
   numerus forms all filled, the same placeholders (%1, %n) as the English
   and one mnemonic '&' where the English has one.
+desktop FILE...: every Name, GenericName, Comment and Tooltip of the
+  desktop entries and file-manager actions also in German and French.
 marks FILE...: no string literal handed straight to a Qt text setter or
   text-taking constructor; such texts go through tr() or translate().
 Prints one line per fault; exits 1 when there is any.
@@ -81,9 +83,35 @@ def check_marks(paths):
     return faults
 
 
+LANGUAGES = ("de", "fr")
+DESKTOP_KEYS = ("Name", "GenericName", "Comment", "Tooltip")
+
+
+def check_desktop(paths):
+    faults = []
+    for path in paths:
+        group = None
+        keys = {}
+        with open(path, encoding="utf-8") as entry:
+            for line in entry:
+                line = line.strip()
+                if line.startswith("["):
+                    group = line
+                elif "=" in line:
+                    keys[(group, line.split("=", 1)[0])] = True
+        for (group, key) in list(keys):
+            if key in DESKTOP_KEYS:
+                for language in LANGUAGES:
+                    if (group, f"{key}[{language}]") not in keys:
+                        faults.append(f"{path}: {group} {key} has no {key}[{language}]")
+    return faults
+
+
 def main():
     kind, paths = sys.argv[1], sys.argv[2:]
-    faults = check_catalogs(paths) if kind == "catalogs" else check_marks(paths)
+    checks = {"catalogs": check_catalogs, "marks": check_marks,
+              "desktop": check_desktop}
+    faults = checks[kind](paths)
     for fault in faults:
         print(fault)
     return 1 if faults else 0
