@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -157,10 +158,13 @@ FindWindow::FindWindow(MainWindow& window, std::string catalogs_file)
   results_->setWordWrap(false);
   results_->setTextElideMode(Qt::ElideMiddle);
   results_->horizontalHeader()->setStretchLastSection(true);
-  // Widths a user may change; the folder gets the most.
+  // Widths a user may change; the folder gets the most, and no heading is
+  // cut, in whatever language it is.
   for (const auto& [column, width] :
        {std::pair{kCatalog, 110}, {kFolder, 250}, {kName, 170}, {kSize, 70}}) {
-    results_->setColumnWidth(column, width);
+    results_->setColumnWidth(
+        column,
+        std::max(width, results_->horizontalHeader()->sectionSizeHint(column)));
   }
   status_ = new QLabel(this);
 

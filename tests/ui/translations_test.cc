@@ -9,12 +9,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QTableWidget>
 #include <QTest>
 #include <QTranslator>
 #include <cstdio>
@@ -32,6 +34,7 @@
 #include "ui/find_window.h"
 #include "ui/main_window.h"
 #include "ui/modal_driver.h"
+#include "ui/progress_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/tree_pane.h"
 
@@ -202,6 +205,20 @@ std::vector<std::string> CutTexts(QWidget* window) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       text = button->text();
     }
+    // The tables' headings; Qt's file dialog keeps its own widths.
+    if (auto* header = qobject_cast<QHeaderView*>(widget);
+        header != nullptr &&
+        qobject_cast<QTableWidget*>(header->parentWidget()) != nullptr) {
+      for (int section = 0; section < header->count(); ++section) {
+        if (header->sectionSize(section) < header->sectionSizeHint(section)) {
+          cut.push_back(header->model()
+                            ->headerData(section, header->orientation())
+                            .toString()
+                            .toStdString());
+        }
+      }
+      continue;
+    }
     if (text.isEmpty()) continue;
     const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
     if (widget->width() < widget->sizeHint().width() ||
@@ -284,6 +301,35 @@ TEST_F(WindowLanguage, EveryDialogShowsItsTextsWhole) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return driver.Ran(); }, 5000));
       EXPECT_EQ(cut, std::vector<std::string>{});
     }
+    {
+      std::vector<std::string> cut;
+      testing::ModalDriver driver([&](QWidget* modal) {
+        cut = CutTexts(modal);
+        testing::KeepPicture(modal, prefix + "question");
+        Dismiss(modal);
+      });
+      window.app().dialogs.AskYesNo(kAddQuestion, AddQuestionText("*.flac"));
+      EXPECT_TRUE(driver.Ran());
+      EXPECT_EQ(cut, std::vector<std::string>{});
+    }
+    // The two windows that are not modal: Find, and the progress of a walk.
+    auto* find = window.findChild<FindWindow*>();
+    ASSERT_NE(find, nullptr);
+    find->ShowAgain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(find));
+    EXPECT_EQ(CutTexts(find), std::vector<std::string>{});
+    testing::KeepPicture(find, prefix + "find");
+    find->hide();
+    ProgressWindow& progress = window.progress();
+    progress.SetShowAfter(0);
+    progress.SetEventsEvery(0);
+    progress.Begin(Progress::Work::kWalk);
+    progress.Step(disk.Root() + "Music/Album");
+    ASSERT_NE(progress.Window(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress.Window()));
+    EXPECT_EQ(CutTexts(progress.Window()), std::vector<std::string>{});
+    testing::KeepPicture(progress.Window(), prefix + "progress");
+    progress.End();
     window.CloseWithoutAsking();
   }
 }
