@@ -424,6 +424,7 @@ void ListingPane::SetInsertionFormat(const CHARFORMAT& format) {
 
 void ListingPane::SetTabStops(const std::vector<TabStop>& stops) {
   FlushPending();
+  if (compact_ && !filling_) Materialize();
   tab_stops_.clear();
   for (const TabStop& stop : stops) {
     tab_stops_.append(QTextOption::Tab(
@@ -621,6 +622,10 @@ void ListingPane::ShowCompactView(bool show) {
     compact_view_->on_context_menu = [this](QContextMenuEvent& event) {
       CompactMenu(event);
     };
+    for (QObject* watcher : watchers_) {
+      if (watcher != nullptr)
+        compact_view_->viewport()->installEventFilter(watcher);
+    }
   }
   const QTextDocument& shown = *document();
   compact_view_->Show(store_, shown.defaultFont(), shown.defaultTextOption(),
@@ -722,6 +727,14 @@ void ListingPane::CompactMenu(const QContextMenuEvent& event) {
 void ListingPane::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   if (compact_view_ != nullptr) compact_view_->setGeometry(rect());
+}
+
+void ListingPane::WatchViews(QObject* watcher) {
+  watchers_.append(watcher);
+  viewport()->installEventFilter(watcher);
+  if (compact_view_ != nullptr) {
+    compact_view_->viewport()->installEventFilter(watcher);
+  }
 }
 
 QAbstractScrollArea& ListingPane::ShownView() {

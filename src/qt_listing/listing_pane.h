@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextOption>
@@ -71,6 +72,9 @@ class ListingPane : public QPlainTextEdit, public RichText {
   void SetCompactLines(int lines) { compact_lines_ = lines; }
   // Whether the listing shown is kept so.
   bool IsCompact() const { return compact_; }
+  // Has `watcher` filter the events of the views that show the listing,
+  // the long listing's too.
+  void WatchViews(QObject* watcher);
   // The view that shows the listing: the pane's own or the long listing's.
   QAbstractScrollArea& ShownView();
   // Lines of the listing shown.
@@ -189,6 +193,7 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // The listing shown, or the rest of the one filling, is `store_`'s.
   bool compact_ = false;
   CompactView* compact_view_ = nullptr;
+  QList<QPointer<QObject>> watchers_;
   // Kept by the printing code between renders.
   std::shared_ptr<void> render_cache_;
 };

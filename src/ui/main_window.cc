@@ -135,7 +135,7 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   MakeListingPaper();
   // Folders dropped on either pane are the window's, not text or a node's.
   tree_pane_->viewport()->installEventFilter(this);
-  listing_pane_->viewport()->installEventFilter(this);
+  listing_pane_->WatchViews(this);
   splitter_ = SplitterState{};
   ApplyPaneRects(LayoutPanes(splitter_, client_->width(), client_->height()));
 

@@ -330,6 +330,66 @@ TEST(ListingPaneTest, UndoAndRedoCrossTheRebuildFromTheKeysAndTheMenu) {
   EXPECT_EQ(Lines(pane.Content()).back(), Lines(first).back() + "x");
 }
 
+// The step back across a rebuild to a listing kept compactly keeps it so,
+// with its view; an edit of it makes it a document and ends the redo.
+TEST(ListingPaneTest, UndoAndRedoCrossTheRebuildToAListingKeptCompactly) {
+  ListingPane pane;
+  pane.SetCompactLines(100);
+  pane.resize(300, 200);
+  pane.show();
+  const CHARFORMAT format = Format("DejaVu Sans", 200, 0, 0);
+  Rebuild(pane, format, 400);
+  ASSERT_TRUE(pane.IsCompact());
+  pane.setFocus();
+  QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(&pane, Qt::Key_Up, Qt::ShiftModifier);
+  const int scrolled = pane.ShownView().verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  const CHARRANGE selected = pane.GetSelection();
+  const RichDocument first = pane.Content();
+
+  Rebuild(pane, format, 5);
+  EXPECT_FALSE(pane.IsCompact());
+  const RichDocument second = pane.Content();
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(pane.IsCompact());
+  EXPECT_EQ(pane.Content().paragraphs, first.paragraphs);
+  EXPECT_EQ(pane.ShownView().verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(pane.GetSelection(), selected);
+  EXPECT_FALSE(pane.CanUndo());
+
+  // Its own menu, with the words and steps of the pane's.
+  const QPoint at(10, 10);
+  QWidget* viewport = pane.ShownView().viewport();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                          viewport->mapToGlobal(at));
+  QApplication::sendEvent(viewport, &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QStringList entries;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    entries << action->objectName() + (action->isEnabled() ? "+" : "-");
+  }
+  EXPECT_EQ(entries.join(" ").toStdString(),
+            "edit-undo- edit-redo+ edit-cut+ edit-copy+ edit-paste- "
+            "edit-delete+ select-all+");
+  QTest::keyClick(menu, Qt::Key_R);
+  EXPECT_EQ(pane.Content().paragraphs, second.paragraphs);
+
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(pane.IsCompact());
+  QTest::keyClicks(&pane, "x");
+  EXPECT_FALSE(pane.IsCompact());
+  // The selection, the last line break and line, gave way to it.
+  EXPECT_EQ(Lines(pane.Content()).size(), 400u);
+  EXPECT_EQ(Lines(pane.Content()).back(), "line 398x");
+  EXPECT_FALSE(pane.CanRedo());
+  QTest::keyClick(&pane, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(pane.Content().paragraphs, first.paragraphs);
+  EXPECT_TRUE(pane.CanRedo());
+}
+
 TEST(ListingPaneTest, ASecondClearInARebuildKeepsTheListingBeforeItToUndo) {
   ListingPane pane;
   pane.show();

@@ -193,6 +193,41 @@ TEST_F(PreviewTest, ShowsAsManyPagesAsPrintPrintsInEveryLayout) {
   EXPECT_EQ(window_->listing_pane()->GetSelection(), (CHARRANGE{40, 52}));
 }
 
+// The listing kept compactly previews and prints the pages of the same
+// listing held as a document, in one column and in two.
+TEST_F(PreviewTest, AListingKeptCompactlyHasThePagesOfTheSameDocument) {
+  ListingPane& pane = *window_->listing_pane();
+  const RichDocument content = pane.Content();
+  std::vector<std::vector<int>> pages;
+  for (const int compact_lines : {100, ListingPane::kCompactLines}) {
+    pane.SetCompactLines(compact_lines);
+    pane.BeginRebuild();
+    pane.Clear();
+    for (std::size_t i = 0; i < content.paragraphs.size(); ++i) {
+      if (i > 0) pane.Insert("\r");
+      for (const TextRun& run : content.paragraphs[i].runs) {
+        pane.SetInsertionFormat(run.format);
+        pane.InsertName(run.text);
+      }
+    }
+    pane.EndRebuild();
+    ASSERT_EQ(pane.IsCompact(), compact_lines == 100);
+    pages.emplace_back();
+    for (const int columns : {1, 2}) {
+      window_->app().page_setup = PageSetup{columns, columns == 2, "", false};
+      pages.back().push_back(PreviewPages());
+      pages.back().push_back(PrintedPages());
+    }
+    // The preview leaves the selection where it was.
+    pane.SetSelection({40, 52});
+    PreviewPages();
+    EXPECT_EQ(pane.GetSelection(), (CHARRANGE{40, 52}));
+  }
+  EXPECT_EQ(pages[0], pages[1]);
+  EXPECT_GE(pages[1][0], 4);
+  EXPECT_EQ(pages[1][0], pages[1][1]);
+}
+
 // As the main window sizes itself: Qt's own size is small, and hides the
 // print and page setup buttons behind the tool bar's extension on a small
 // screen (here one of 800 pixels).

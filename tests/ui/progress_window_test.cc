@@ -102,6 +102,8 @@ class LongWalkTest : public ::testing::TestWithParam<Stop> {
     }
   }
 
+  void EscStopsTheRebuild(bool compact);
+
   std::vector<std::string> Headers() {
     std::vector<std::string> lines;
     for (const Paragraph& paragraph :
@@ -251,9 +253,20 @@ TEST_P(LongWalkTest, StopsARebuildWithTheListingMarkedIncomplete) {
 }
 
 // Esc in the main window stops a rebuild before its progress window shows,
-// and the listing says it is cut short.
+// and the listing says it is cut short; so too when the listing is long
+// enough to be kept compactly, before and during the rebuild.
 TEST_F(LongWalkTest, EscBeforeTheWindowShowsStopsARebuildVisibly) {
+  EscStopsTheRebuild(false);
+}
+
+TEST_F(LongWalkTest, EscStopsARebuildOfAListingKeptCompactly) {
+  window_->listing_pane()->SetCompactLines(1000);
+  EscStopsTheRebuild(true);
+}
+
+void LongWalkTest::EscStopsTheRebuild(bool compact) {
   window_->Dispatch(kCmdListSubFolders);
+  EXPECT_EQ(window_->listing_pane()->IsCompact(), compact);
   std::vector<std::string> marked;
   int all = 0;
   Collect(big_, marked, all);
@@ -272,6 +285,7 @@ TEST_F(LongWalkTest, EscBeforeTheWindowShowsStopsARebuildVisibly) {
   window_->Dispatch(kCmdListFolder);
   ASSERT_TRUE(acted_) << "the rebuild ended before the key";
   EXPECT_EQ(window_->progress().Window(), nullptr);
+
   const std::vector<std::string> lines = Headers();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), kIncompleteNote);

@@ -202,16 +202,32 @@ TEST_F(SaveDialog, AppendsTheExtensionOfTheFilterChosenAndReportsIt) {
   }
 }
 
+void WritesHandEdits(int compact_lines);
+
+// Also when the listing was kept compactly until the edit.
 TEST(SaveListingAsFromThePane, WritesHandEditsAndFormatsAsTheyStand) {
+  for (const int compact_lines : {ui::ListingPane::kCompactLines, 1}) {
+    SCOPED_TRACE(compact_lines);
+    WritesHandEdits(compact_lines);
+  }
+}
+
+void WritesHandEdits(int compact_lines) {
   TempTree tree;
   testing::PaneApp o;
+  o.listing.SetCompactLines(compact_lines);
+  o.listing.BeginRebuild();
+  o.listing.Clear();
   o.Add(o.app.FolderStyle, "\r/music/{live}\\\r");
   o.Add(o.app.ItemStyle, "Caf\xC3\xA9.mp3");
+  o.listing.EndRebuild();
+  ASSERT_EQ(o.listing.IsCompact(), compact_lines == 1);
   // The user types a line of their own at the end.
   o.listing.setFocus();
-  o.listing.moveCursor(QTextCursor::End);
+  QTest::keyClick(&o.listing, Qt::Key_End, Qt::ControlModifier);
   QTest::keyClick(&o.listing, Qt::Key_Return);
   QTest::keyClicks(&o.listing, "typed by hand");
+  EXPECT_FALSE(o.listing.IsCompact());
 
   const std::string path = tree.Root() + "listing.rtf";
   o.dialogs.save_file = [&](const SaveFileRequest&) { return path; };

@@ -334,11 +334,25 @@ TEST_F(WindowHabitsTest, AFolderDroppedOnEitherPaneIsListed) {
       drop(listing()->viewport(),
            {QUrl::fromLocalFile(QString::fromStdString(Folder("Music")))}));
   EXPECT_EQ(lines(), (std::vector<std::string>{"", "    Music", "a", "b"}));
+  // Kept compactly, the listing shows in a view of its own, which takes
+  // drops as the pane's does.
+  listing()->SetCompactLines(3);
   EXPECT_TRUE(
       drop(window_->tree_pane()->viewport(),
            {QUrl::fromLocalFile(QString::fromStdString(Folder("Photos/")))}));
-  EXPECT_EQ(lines(), (std::vector<std::string>{"", "    Music", "a", "b",
-                                               "    Photos", "x"}));
+  const std::vector<std::string> both{"",  "    Music",  "a",
+                                      "b", "    Photos", "x"};
+  EXPECT_EQ(lines(), both);
+  ASSERT_TRUE(listing()->IsCompact());
+  QWidget* compact = listing()->ShownView().viewport();
+  ASSERT_NE(compact, listing()->viewport());
+  EXPECT_FALSE(drop(
+      compact,
+      {QUrl::fromLocalFile(QString::fromStdString(Folder("Music/a.mp3")))}));
+  EXPECT_TRUE(drop(
+      compact, {QUrl::fromLocalFile(QString::fromStdString(Folder("Music")))}));
+  EXPECT_EQ(lines(), both);
+  EXPECT_TRUE(listing()->IsCompact());
 }
 
 }  // namespace
