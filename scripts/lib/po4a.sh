@@ -6,6 +6,6 @@ tabulon_page_template() {
   po4a-updatepo --format man --master "$1" --po "$2" --master-charset UTF-8 \
     --package-name Tabulon \
     --msgid-bugs-address maintainers@users.noreply.c-seed-07e283bb.example \
-    2>&1 | grep -v 'is deprecated' >&2
+    2>&1 | { grep -v 'is deprecated' >&2 || true; }
   [[ -s $2 ]]
 }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "text/local_time.h"
+#include "text/messages.h"
 #include "text/reading_locale.h"
 #include "text/utf8.h"
 
@@ -85,11 +86,11 @@ std::string FormatBitrate(std::int32_t kbps) {
 }
 
 std::string CountFiles(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " file" : " files");
+  return Fill(TrN("%s file", "%s files", count), {std::to_string(count)});
 }
 
 std::string CountFolders(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " folder" : " folders");
+  return Fill(TrN("%s folder", "%s folders", count), {std::to_string(count)});
 }
 
 std::string DetailText(std::string_view tag) {

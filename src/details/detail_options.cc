@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/messages.h"
+
 namespace tabulon {
 
 std::string_view DetailColumnName(DetailColumn column) {
@@ -29,21 +31,21 @@ std::string_view DetailColumnName(DetailColumn column) {
 std::string_view DetailColumnCaption(DetailColumn column) {
   switch (column) {
     case DetailColumn::kSize:
-      return "Size";
+      return N_("Size");
     case DetailColumn::kDate:
-      return "Date";
+      return N_("Date");
     case DetailColumn::kDuration:
-      return "Playing Time";
+      return N_("Playing Time");
     case DetailColumn::kBitrate:
-      return "Bit Rate";
+      return N_("Bit Rate");
     case DetailColumn::kTitle:
-      return "Title";
+      return N_("Title");
     case DetailColumn::kArtist:
-      return "Artist";
+      return N_("Artist");
     case DetailColumn::kAlbum:
-      return "Album";
+      return N_("Album");
     case DetailColumn::kTrack:
-      return "Track";
+      return N_("Track");
   }
   return "";
 }

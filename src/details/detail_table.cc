@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "details/detail_format.h"
+#include "text/messages.h"
 
 namespace tabulon {
 
@@ -119,21 +120,23 @@ std::vector<std::string> DetailTable::TakeFolderTotals(const DetailSums& below,
 
 std::vector<std::string> DetailTable::GrandTotals() const {
   std::vector<std::string> cells = TotalCells(grand_);
-  cells.insert(cells.begin(),
-               CountFiles(grand_.files) + " in " + CountFolders(folders_));
+  // "12 files in 3 folders"
+  cells.insert(cells.begin(), Fill(Tr("%s in %s"), {CountFiles(grand_.files),
+                                                    CountFolders(folders_)}));
   return cells;
 }
 
 std::vector<std::string> DetailTable::Headers() const {
-  std::vector<std::string> headers = {"Name"};
+  // The captions are literals, ended by a NUL.
+  const auto caption = [](DetailColumn column) {
+    return std::string(Tr(DetailColumnCaption(column).data()));
+  };
+  std::vector<std::string> headers = {Tr("Name")};
   for (DetailColumn column : options_.columns) {
-    headers.emplace_back(DetailColumnCaption(column));
+    headers.push_back(caption(column));
   }
-  if (size_apart_)
-    headers.emplace_back(DetailColumnCaption(DetailColumn::kSize));
-  if (duration_apart_) {
-    headers.emplace_back(DetailColumnCaption(DetailColumn::kDuration));
-  }
+  if (size_apart_) headers.push_back(caption(DetailColumn::kSize));
+  if (duration_apart_) headers.push_back(caption(DetailColumn::kDuration));
   return headers;
 }
 

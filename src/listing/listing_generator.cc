@@ -15,6 +15,7 @@
 #include "listing/file_order.h"
 #include "listing/listed_file_search.h"
 #include "platform/file_system.h"
+#include "text/messages.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
 
@@ -352,7 +353,9 @@ std::string VolumeDetailsText(const VolumeFacts& volume) {
   if (!volume.label.empty()) parts.push_back(volume.label);
   if (!volume.fs_type.empty()) parts.push_back(volume.fs_type);
   if (volume.capacity) parts.push_back(FormatSize(*volume.capacity));
-  if (volume.free) parts.push_back(FormatSize(*volume.free) + " free");
+  if (volume.free) {
+    parts.push_back(Fill(Tr("%s free"), {FormatSize(*volume.free)}));
+  }
   std::string text;
   for (const std::string& part : parts) {
     if (!text.empty()) text += ", ";
@@ -370,7 +373,7 @@ std::string PathRemoveExtension(const std::string& name) {
 }
 
 std::string MoreFilesText(std::uint64_t more) {
-  return "... and " + std::to_string(more) + " more";
+  return Fill(Tr("... and %s more"), {std::to_string(more)});
 }
 
 void GenerateListing(const ListingContext& ctx) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "listing/listing_generator.h"
+#include "text/messages.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -140,9 +141,9 @@ std::int32_t KeepHeaderWithName(const std::vector<CHARRANGE>& headers,
 }
 
 std::string PageNumberText(int page, int total) {
-  std::string text = "Page " + std::to_string(page);
-  if (total > 0) text += " of " + std::to_string(total);
-  return text;
+  const std::string number = std::to_string(page);
+  return total > 0 ? Fill(Tr("Page %s of %s"), {number, std::to_string(total)})
+                   : Fill(Tr("Page %s"), {number});
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "formats/listed_files.h"
 #include "platform/file_system.h"
+#include "text/messages.h"
 
 namespace tabulon {
 namespace {
@@ -16,8 +17,9 @@ constexpr char kSaveCaption[] = "Save As";
 
 void ReportFailure(const SaveContext& ctx, const std::string& path,
                    const std::string& why) {
-  std::string text = "\"" + path + "\" could not be saved";
-  text += why.empty() ? "." : ": " + why + ".";
+  const std::string text =
+      why.empty() ? Fill(Tr("\"%s\" could not be saved."), {path})
+                  : Fill(Tr("\"%s\" could not be saved: %s."), {path, why});
   ctx.dialogs.ShowError(kSaveCaption, text);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -238,10 +239,37 @@ TEST_F(LocaleListing, SizesAndDatesReadAsTheLocaleWritesThem) {
       EXPECT_NE(text.find(c.date), std::string::npos) << text;
     }
   }
-  // The text listing under C is the one it always was.
+  // The text listing under C is the one it always was; in German and
+  // French its words are theirs too.
   EXPECT_EQ(Listing("C", "text"),
             "\n    Album\nSong\t12.5 MB\t2024-05-01 14:03\n"
             "1 file\t12.5 MB\t\t\n1 file in 1 folder\t12.5 MB\t\t\n");
+  EXPECT_EQ(Listing("de_DE.UTF-8", "text"),
+            "\n    Album\nSong\t12,5 MB\t01.05.2024 14:03\n"
+            "1 Datei\t12,5 MB\t\t\n1 Datei in 1 Ordner\t12,5 MB\t\t\n");
+  EXPECT_EQ(Listing("fr_FR.UTF-8", "text"),
+            "\n    Album\nSong\t12,5 MB\t01/05/2024 14:03\n"
+            "1 fichier\t12,5 MB\t\t\n1 fichier dans 1 dossier\t12,5 MB\t\t\n");
+}
+
+// A printed page in German: the heading's date and the page numbers.
+TEST_F(LocaleListing, PrintedPagesSpeakTheLanguage) {
+  if (!HaveProgram("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  const std::string pdf = out_.Root() + "de.pdf";
+  const RunResult result =
+      RunIn("de_DE.UTF-8", ListProgram(),
+            {"--format", "pdf", "-o", pdf, "--heading", "Rock",
+             "--page-numbers", "--pattern", "*", "Album"},
+            tree_.Root());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string text =
+      RunProgram({"pdftotext", {pdf, "-"}, "", "", {}}).out;
+  EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
+  EXPECT_TRUE(std::regex_search(
+      text, std::regex("[0-9]+\\. (Januar|Februar|M\u00e4rz|April|Mai|Juni|"
+                       "Juli|August|September|Oktober|November|Dezember) "
+                       "[0-9]{4}")))
+      << text;
 }
 
 TEST_F(LocaleListing, DataFormatsAreTheSameInEveryLocale) {
