@@ -1,5 +1,6 @@
 // tabulon-list: Tabulon's listing of folders, without the window.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,7 @@ int AddListedFolders(Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepProgramArguments(argv);
   tabulon::UseMessageCatalog();
   tabulon::UseReadingLocale(tabulon::ReadingLocaleFromEnvironment());
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
                      "standard output to a file or a pipe"),
                   {Tr(binary.data())}));
     return kExitOutputFailed;
+  }
+  // Before a list of folders is read from standard input.
+  if (invocation.pdf) {
+    if (const std::optional<int> failed = HandOverPdf()) return *failed;
   }
 #ifdef _WIN32
   // RTF and PDF bytes go out as they are, without CR before each LF.

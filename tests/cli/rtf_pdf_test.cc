@@ -360,5 +360,43 @@ TEST_F(Saved, PdfGoesToStandardOutputUnlessItIsATerminal) {
   EXPECT_EQ(tty.out.find("%PDF"), std::string::npos);
 }
 
+// tabulon-list loads no Qt (its libraries cost more than a find's whole
+// run); its PDF comes from tabulon-list-pdf, which a copy of the program
+// without it beside says it cannot start.
+TEST_F(Saved, PdfComesFromAProgramOfItsOwn) {
+  RunResult libraries = RunProgram({ListProgram(),
+                                    {"--version"},
+                                    "",
+                                    "",
+                                    {},
+                                    {{"LD_TRACE_LOADED_OBJECTS", "1"}}});
+  ASSERT_NE(libraries.out.find("libc.so"), std::string::npos) << libraries.out;
+  EXPECT_EQ(libraries.out.find("Qt"), std::string::npos) << libraries.out;
+
+  const std::string alone = tree_.Root() + "alone/tabulon-list";
+  std::filesystem::create_directories(tree_.Root() + "alone");
+  std::filesystem::copy_file(ListProgram(), alone);
+  // Listed from standard input, as the PDF program would read it.
+  for (const std::string& program : {ListProgram(), alone}) {
+    const std::string pdf = tree_.Root() + "from-list.pdf";
+    std::filesystem::remove(pdf);
+    RunResult result = RunProgram(
+        {program, {"--format", "pdf", "-o", pdf, "--from", "-"}, tree_.Root()},
+        "Music/Rock\n");
+    if (program == alone) {
+      EXPECT_EQ(result.exit_code, 2);
+      EXPECT_NE(result.err.find("tabulon-list-pdf could not be started"),
+                std::string::npos)
+          << result.err;
+      EXPECT_FALSE(std::filesystem::exists(pdf));
+    } else {
+      ASSERT_EQ(result.exit_code, 0) << result.err;
+      EXPECT_NE(RunProgram({"pdftotext", {pdf, "-"}, "", "", {}})
+                    .out.find("Song.One"),
+                std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::testing
