@@ -21,6 +21,14 @@ namespace tabulon {
 
 namespace {
 
+// Gives an opened folder its listed mark; whether it had none.
+bool MarkOpened(App& app, TreeItem node) {
+  const int listed = ListedImage(app.tree.GetImage(node));
+  if (listed < 0) return false;
+  app.tree.SetImages(node, listed, PartnerImage(listed));
+  return true;
+}
+
 std::string UnopenedMessage(const std::vector<std::string>& failed) {
   std::string text = failed.size() == 1
                          ? "This folder could not be opened:\n"
@@ -162,11 +170,7 @@ std::vector<std::string> OpenFolders(App& app,
       failed.push_back(path);
       continue;
     }
-    const int listed = ListedImage(app.tree.GetImage(node));
-    if (listed >= 0) {
-      app.tree.SetImages(node, listed, PartnerImage(listed));
-      marked = true;
-    }
+    marked = MarkOpened(app, node) || marked;
     last = node;
   }
   if (marked) RebuildListing(app);
@@ -179,6 +183,39 @@ std::vector<std::string> OpenFolders(App& app,
   }
   if (!failed.empty()) {
     app.dialogs.ShowError("Tabulon", UnopenedMessage(failed));
+  }
+  return failed;
+}
+
+std::vector<std::string> OpenFolderPlaces(
+    App& app, const std::vector<FolderPlace>& places) {
+  std::vector<std::string> failed;
+  TreeItem last = kNullItem;
+  bool marked = false;
+  for (const FolderPlace& place : places) {
+    const TreeItem node =
+        place.catalog == kNullItem
+            ? OpenFolderPath(app, place.path)
+            : OpenCatalogFolder(app, place.catalog, place.path);
+    if (node == kNullItem) {
+      failed.push_back(place.path + " " +
+                       (place.catalog == kNullItem
+                            ? UnopenedReason(place.path)
+                            : "is not in the catalog '" +
+                                  app.tree.GetText(place.catalog) + "'"));
+      continue;
+    }
+    marked = MarkOpened(app, node) || marked;
+    last = node;
+  }
+  if (marked) RebuildListing(app);
+  if (last != kNullItem) app.tree.SelectItem(last);
+  if (!failed.empty()) {
+    std::string text = failed.size() == 1
+                           ? "This folder could not be opened:\n"
+                           : "These folders could not be opened:\n";
+    for (const std::string& line : failed) text += "\n" + line;
+    app.dialogs.ShowError("Tabulon", text);
   }
   return failed;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/tree_view.h"
+
 namespace tabulon {
 
 struct App;
@@ -54,6 +56,18 @@ using UnopenedLines = std::function<void(const std::string& line)>;
 std::vector<std::string> OpenFolders(App& app,
                                      const std::vector<std::string>& paths,
                                      const UnopenedLines& also_tell = {});
+
+// A folder to open and list: a live one by its absolute path or, with
+// `catalog` (a catalog's node), one recorded in that catalog by the path it
+// had when scanned, listed from the catalog.
+struct FolderPlace {
+  std::string path;
+  TreeItem catalog = kNullItem;
+};
+// As OpenFolders, for folders live or in catalogs; those that could not be
+// opened are returned as their lines of the message.
+std::vector<std::string> OpenFolderPlaces(
+    App& app, const std::vector<FolderPlace>& places);
 
 // The drives changed: the tree follows them, and when a listed folder went
 // with a drive, the listing is rebuilt once.

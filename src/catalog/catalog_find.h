@@ -49,8 +49,9 @@ struct FindRequest {
 };
 
 struct FoundItem {
-  std::string catalog;  // its name
-  std::string folder;   // the full path of the folder that holds it
+  std::string catalog;  // its name; a live drive's root when `live`
+  bool live = false;
+  std::string folder;  // the full path of the folder that holds it
   std::string name;
   bool is_folder = false;
   std::optional<std::uint64_t> size;

@@ -74,6 +74,7 @@ bool FindOnDrive(const std::string& root, const NameMatcher& matcher,
       root, fs::directory_options::skip_permission_denied, error);
   FoundItem item;
   item.catalog = root;
+  item.live = true;
   for (; !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
     if (request.cancel->load(std::memory_order_relaxed)) return false;
@@ -109,14 +110,11 @@ bool FindOnDrive(const std::string& root, const NameMatcher& matcher,
 }
 
 // The folder a result is in the tree as: the folder found, or the one
-// that holds the file found.
+// that holds the file found; a catalog's as the path it had when scanned.
 std::string FolderOf(const FoundItem& item) {
-  return ResolveFolder(item.is_folder ? item.folder + item.name : item.folder);
-}
-
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
+  const std::string folder =
+      item.is_folder ? item.folder + item.name : item.folder;
+  return item.live ? ResolveFolder(folder) : folder;
 }
 
 }  // namespace
@@ -218,7 +216,13 @@ FindWindow::FindWindow(MainWindow& window, std::string catalogs_file)
 FindWindow::~FindWindow() { StopFind(); }
 
 void FindWindow::ShowAgain() {
-  if (!Finding()) ReadCatalogs();
+  if (!Finding()) {
+    // The catalogs the tree shows, from the file chosen last.
+    if (!window_.catalogs_file().empty()) {
+      catalogs_file_ = window_.catalogs_file();
+    }
+    ReadCatalogs();
+  }
   show();
   raise();
   activateWindow();
@@ -401,11 +405,13 @@ FoundItem FindWindow::ItemOf(int row) const {
 void FindWindow::OpenResult(int row) {
   const FoundItem item = ItemOf(row);
   const std::string folder = FolderOf(item);
-  // A catalog's folder opens where its disc is; without the disc there
-  // is nothing of it in the tree to open.
-  if (!IsFolder(folder)) {
-    status_->setText(tr("%1 is in the catalog '%2', whose disc is not here")
-                         .arg(Text(folder), Text(item.catalog)));
+  if (!item.live) {
+    // In the catalog's own node, whether its disc is here or not.
+    if (!window_.ShowCatalogFolder(item.catalog, folder)) {
+      status_->setText(tr("%1 is in the catalog '%2', which the tree does "
+                          "not show")
+                           .arg(Text(folder), Text(item.catalog)));
+    }
     return;
   }
   App& app = window_.app();
@@ -420,23 +426,31 @@ void FindWindow::OpenResult(int row) {
 }
 
 void FindWindow::ListResultFolders() {
-  std::vector<std::string> folders;
-  std::set<std::string> seen;
+  std::vector<FolderPlace> places;
+  std::set<std::pair<std::string, std::string>> seen;
   int away = 0;
   for (const QModelIndex& index : results_->selectionModel()->selectedRows()) {
-    const std::string folder = FolderOf(ItemOf(index.row()));
-    if (!IsFolder(folder)) {
-      ++away;
-    } else if (seen.insert(folder).second) {
-      folders.push_back(folder);
+    const FoundItem item = ItemOf(index.row());
+    FolderPlace place{FolderOf(item), kNullItem};
+    if (!item.live) {
+      place.catalog = window_.CatalogNode(item.catalog);
+      if (place.catalog == kNullItem) {
+        ++away;
+        continue;
+      }
+    }
+    if (seen.insert({item.live ? "" : item.catalog, place.path}).second) {
+      places.push_back(std::move(place));
     }
   }
-  if (!folders.empty()) window_.OpenFolders(folders);
+  std::size_t listed = places.size();
+  if (!places.empty()) listed -= window_.OpenFolderPlaces(places).size();
   status_->setText(
-      tr("%n folders listed", nullptr, static_cast<int>(folders.size())) +
-      (away == 0
-           ? QString()
-           : tr("; %n results are on discs that are not here", nullptr, away)));
+      tr("%n folders listed", nullptr, static_cast<int>(listed)) +
+      (away == 0 ? QString()
+                 : tr("; %n results are in catalogs that the tree does not "
+                      "show",
+                      nullptr, away)));
 }
 
 void FindWindow::SaveResults() {

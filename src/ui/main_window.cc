@@ -620,21 +620,34 @@ void MainWindow::ChooseCatalogsFile() {
   OpenCatalogs(dialog.selectedFiles().front().toStdString());
 }
 
-bool MainWindow::ShowCatalogFolder(const std::string& name,
-                                   const std::string& path) {
+TreeItem MainWindow::CatalogNode(const std::string& name) const {
   const TreeItem catalogs = app_->tree_state.CatalogsNode;
-  if (catalogs == kNullItem) return false;
+  if (catalogs == kNullItem) return kNullItem;
   for (TreeItem node = app_->tree.GetNextItem(catalogs, Relation::kChild);
        node != kNullItem;
        node = app_->tree.GetNextItem(node, Relation::kNext)) {
-    if (app_->tree.GetText(node) != name) continue;
-    const TreeItem folder = OpenCatalogFolder(*app_, node, path);
-    if (folder == kNullItem) return false;
-    // The selection handler makes it the current node, as a click would.
-    app_->tree.SelectItem(folder);
-    return true;
+    if (app_->tree.GetText(node) == name) return node;
   }
-  return false;
+  return kNullItem;
+}
+
+bool MainWindow::ShowCatalogFolder(const std::string& name,
+                                   const std::string& path) {
+  const TreeItem catalog = CatalogNode(name);
+  if (catalog == kNullItem) return false;
+  const TreeItem folder = OpenCatalogFolder(*app_, catalog, path);
+  if (folder == kNullItem) return false;
+  // The selection handler makes it the current node, as a click would.
+  app_->tree.SelectItem(folder);
+  return true;
+}
+
+std::vector<std::string> MainWindow::OpenFolderPlaces(
+    const std::vector<FolderPlace>& places) {
+  ++running_;
+  std::vector<std::string> failed = tabulon::OpenFolderPlaces(*app_, places);
+  --running_;
+  return failed;
 }
 
 std::vector<std::string> MainWindow::OpenFolders(

@@ -61,6 +61,11 @@ class MainWindow : public QMainWindow {
   // Opens and selects the folder that had `path` when the catalog `name`
   // was scanned; false when there is no such catalog or folder.
   bool ShowCatalogFolder(const std::string& name, const std::string& path);
+  // The node of the catalog `name` under "Catalogs"; kNullItem without one.
+  TreeItem CatalogNode(const std::string& name) const;
+  // OpenFolders for folders live or in catalogs.
+  std::vector<std::string> OpenFolderPlaces(
+      const std::vector<FolderPlace>& places);
 
   // Follows long walks and rebuilds.
   ProgressWindow& progress() { return *progress_; }

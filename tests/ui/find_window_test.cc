@@ -51,6 +51,7 @@ class FindWindowTest : public ::testing::Test {
     std::filesystem::remove_all(data_.Path("away"));
 
     window_ = std::make_unique<MainWindow>(*fs_, store_);
+    window_->OpenCatalogs(data_.Root() + "data/Tabulon/catalogs.db");
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
@@ -125,37 +126,47 @@ TEST_F(FindWindowTest, FindsSortsAndOpensTheFolders) {
   EXPECT_EQ(Column(find, 0),
             (std::vector<std::string>{"Music", "Music", "Away"}));
 
-  // Enter on a result opens its folder in the tree and selects it.
+  // Enter on a result opens its folder in its catalog's node and selects
+  // it; the disc of another is gone, and a double click still opens it.
+  TreePane* tree = window_->tree_pane();
+  const auto in_catalog = [&](const std::string& catalog) {
+    TreeItem node = tree->GetSelection();
+    while (node != kNullItem && tree->GetNextItem(node, Relation::kParent) !=
+                                    window_->app().tree_state.CatalogsNode) {
+      node = tree->GetNextItem(node, Relation::kParent);
+    }
+    return node != kNullItem && tree->GetText(node) == catalog;
+  };
   find->results()->setFocus();
   find->results()->setCurrentCell(0, 2);
   QTest::keyClick(find->results(), Qt::Key_Return);
-  TreePane* tree = window_->tree_pane();
   EXPECT_EQ(tree->GetText(tree->GetSelection()), "Rock");
-  // A double click on one whose disc is gone says so.
+  EXPECT_TRUE(in_catalog("Music"));
   const QRect away =
       find->results()->visualItemRect(find->results()->item(2, 2));
   QTest::mouseClick(find->results()->viewport(), Qt::LeftButton, {},
                     away.center());
   QTest::mouseDClick(find->results()->viewport(), Qt::LeftButton, {},
                      away.center());
-  EXPECT_TRUE(find->status()->text().contains("whose disc is not here"))
-      << find->status()->text().toStdString();
-  EXPECT_EQ(tree->GetText(tree->GetSelection()), "Rock");
+  EXPECT_EQ(tree->GetText(tree->GetSelection()), "Away");
+  EXPECT_TRUE(in_catalog("Away"));
 
-  // The folders of the selected results, listed.
+  // The folders of the selected results, listed from their catalogs: the
+  // files show though the folders are gone from the disk.
+  std::filesystem::remove_all(disk_.Root() + "Music");
   find->results()->selectAll();
   find->list_folders()->click();
-  bool rock = false;
-  bool jazz = false;
+  std::vector<std::string> lines;
   for (const Paragraph& paragraph :
        window_->listing_pane()->Content().paragraphs) {
     std::string line;
     for (const TextRun& run : paragraph.runs) line += run.text;
-    rock = rock || line == "    Rock";
-    jazz = jazz || line == "    Jazz";
+    lines.push_back(line);
   }
-  EXPECT_TRUE(rock && jazz);
-  EXPECT_TRUE(find->status()->text().contains("1 results are on discs"));
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "    away", "Help Away",
+                                             "    Jazz", "Help Me", "    Rock",
+                                             "Help", "Yesterday"}));
+  EXPECT_EQ(find->status()->text().toStdString(), "3 folders listed");
 
   // Saved in the table's order.
   const std::string saved = data_.Root() + "results.csv";
@@ -181,6 +192,17 @@ TEST_F(FindWindowTest, FindsFoldersOnTheLiveDriveToo) {
   Find(find, "jaz");
   EXPECT_EQ(Column(find, 0), std::vector<std::string>{disk_.Root()});
   EXPECT_EQ(Column(find, 2), std::vector<std::string>{"Jazz/"});
+  // A live result opens on its drive under "My Computer".
+  find->results()->setCurrentCell(0, 2);
+  find->results()->setFocus();
+  QTest::keyClick(find->results(), Qt::Key_Return);
+  TreePane* tree = window_->tree_pane();
+  EXPECT_EQ(tree->GetText(tree->GetSelection()), "Jazz");
+  TreeItem top = tree->GetSelection();
+  while (tree->GetNextItem(top, Relation::kParent) != kNullItem) {
+    top = tree->GetNextItem(top, Relation::kParent);
+  }
+  EXPECT_EQ(top, window_->app().tree_state.RootNode);
   // A pattern the listing refuses is told, and nothing starts.
   Find(find, "a;;b");
   EXPECT_TRUE(find->status()->text().contains("empty pattern"));
