@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include "catalog/catalog_compare.h"
 #include "catalog/catalog_file_system.h"
 #include "catalog/catalog_import.h"
 #include "catalog/catalog_scan.h"
@@ -167,11 +168,6 @@ std::string IsoTime(std::int64_t seconds) {
 std::string WithoutSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
-}
-
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
 }
 
 // The scan of `folder` by the rules of the listing; nothing when stopped.
@@ -497,33 +493,6 @@ int Export(const CatalogArguments& args) {
 }
 
 }  // namespace
-
-std::string FindCatalogDisc(const CatalogInfo& info, std::string& how) {
-  const VolumeFacts& volume = info.volume;
-  const bool under_mount =
-      !volume.mount_point.empty() && info.root.starts_with(volume.mount_point);
-  if (!volume.uuid.empty() && under_mount) {
-    const std::string mount = MountPointOfVolume(volume.uuid);
-    const std::string root =
-        mount.empty() ? ""
-                      : mount + info.root.substr(volume.mount_point.size());
-    if (!root.empty() && IsFolder(root)) {
-      how = Fill(Tr("found by its file-system UUID %s"), {volume.uuid});
-      return root;
-    }
-  }
-  // At the place it was, unless another volume is there now: an empty
-  // mount point would make an update of an empty catalog.
-  if (IsFolder(info.root) &&
-      (volume.uuid.empty() || ReadVolumeFacts(info.root).uuid == volume.uuid)) {
-    how = volume.mount_point.empty()
-              ? std::string(Tr("at its recorded place"))
-              : Fill(Tr("at its recorded place, mount point %s"),
-                     {volume.mount_point});
-    return info.root;
-  }
-  return "";
-}
 
 std::string DefaultCatalogsFile() { return tabulon::DefaultCatalogsFile(); }
 

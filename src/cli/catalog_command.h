@@ -24,11 +24,6 @@ int RunCatalogListing(const Invocation& invocation);
 // catalog was made is listed as such, as a walk reaches it.
 int RunCatalogListing(const Invocation& invocation, bool unread_too);
 
-// Where the catalog's disc is now: by its file-system UUID, else at its
-// recorded place when no other volume is there; and how it was found.
-// Empty when it is not there.
-std::string FindCatalogDisc(const CatalogInfo& info, std::string& how);
-
 // $XDG_DATA_HOME/Tabulon/catalogs.db, ~/.local/share without it.
 std::string DefaultCatalogsFile();
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "catalog/catalog_compare.h"
 #include "catalog/catalog_diff.h"
 #include "cli/arguments.h"
 #include "cli/catalog_command.h"
@@ -71,86 +72,6 @@ std::optional<std::string> Parse(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
-std::chrono::system_clock::time_point TimeOf(std::int64_t ns) {
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::nanoseconds(ns)));
-}
-
-// The columns of --format csv and json, after the change, catalog, folder
-// and name: what the file was and is; a move adds where it was.
-std::string DataBytes(const Diff& diff, const std::string& catalog,
-                      const std::string& root, bool json) {
-  std::string out = json ? "["
-                         : "change,catalog,folder,name,old size,new "
-                           "size,old modified,new modified,old folder\r\n";
-  bool first = true;
-  for (const DiffEntry& entry : diff.entries) {
-    const std::string folder = root + entry.folder;
-    const std::string from =
-        entry.change == DiffChange::kMoved ? root + entry.from_folder : "";
-    std::string sizes[2];
-    std::string times[2];
-    const std::optional<CatalogFile>* files[2] = {&entry.old_file,
-                                                  &entry.new_file};
-    for (int side = 0; side < 2; ++side) {
-      const std::optional<CatalogFile>& file = *files[side];
-      if (file && file->size) {
-        sizes[side] = std::to_string(*file->size);
-        AppendDataTime(times[side], TimeOf(file->modified_ns));
-      }
-    }
-    if (json) {
-      out += first ? "\n  {" : ",\n  {";
-      out += "\"change\": \"";
-      out += DiffChangeName(entry.change);
-      out += "\", ";
-      AppendDataJsonText(out, "catalog", catalog);
-      out += ", ";
-      AppendDataJsonText(out, "folder", folder);
-      out += ", ";
-      AppendDataJsonText(out, "name", entry.name);
-      const char* keys[] = {"old_size", "new_size", "old_modified",
-                            "new_modified"};
-      const std::string* values[] = {&sizes[0], &sizes[1], &times[0],
-                                     &times[1]};
-      for (int k = 0; k < 4; ++k) {
-        out += ", \"";
-        out += keys[k];
-        out += "\": ";
-        if (values[k]->empty()) {
-          out += "null";
-        } else if (k < 2) {
-          out += *values[k];
-        } else {
-          out += "\"" + *values[k] + "\"";
-        }
-      }
-      if (!from.empty()) {
-        out += ", ";
-        AppendDataJsonText(out, "old_folder", from);
-      }
-      out += '}';
-    } else {
-      out += DiffChangeName(entry.change);
-      for (const std::string* field : {&catalog, &folder, &entry.name}) {
-        out += ',';
-        AppendDataCsvField(out, *field);
-      }
-      for (const std::string& field :
-           {sizes[0], sizes[1], times[0], times[1]}) {
-        out += ',' + field;
-      }
-      out += ',';
-      AppendDataCsvField(out, from);
-      out += "\r\n";
-    }
-    first = false;
-  }
-  if (json) out += first ? "]\n" : "\n]\n";
-  return out;
-}
-
 }  // namespace
 
 int RunCatalogDiff(const std::vector<std::string>& args,
@@ -158,6 +79,9 @@ int RunCatalogDiff(const std::vector<std::string>& args,
   DiffArguments parsed;
   if (std::optional<std::string> error = Parse(args, parsed)) {
     return Usage(*error);
+  }
+  if (parsed.format != nullptr && parsed.format->kind == FormatKind::kPages) {
+    if (HandOverPdf()) return kExitTrouble;
   }
   std::unique_ptr<CatalogStore> store = OpenSqliteCatalogStore(file, false);
   std::unique_ptr<CatalogSession> session =
@@ -168,41 +92,37 @@ int RunCatalogDiff(const std::vector<std::string>& args,
     Complain(Fill(Tr("there is no catalog named '%s'"), {name}));
     return kExitTrouble;
   }
-  const Scan before = ReadCatalogScan(*session, *info);
-  std::optional<Scan> after;
   TerminalProgress progress(stderr, IsTerminal(stderr));
   const std::string other =
       parsed.operands.size() == 2 ? parsed.operands[1] : "";
-  if (std::optional<CatalogInfo> second =
-          other.empty() ? std::nullopt : session->Find(other)) {
-    after = ReadCatalogScan(*session, *second);
-  } else {
-    std::string folder;
-    if (other.empty()) {
-      std::string how;
-      folder = FindCatalogDisc(*info, how);
-      if (folder.empty()) {
-        Complain(Fill(Tr("cannot find the disc of catalog '%s' (%s); give its "
-                         "folder: catalog diff NAME FOLDER"),
-                      {info->name, Fill(Tr("last at %s"), {info->root})}));
-        return kExitTrouble;
-      }
-      Complain(
-          Fill(Tr("comparing '%s' with %s (%s)"), {info->name, folder, how}));
-    } else {
-      folder = ResolveFolder(other);
-      if (const std::string why = CheckFolder(folder); !why.empty()) {
-        Complain(Fill(Tr("cannot compare with '%s': %s"), {other, why}));
-        return kExitTrouble;
-      }
+  CompareTarget target;
+  if (!other.empty() && session->Find(other)) {
+    target.catalog = other;
+  } else if (other.empty()) {
+    std::string how;
+    target.folder = FindCatalogDisc(*info, how);
+    if (target.folder.empty()) {
+      Complain(Fill(Tr("cannot find the disc of catalog '%s' (%s); give its "
+                       "folder: catalog diff NAME FOLDER"),
+                    {info->name, Fill(Tr("last at %s"), {info->root})}));
+      return kExitTrouble;
     }
-    std::unique_ptr<FileSystem> fs = MakeNativeFileSystem();
-    std::unique_ptr<AudioTagReader> audio = MakeNativeAudioTagReader();
-    after = ScanFolders(*fs, audio.get(), folder, info->details, progress);
-    if (!after) return kExitTrouble;
+    Complain(Fill(Tr("comparing '%s' with %s (%s)"),
+                  {info->name, target.folder, how}));
+  } else {
+    target.folder = ResolveFolder(other);
+    if (const std::string why = CheckFolder(target.folder); !why.empty()) {
+      Complain(Fill(Tr("cannot compare with '%s': %s"), {other, why}));
+      return kExitTrouble;
+    }
   }
+  std::unique_ptr<FileSystem> live = MakeNativeFileSystem();
+  std::unique_ptr<AudioTagReader> audio = MakeNativeAudioTagReader();
+  const std::optional<Diff> compared =
+      CompareCatalog(*session, *info, target, *live, audio.get(), progress);
+  if (!compared) return kExitTrouble;
   session.reset();
-  const Diff diff = CompareScans(before, *after);
+  const Diff& diff = *compared;
   for (const std::string& path : diff.unreadable) {
     Complain(Fill(Tr("cannot compare the files of %s: it could not be read"),
                   {path}));
@@ -224,7 +144,8 @@ int RunCatalogDiff(const std::vector<std::string>& args,
     }
     std::string error;
     std::unique_ptr<OutputSink> sink = OpenOutput(*fs, parsed.output, error);
-    if (!sink || !sink->Write(DataBytes(diff, info->name, info->root, json)) ||
+    if (!sink ||
+        !sink->Write(DiffDataBytes(diff, info->name, info->root, json)) ||
         !sink->Finish()) {
       Complain(Fill(Tr("cannot write the comparison: %s"),
                     {sink ? sink->Error() : error}));
