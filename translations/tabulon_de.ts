@@ -668,10 +668,6 @@
         </translation>
     </message>
     <message>
-        <source>%1 is in the catalog &apos;%2&apos;, whose disc is not here</source>
-        <translation>%1 liegt im Katalog „%2“, dessen Datenträger nicht eingelegt ist</translation>
-    </message>
-    <message>
         <source>Cannot open %1: %2</source>
         <translation>%1 lässt sich nicht öffnen: %2</translation>
     </message>
@@ -680,13 +676,6 @@
         <translation>
             <numerusform>%n Ordner aufgenommen</numerusform>
             <numerusform>%n Ordner aufgenommen</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>; %n results are on discs that are not here</source>
-        <translation>
-            <numerusform>; %n Ergebnis liegt auf einem Datenträger, der nicht eingelegt ist</numerusform>
-            <numerusform>; %n Ergebnisse liegen auf Datenträgern, die nicht eingelegt sind</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -703,6 +692,17 @@
     <message>
         <source>&amp;Find...</source>
         <translation>Suc&amp;hen...</translation>
+    </message>
+    <message>
+        <source>%1 is in the catalog &apos;%2&apos;, which the tree does not show</source>
+        <translation>%1 liegt im Katalog „%2“, den der Baum nicht zeigt</translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n results are in catalogs that the tree does not show</source>
+        <translation>
+            <numerusform>; %n Ergebnis liegt in einem Katalog, den der Baum nicht zeigt</numerusform>
+            <numerusform>; %n Ergebnisse liegen in Katalogen, die der Baum nicht zeigt</numerusform>
+        </translation>
     </message>
 </context>
 <context>

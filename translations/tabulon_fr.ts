@@ -668,10 +668,6 @@
         </translation>
     </message>
     <message>
-        <source>%1 is in the catalog &apos;%2&apos;, whose disc is not here</source>
-        <translation>%1 est dans le catalogue «&#x202f;%2&#x202f;», dont le disque est absent</translation>
-    </message>
-    <message>
         <source>Cannot open %1: %2</source>
         <translation>Impossible d’ouvrir %1&#xa0;: %2</translation>
     </message>
@@ -680,13 +676,6 @@
         <translation>
             <numerusform>%n dossier listé</numerusform>
             <numerusform>%n dossiers listés</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>; %n results are on discs that are not here</source>
-        <translation>
-            <numerusform>&#x202f;; %n résultat est sur un disque absent</numerusform>
-            <numerusform>&#x202f;; %n résultats sont sur des disques absents</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -703,6 +692,17 @@
     <message>
         <source>&amp;Find...</source>
         <translation>&amp;Rechercher...</translation>
+    </message>
+    <message>
+        <source>%1 is in the catalog &apos;%2&apos;, which the tree does not show</source>
+        <translation>%1 est dans le catalogue «&#x202f;%2&#x202f;», que l’arbre n’affiche pas</translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n results are in catalogs that the tree does not show</source>
+        <translation>
+            <numerusform>; %n résultat est dans un catalogue que l’arbre n’affiche pas</numerusform>
+            <numerusform>; %n résultats sont dans des catalogues que l’arbre n’affiche pas</numerusform>
+        </translation>
     </message>
 </context>
 <context>
