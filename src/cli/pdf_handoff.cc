@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/list_command.h"
+#include "text/messages.h"
 
 namespace tabulon::cli {
 
@@ -29,7 +30,7 @@ std::optional<int> HandOverPdf() {
   }
   char** argv = ProgramArguments();
   char* none[] = {nullptr};
-  std::string why = error ? error.message() : "it is not installed";
+  std::string why = error ? error.message() : Tr("it is not installed");
   for (const std::filesystem::path& place : places) {
     if (access(place.c_str(), X_OK) != 0) continue;
     std::vector<char*> args;
@@ -44,7 +45,9 @@ std::optional<int> HandOverPdf() {
     execv(name.c_str(), args.data());
     why = std::strerror(errno);
   }
-  Complain("cannot write PDF: tabulon-list-pdf could not be started: " + why);
+  Complain(Fill(Tr("cannot write PDF: tabulon-list-pdf could not be started: "
+                   "%s"),
+                {why}));
   return kExitOutputFailed;
 }
 
