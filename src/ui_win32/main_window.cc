@@ -134,6 +134,7 @@ void OnCreate(HWND window) {
       std::make_unique<App>(*state->tree, *state->listing, *state->file_system,
                             *state->key_store, *state->dialogs);
   state->progress = std::make_unique<Win32Progress>(window, state->instance);
+  state->progress->HoldDrawing(state->tree->Handle());
   state->app->progress = state->progress.get();
   state->dialogs->SetMenuAnchor([] { return state->tree->MenuAnchor(); });
   // Folders dropped from Explorer, on either pane.

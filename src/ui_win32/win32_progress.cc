@@ -38,6 +38,7 @@ void Win32Progress::Begin(Work work) {
   cancelled_ = false;
   started_ = GetTickCount();
   since_events_ = started_;
+  SetDrawing(false);
 }
 
 bool Win32Progress::Step(std::string_view folder_path) {
@@ -55,6 +56,7 @@ bool Win32Progress::Step(std::string_view folder_path) {
 
 void Win32Progress::End() {
   if (depth_ == 0 || --depth_ > 0) return;
+  SetDrawing(true);
   const bool long_work = GetTickCount() - started_ >= show_after_;
   if (dialog_) {
     EnableWindow(owner_, TRUE);
@@ -72,6 +74,21 @@ void Win32Progress::End() {
 }
 
 bool Win32Progress::ShouldStop() const { return quit_ || cancelled_; }
+
+void Win32Progress::SetDrawing(bool on) {
+  for (HWND pane : held_) {
+    if (!on) SendMessageW(pane, WM_SETREDRAW, FALSE, 0);
+    // The window's own answer takes its visible style away, so that what
+    // changes meanwhile is not drawn: Wine's tree control, told alone,
+    // draws its scroll bars at every insert, a dozen times a folder.
+    DefWindowProcW(pane, WM_SETREDRAW, on ? TRUE : FALSE, 0);
+    if (on) {
+      SendMessageW(pane, WM_SETREDRAW, TRUE, 0);
+      RedrawWindow(pane, nullptr, nullptr,
+                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+  }
+}
 
 INT_PTR CALLBACK Win32Progress::DialogProc(HWND dialog, UINT message,
                                            WPARAM wparam, LPARAM lparam) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/progress.h"
 #include "ui_win32/windows_api.h"
@@ -31,11 +32,15 @@ class Win32Progress : public Progress {
   // The window, while it shows; null otherwise.
   HWND Window() const { return dialog_; }
 
+  // A pane not drawn while work runs, and drawn again once it is over.
+  void HoldDrawing(HWND pane) { held_.push_back(pane); }
+
   // How long work runs before the window shows, in milliseconds.
   void SetShowAfter(DWORD milliseconds) { show_after_ = milliseconds; }
 
  private:
   bool ShouldStop() const;
+  void SetDrawing(bool on);
   void Show();
   void Refresh();
   // Runs what is queued, the window's messages and drawing; input for the
@@ -59,6 +64,7 @@ class Win32Progress : public Progress {
   std::string current_;
   bool cancelled_ = false;
   bool quit_ = false;
+  std::vector<HWND> held_;
   HCURSOR cursor_before_ = nullptr;
   bool cursor_set_ = false;
 };
