@@ -8,7 +8,9 @@
 #include <unordered_map>
 
 #include "text/local_time.h"
+#include "text/messages.h"
 #include "text/name_order.h"
+#include "text/reading_locale.h"
 
 namespace tabulon {
 namespace {
@@ -143,9 +145,11 @@ std::string TimeText(std::int64_t ns, bool fine) {
   }
   std::tm local{};
   if (!LocalTime(static_cast<std::time_t>(seconds), local)) return "?";
+  // The day in the reader's order, as the listing's dates.
   char text[48];
-  std::size_t length =
-      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  std::size_t length = std::strftime(
+      text, sizeof text,
+      (CurrentReadingLocale().date_format + " %H:%M:%S").c_str(), &local);
   if (fine) {
     std::snprintf(text + length, sizeof text - length, ".%09lld",
                   static_cast<long long>(part));
@@ -164,26 +168,26 @@ std::string ChangeText(const CatalogFile& before, const CatalogFile& after) {
     text += text.empty() ? part : "; " + part;
   };
   if (before.size != after.size) {
-    add("size " + SizeText(before.size) + " \xE2\x86\x92 " +
-        SizeText(after.size));
+    add(Fill(Tr("size %s \u2192 %s"),
+             {SizeText(before.size), SizeText(after.size)}));
   }
   if (before.modified_ns != after.modified_ns) {
     // Times within one second tell apart by their fractions.
     const bool fine = TimeText(before.modified_ns, false) ==
                       TimeText(after.modified_ns, false);
-    add("modified " + TimeText(before.modified_ns, fine) + " \xE2\x86\x92 " +
-        TimeText(after.modified_ns, fine));
+    add(Fill(Tr("modified %s \u2192 %s"), {TimeText(before.modified_ns, fine),
+                                           TimeText(after.modified_ns, fine)}));
   }
   if (!SameAudio(before, after)) {
     const AudioInfo& x = *before.audio;
     const AudioInfo& y = *after.audio;
     if (x.duration_seconds && y.duration_seconds &&
         *x.duration_seconds != *y.duration_seconds) {
-      add("playing time");
+      add(Tr("playing time"));
     }
     if (x.title != y.title || x.artist != y.artist || x.album != y.album ||
         x.track != y.track) {
-      add("tags");
+      add(Tr("tags"));
     }
   }
   return text;
@@ -363,7 +367,7 @@ void WriteDiffListing(RichText& listing, const Diff& diff,
     } else if (entry.change == DiffChange::kChanged) {
       listing.Insert("\t" + ChangeText(*entry.old_file, *entry.new_file));
     } else if (entry.change == DiffChange::kMoved) {
-      listing.Insert("\tfrom ");
+      listing.Insert("\t" + std::string(Tr("from")) + " ");
       insert_name(root + entry.from_folder, nullptr, style);
     }
   }

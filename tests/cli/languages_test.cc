@@ -177,6 +177,36 @@ TEST_F(Languages, CountsTakeTheLanguagesPluralForms) {
   }
 }
 
+// What catalog diff says of a changed file, in German: its words, and the
+// time in the German order.
+TEST_F(Languages, CatalogDiffSaysWhatChangedInTheLanguage) {
+  TempTree tree;
+  tree.MakeFile("Disc/Song.mp3", "abc");
+  const std::string song = tree.Root() + "Disc/Song.mp3";
+  const auto touch = [&](const std::string& when) {
+    ASSERT_EQ(RunProgram({"touch", {"-d", when, song}, "", "", {}}).exit_code,
+              0);
+  };
+  touch("2001-09-09 01:46:40 UTC");
+  const std::vector<std::string> file = {"--catalogs",
+                                         tree.Root() + "catalogs.db"};
+  std::vector<std::string> add = file;
+  add.insert(add.end(),
+             {"catalog", "add", "--name", "Disc", tree.Root() + "Disc"});
+  ASSERT_EQ(RunIn("C", ListProgram(), add).exit_code, 0);
+  tree.MakeFile("Disc/Song.mp3", "abcdefghij");
+  touch("2001-09-09 01:47:40 UTC");
+  std::vector<std::string> diff = file;
+  diff.insert(diff.end(), {"catalog", "diff", "Disc", tree.Root() + "Disc"});
+  const RunResult result = RunIn("de_DE.UTF-8", ListProgram(), diff);
+  EXPECT_EQ(result.exit_code, 1) << result.err;
+  EXPECT_NE(result.out.find("~ Song.mp3\tGr\u00f6\u00dfe 3 \u2192 10; "
+                            "ge\u00e4ndert 09.09.2001 01:46:40 \u2192 "
+                            "09.09.2001 01:47:40\n"),
+            std::string::npos)
+      << result.out;
+}
+
 class LocaleListing : public Languages {
  protected:
   void SetUp() override {
