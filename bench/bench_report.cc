@@ -61,6 +61,8 @@ class Summary {
     }
     Line(title, larger, smaller, target);
   }
+  // A target judged elsewhere.
+  void Judge(bool met) { ++(met ? met_ : missed_); }
   void Fail() {
     ++missed_;
     failed_ = true;
@@ -77,7 +79,15 @@ class Summary {
   bool failed_ = false;
 };
 
-void PrintMemory(const Session& s, const Memory& m, bool tree) {
+// The single folders: ten times the lines in at most this many times the
+// time, the window's listing against Qt's own plain text fill, and the
+// memory a line of the larger listing takes.
+constexpr double kFlatGrowth = 11.0;
+constexpr double kFlatListOfC = 0.8;
+constexpr double kFlatBytesPerLine = 200;
+
+// Prints the peaks and gives the bytes per listing line.
+double PrintMemory(const Session& s, const Memory& m, bool tree) {
   std::printf("-- peak memory, library %s\n", s.label().c_str());
   if (tree) {
     std::printf(
@@ -88,13 +98,14 @@ void PrintMemory(const Session& s, const Memory& m, bool tree) {
             std::max(1, m.nodes),
         m.nodes);
   }
+  const double per_line = 1024.0 *
+                          static_cast<double>(m.after_listing - m.after_tree) /
+                          std::max(1, m.lines);
   std::printf(
       "6 after GenerateListing:  %ld kB, %.0f bytes per listing "
       "line (%d lines)\n",
-      m.after_listing,
-      1024.0 * static_cast<double>(m.after_listing - m.after_tree) /
-          std::max(1, m.lines),
-      m.lines);
+      m.after_listing, per_line, m.lines);
+  return per_line;
 }
 
 }  // namespace
@@ -229,6 +240,8 @@ bool PrintSummary(const Collector& results,
     for (const auto& [name, title] : shown) {
       summary.Line(title, name + at, name + at, std::nullopt);
     }
+    summary.Line("8 listed in the window vs C", "flat_list" + at,
+                 "flat_plain_edit" + at, kFlatListOfC);
     std::printf("  pages: %d from the window, %d from tabulon-list\n",
                 s->pages["flat_print"], s->pages["flat_list_pdf"]);
   }
@@ -243,7 +256,7 @@ bool PrintSummary(const Collector& results,
         {"flat_list_pdf", "8 growth of tabulon-list --format pdf"},
     };
     for (const auto& [name, title] : grown) {
-      summary.Growth(title, name + ten, name + one, 12.0);
+      summary.Growth(title, name + ten, name + one, kFlatGrowth);
     }
     summary.Growth("  growth of C, the same lines (info)",
                    "flat_plain_edit" + ten, "flat_plain_edit" + one,
@@ -255,7 +268,14 @@ bool PrintSummary(const Collector& results,
   }
   for (Session* s : flat) {
     auto it = memory.find(s->label());
-    if (it != memory.end()) PrintMemory(*s, it->second, false);
+    if (it == memory.end()) continue;
+    const double per_line = PrintMemory(*s, it->second, false);
+    if (flat.size() == 2 && s == flat[1]) {
+      const bool met = per_line <= kFlatBytesPerLine;
+      summary.Judge(met);
+      std::printf("  at most %.0f bytes a listing line: %s\n",
+                  kFlatBytesPerLine, met ? "met" : "MISSED");
+    }
   }
   std::printf("\nverdict: %d of %d targets met%s\n", summary.met(),
               summary.met() + summary.missed(),

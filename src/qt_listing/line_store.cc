@@ -25,8 +25,9 @@ void LineStore::Append(QStringView text, int format) {
   if (text.isEmpty()) return;
   const auto at = static_cast<std::uint32_t>(text_.size());
   const auto index = static_cast<std::uint32_t>(format);
-  if (at == 0) {
-    // The first text gives the empty listing its format.
+  if (at == 0 && !formats_[index].hasProperty(kRawByteProperty)) {
+    // The first text gives the empty listing its format; a raw byte leaves
+    // the paragraph its own.
     runs_.back().format = index;
   } else if (runs_.back().format != index) {
     runs_.push_back({at, index});
@@ -79,9 +80,11 @@ void LineStore::Write(QTextCursor& cursor, int from, int to) const {
   const auto raw = [this](int index) {
     return Format(index).hasProperty(kRawByteProperty);
   };
-  const int first = FormatAt(from);
-  if (!raw(first) && cursor.block().length() == 1) {
-    cursor.setBlockCharFormat(Format(first));
+  if (cursor.block().length() == 1) {
+    // The format of the text that made or first went into the paragraph.
+    std::size_t run = RunAt(from);
+    while (run > 0 && raw(static_cast<int>(runs_[run].format))) --run;
+    cursor.setBlockCharFormat(Format(static_cast<int>(runs_[run].format)));
   }
   VisitRuns(from, to, [&](int start, int end, int index) {
     const QTextCharFormat& format = Format(index);

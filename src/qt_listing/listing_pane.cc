@@ -252,7 +252,7 @@ void ListingPane::Redo() {
 void ListingPane::keyPressEvent(QKeyEvent* event) {
   // The long listing's view moves and selects; what it cannot do comes
   // back through EditKey.
-  if (compact_ && !compact_view_->isHidden()) {
+  if (CompactShown()) {
     compact_view_->HandleKey(*event);
     return;
   }
@@ -261,6 +261,12 @@ void ListingPane::keyPressEvent(QKeyEvent* event) {
 
 void ListingPane::EditKey(QKeyEvent& key) {
   QKeyEvent* event = &key;
+  if (compact_ && filling_) {
+    // Nothing shown to edit until the rebuild ends; Esc and the like go on
+    // to the window.
+    event->ignore();
+    return;
+  }
   const bool undo = event->matches(QKeySequence::Undo);
   if (compact_ && !undo && !event->matches(QKeySequence::Redo)) {
     Materialize();
@@ -640,7 +646,7 @@ void ListingPane::ShowCompactView(bool show) {
 }
 
 void ListingPane::Materialize() {
-  if (!compact_) return;
+  if (!compact_ || filling_) return;
   QTextDocument* placeholder = document();
   QTextDocument* full = NewDocument(*placeholder);
   full->setUndoRedoEnabled(false);
@@ -729,6 +735,10 @@ void ListingPane::resizeEvent(QResizeEvent* event) {
   if (compact_view_ != nullptr) compact_view_->setGeometry(rect());
 }
 
+bool ListingPane::CompactShown() const {
+  return compact_ && compact_view_ != nullptr && !compact_view_->isHidden();
+}
+
 void ListingPane::WatchViews(QObject* watcher) {
   watchers_.append(watcher);
   viewport()->installEventFilter(watcher);
@@ -738,7 +748,7 @@ void ListingPane::WatchViews(QObject* watcher) {
 }
 
 QAbstractScrollArea& ListingPane::ShownView() {
-  if (compact_ && !compact_view_->isHidden()) return *compact_view_;
+  if (CompactShown()) return *compact_view_;
   return *this;
 }
 
@@ -748,7 +758,7 @@ int ListingPane::LineCount() const {
 }
 
 int ListingPane::PositionAt(QPoint point) const {
-  if (compact_ && !compact_view_->isHidden()) {
+  if (CompactShown()) {
     return compact_view_->PositionAt(point);
   }
   return cursorForPosition(point).position();

@@ -154,6 +154,8 @@ class ListingPane : public QPlainTextEdit, public RichText {
   // goes into the store alone, and the document so far is dropped.
   void GoCompact();
   void ShowCompactView(bool show);
+  // The long listing's view shows it (not while a rebuild fills it).
+  bool CompactShown() const;
   // Turns the long listing into a document, for an edit.
   void Materialize();
   void CompactMenu(const QContextMenuEvent& event);

@@ -330,6 +330,37 @@ TEST(ListingPaneTest, UndoAndRedoCrossTheRebuildFromTheKeysAndTheMenu) {
   EXPECT_EQ(Lines(pane.Content()).back(), Lines(first).back() + "x");
 }
 
+// Keys that reach the pane while a rebuild fills the store change nothing:
+// the listing is not shown yet.
+TEST(ListingPaneTest, KeysWhileARebuildFillsTheStoreGoToTheWindow) {
+  ListingPane pane;
+  pane.SetCompactLines(100);
+  pane.show();
+  pane.setFocus();
+  pane.BeginRebuild();
+  pane.Clear();
+  pane.SetInsertionFormat(Format("DejaVu Sans", 200, 0, 0));
+  for (int i = 0; i < 20000; ++i) {
+    pane.Insert("\rline " + std::to_string(i));
+    if (i == 15000) {
+      ASSERT_TRUE(pane.IsCompact()) << "kept compactly as it fills";
+      for (const Qt::Key key : {Qt::Key_X, Qt::Key_Escape, Qt::Key_Delete}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_X ? "x" : "");
+        QApplication::sendEvent(&pane, &press);
+        EXPECT_FALSE(press.isAccepted()) << key;
+      }
+    }
+  }
+  pane.EndRebuild();
+  ASSERT_TRUE(pane.IsCompact());
+  const std::vector<std::string> lines = Lines(pane.Content());
+  ASSERT_EQ(lines.size(), 20001u);
+  EXPECT_EQ(lines[1], "line 0");
+  EXPECT_EQ(lines[15001], "line 15000");
+  EXPECT_EQ(lines.back(), "line 19999");
+}
+
 // The step back across a rebuild to a listing kept compactly keeps it so,
 // with its view; an edit of it makes it a document and ends the redo.
 TEST(ListingPaneTest, UndoAndRedoCrossTheRebuildToAListingKeptCompactly) {
