@@ -150,6 +150,15 @@ INT_PTR CALLBACK PageSetupProc(HWND dialog, UINT message, WPARAM wparam,
       SetDlgItemTextW(dialog, IDC_TITLE, Widen(state->setup->title).c_str());
       SetDlgItemTextW(dialog, IDC_TITLE_DEFAULT,
                       (L"Empty: " + state->default_title).c_str());
+      for (const wchar_t* paper : {L"The printer's own", L"A4", L"Letter"}) {
+        SendDlgItemMessageW(dialog, IDC_PAPER, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(paper));
+      }
+      SendDlgItemMessageW(dialog, IDC_PAPER, CB_SETCURSEL,
+                          state->setup->paper == "a4"       ? 1
+                          : state->setup->paper == "letter" ? 2
+                                                            : 0,
+                          0);
       return TRUE;
     }
     case WM_COMMAND:
@@ -166,6 +175,9 @@ INT_PTR CALLBACK PageSetupProc(HWND dialog, UINT message, WPARAM wparam,
         text.resize(static_cast<std::size_t>(
             GetWindowTextW(title, text.data(), static_cast<int>(text.size()))));
         setup.title = Narrow(text);
+        const LRESULT paper =
+            SendDlgItemMessageW(dialog, IDC_PAPER, CB_GETCURSEL, 0, 0);
+        setup.paper = paper == 1 ? "a4" : paper == 2 ? "letter" : "";
         ::EndDialog(dialog, IDOK);
         return TRUE;
       }
@@ -379,12 +391,22 @@ std::optional<PrintChoice> Win32Dialogs::PrintDlg() {
   setup.nMaxPage = 0xFFFF;
   setup.nCopies = 1;
   if (!PrintDlgW(&setup)) return std::nullopt;
-  // Only the device context and the Selection choice are used.
-  if (setup.hDevMode) GlobalFree(setup.hDevMode);
+  // The device context and the Selection choice are used, and the
+  // printer's settings where Page Setup chose a paper.
+  std::unique_ptr<Win32PrintSurface> surface;
+  if (setup.hDC) surface = std::make_unique<Win32PrintSurface>(setup.hDC);
+  if (setup.hDevMode) {
+    if (const auto* mode =
+            static_cast<const DEVMODEW*>(GlobalLock(setup.hDevMode))) {
+      if (surface) surface->KeepDevMode(*mode);
+      GlobalUnlock(setup.hDevMode);
+    }
+    GlobalFree(setup.hDevMode);
+  }
   if (setup.hDevNames) GlobalFree(setup.hDevNames);
-  if (!setup.hDC) return std::nullopt;
+  if (!surface) return std::nullopt;
   PrintChoice choice;
-  choice.surface = std::make_unique<Win32PrintSurface>(setup.hDC);
+  choice.surface = std::move(surface);
   choice.selection = (setup.Flags & PD_SELECTION) != 0;
   return choice;
 }

@@ -21,6 +21,21 @@ int Win32PrintSurface::StartDoc(std::string_view doc_name) {
   return ::StartDocW(dc_, &info);
 }
 
+void Win32PrintSurface::KeepDevMode(const DEVMODEW& mode) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&mode);
+  devmode_.assign(bytes, bytes + mode.dmSize + mode.dmDriverExtra);
+}
+
+void Win32PrintSurface::SetPaper(std::string_view paper) {
+  if (devmode_.size() < sizeof(DEVMODEW)) return;
+  auto* mode = reinterpret_cast<DEVMODEW*>(devmode_.data());
+  mode->dmPaperSize = paper == "letter" ? DMPAPER_LETTER : DMPAPER_A4;
+  // A length or width of its own would take the named size's place.
+  mode->dmFields = (mode->dmFields | DM_PAPERSIZE) &
+                   ~static_cast<DWORD>(DM_PAPERLENGTH | DM_PAPERWIDTH);
+  ResetDCW(dc_, mode);
+}
+
 int Win32PrintSurface::StartPage() { return ::StartPage(dc_); }
 int Win32PrintSurface::EndPage() { return ::EndPage(dc_); }
 int Win32PrintSurface::EndDoc() { return ::EndDoc(dc_); }

@@ -29,6 +29,10 @@ class Win32PrintSurface : public PrintSurface {
   int EndPage() override;
   int EndDoc() override;
   int AbortDoc() override;
+  // With the printer's settings from the print dialog: the paper changed
+  // on the device context (ResetDC); without them, the paper stays.
+  void KeepDevMode(const DEVMODEW& mode);
+  void SetPaper(std::string_view paper) override;
 
   bool SetMeasuring(bool measuring) override {
     measuring_ = measuring;
@@ -42,6 +46,7 @@ class Win32PrintSurface : public PrintSurface {
  private:
   HDC dc_;
   bool measuring_ = false;
+  std::vector<unsigned char> devmode_;  // a DEVMODEW and its driver's part
 };
 
 // The font of a run's format at the resolution of `dc`; the caller deletes
