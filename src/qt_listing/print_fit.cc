@@ -106,7 +106,12 @@ QTextFragment FragmentAt(const QTextBlock& block, int in_block) {
   return last;
 }
 
-bool HasCells(const QTextBlock& block) { return block.text().contains(kTab); }
+// A line of the listing's details: tab stops set, and a tab in its text. A
+// tab typed into a listing without details changes nothing on paper.
+bool HasCells(const QTextBlock& block) {
+  return !block.blockFormat().tabPositions().isEmpty() &&
+         block.text().contains(kTab);
+}
 
 // Shortens the name of a line with cells to `width`, with "..." in place of
 // what it leaves out; false when it fits as it is.

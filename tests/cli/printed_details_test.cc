@@ -277,6 +277,24 @@ TEST_F(DetailsOnPaper, WithoutDetailsALongNameWrapsWhole) {
   for (const PrintedLine& line : printed.lines) all_text += Text(line) + " ";
   EXPECT_NE(all_text.find("holds whole.flac"), std::string::npos) << all_text;
   EXPECT_EQ(all_text.find("..."), std::string::npos) << all_text;
+
+  // Nor does a tab in a name make it a line of details.
+  TempTree tabbed;
+  tabbed.MakeFile(
+      "Tabs/tab\tin a name long enough to wrap in a narrow column of three.txt",
+      "x");
+  const RunResult tab_run =
+      RunProgram({ListProgram(),
+                  {"--pattern", "*", "--include-extensions", "--format", "pdf",
+                   "--columns", "3", "-o", pdf, "Tabs"},
+                  tabbed.Root()});
+  ASSERT_EQ(tab_run.exit_code, 0) << tab_run.err;
+  std::string tab_text;
+  for (const PrintedLine& line : ReadColumns(pdf, 3).lines) {
+    tab_text += Text(line) + " ";
+  }
+  EXPECT_NE(tab_text.find("column of three.txt"), std::string::npos)
+      << tab_text;
 }
 
 }  // namespace
