@@ -331,6 +331,14 @@
         <source>&amp;Cancel</source>
         <translation>A&amp;bbrechen</translation>
     </message>
+    <message>
+        <source>Compare With &amp;Disc...</source>
+        <translation>Mit &amp;Datenträger vergleichen...</translation>
+    </message>
+    <message>
+        <source>Compare &amp;With Catalog...</source>
+        <translation>Mit Katalog &amp;vergleichen...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialogWindow</name>
@@ -814,6 +822,64 @@
     <message>
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Compare With Disc</source>
+        <translation>Mit Datenträger vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare the catalog &apos;%1&apos; with:</source>
+        <translation>Den Katalog „%1“ vergleichen mit:</translation>
+    </message>
+    <message>
+        <source>The &amp;disc or folder</source>
+        <translation>&amp;Datenträger oder Ordner</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>D&amp;urchsuchen...</translation>
+    </message>
+    <message>
+        <source>Another &amp;catalog</source>
+        <translation>Anderer &amp;Katalog</translation>
+    </message>
+    <message>
+        <source>Compare With Catalog</source>
+        <translation>Mit Katalog vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare %1 with the catalog:</source>
+        <translation>%1 vergleichen mit dem Katalog:</translation>
+    </message>
+    <message>
+        <source>&amp;Catalog:</source>
+        <translation>&amp;Katalog:</translation>
+    </message>
+    <message>
+        <source>There is no catalog named &apos;%1&apos;.</source>
+        <translation>Es gibt keinen Katalog namens „%1“.</translation>
+    </message>
+    <message>
+        <source>Its disc is not here; it was at %1.</source>
+        <translation>Sein Datenträger ist nicht eingelegt; er war unter %1.</translation>
+    </message>
+    <message>
+        <source>the catalog &apos;%1&apos;</source>
+        <translation>der Katalog „%1“</translation>
+    </message>
+    <message>
+        <source>The catalog &apos;%1&apos; and %2 are the same.</source>
+        <translation>Der Katalog „%1“ und %2 sind gleich.</translation>
+    </message>
+    <message>
+        <source>These folders could not be read, so a difference may hide there:
+</source>
+        <translation>Diese Ordner ließen sich nicht lesen; dort kann sich ein Unterschied verbergen:
+</translation>
+    </message>
+    <message>
+        <source>Its disc is here, %1.</source>
+        <translation>Sein Datenträger ist da: %1.</translation>
     </message>
 </context>
 <context>

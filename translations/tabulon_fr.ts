@@ -331,6 +331,14 @@
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
+    <message>
+        <source>Compare With &amp;Disc...</source>
+        <translation>Com&amp;parer avec le disque...</translation>
+    </message>
+    <message>
+        <source>Compare &amp;With Catalog...</source>
+        <translation>Co&amp;mparer avec un catalogue...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialogWindow</name>
@@ -814,6 +822,64 @@
     <message>
         <source>All files (*)</source>
         <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Compare With Disc</source>
+        <translation>Comparer avec le disque</translation>
+    </message>
+    <message>
+        <source>Compare the catalog &apos;%1&apos; with:</source>
+        <translation>Comparer le catalogue «&#x202f;%1&#x202f;» avec&#xa0;:</translation>
+    </message>
+    <message>
+        <source>The &amp;disc or folder</source>
+        <translation>Le &amp;disque ou un dossier</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Parcourir...</translation>
+    </message>
+    <message>
+        <source>Another &amp;catalog</source>
+        <translation>Un autre &amp;catalogue</translation>
+    </message>
+    <message>
+        <source>Compare With Catalog</source>
+        <translation>Comparer avec un catalogue</translation>
+    </message>
+    <message>
+        <source>Compare %1 with the catalog:</source>
+        <translation>Comparer %1 avec le catalogue&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Catalog:</source>
+        <translation>&amp;Catalogue&#xa0;:</translation>
+    </message>
+    <message>
+        <source>There is no catalog named &apos;%1&apos;.</source>
+        <translation>Il n’y a pas de catalogue nommé «&#x202f;%1&#x202f;».</translation>
+    </message>
+    <message>
+        <source>Its disc is not here; it was at %1.</source>
+        <translation>Son disque est absent&#x202f;; il était à %1.</translation>
+    </message>
+    <message>
+        <source>the catalog &apos;%1&apos;</source>
+        <translation>le catalogue «&#x202f;%1&#x202f;»</translation>
+    </message>
+    <message>
+        <source>The catalog &apos;%1&apos; and %2 are the same.</source>
+        <translation>Le catalogue «&#x202f;%1&#x202f;» et %2 sont identiques.</translation>
+    </message>
+    <message>
+        <source>These folders could not be read, so a difference may hide there:
+</source>
+        <translation>Ces dossiers n’ont pas pu être lus, une différence peut s’y cacher&#xa0;:
+</translation>
+    </message>
+    <message>
+        <source>Its disc is here, %1.</source>
+        <translation>Son disque est là : %1.</translation>
     </message>
 </context>
 <context>

@@ -38,6 +38,10 @@ enum Command : std::uint32_t {
   // "Catalog Folder...", and File > "Catalogs File...".
   kCmdCatalogFolder = 52,
   kCmdCatalogsFile = 53,
+  // The node menu's "Compare With Disc..." (on a catalog) and "Compare With
+  // Catalog..." (on a drive).
+  kCmdCompareWithDisc = 54,
+  kCmdCompareWithCatalog = 55,
 };
 
 // The whole WM_COMMAND word; numbers outside the table do nothing.

@@ -123,6 +123,16 @@ std::string FindCatalogDisc(const CatalogInfo& info, std::string& how) {
   return "";
 }
 
+std::string CatalogPlaceOnDrive(const CatalogInfo& info,
+                                const std::string& drive) {
+  if (info.root.starts_with(drive)) return info.root;
+  const std::string& mount = info.volume.mount_point;
+  if (!mount.empty() && info.root.starts_with(mount)) {
+    return drive + info.root.substr(mount.size());
+  }
+  return drive;
+}
+
 std::optional<Diff> CompareCatalog(CatalogSession& session,
                                    const CatalogInfo& info,
                                    const CompareTarget& target, FileSystem& fs,

@@ -20,6 +20,13 @@ namespace tabulon {
 // Empty when it is not there.
 std::string FindCatalogDisc(const CatalogInfo& info, std::string& how);
 
+// Where the catalog's disc would be if it were the drive `drive` (a full
+// path ending in a separator): the recorded root when it is on that drive,
+// else the same folder below the drive as below the volume's mount point
+// when scanned, else the drive itself.
+std::string CatalogPlaceOnDrive(const CatalogInfo& info,
+                                const std::string& drive);
+
 // What the catalog is compared with: the catalog named `catalog` of the
 // same store, or else the folder `folder` (a full path), read at the
 // catalog's own level of details.

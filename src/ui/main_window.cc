@@ -164,16 +164,28 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
     connect(action, &QAction::triggered, this,
             [this] { Dispatch(kCmdCatalogsFile); });
   }
-  dialogs_->SetCatalogItem([this]() -> const char* {
+  dialogs_->SetExtraItems([this] {
+    std::vector<QtDialogs::ExtraItem> items;
     const TreeItem node = app_->tree_state.CurrentNode;
-    if (node == kNullItem || IsTopNode(app_->tree_state, node) ||
-        CatalogOf(*app_, node) != kNullItem) {
-      return nullptr;
+    if (node == kNullItem || IsTopNode(app_->tree_state, node)) return items;
+    const TreeItem catalog = CatalogOf(*app_, node);
+    if (catalog == node) {
+      items.push_back({QT_TRANSLATE_NOOP("NodeMenu", "Compare With &Disc..."),
+                       kCmdCompareWithDisc});
     }
-    return app_->tree.GetNextItem(node, Relation::kParent) ==
-                   app_->tree_state.RootNode
-               ? QT_TRANSLATE_NOOP("NodeMenu", "Catalo&g Drive...")
-               : QT_TRANSLATE_NOOP("NodeMenu", "Catalo&g Folder...");
+    if (catalog != kNullItem) return items;
+    const bool drive = app_->tree.GetNextItem(node, Relation::kParent) ==
+                       app_->tree_state.RootNode;
+    items.push_back({drive
+                         ? QT_TRANSLATE_NOOP("NodeMenu", "Catalo&g Drive...")
+                         : QT_TRANSLATE_NOOP("NodeMenu", "Catalo&g Folder..."),
+                     kCmdCatalogFolder});
+    if (drive && app_->tree_state.CatalogsNode != kNullItem) {
+      items.push_back(
+          {QT_TRANSLATE_NOOP("NodeMenu", "Compare &With Catalog..."),
+           kCmdCompareWithCatalog});
+    }
+    return items;
   });
 
   tree_pane_->setFocus();
@@ -417,6 +429,10 @@ void MainWindow::Dispatch(std::uint32_t command) {
     CatalogCurrentNode();
   } else if (command == kCmdCatalogsFile) {
     ChooseCatalogsFile();
+  } else if (command == kCmdCompareWithDisc) {
+    CompareWithDisc();
+  } else if (command == kCmdCompareWithCatalog) {
+    CompareWithCatalog();
   } else {
     DispatchCommand(*app_, command);
   }

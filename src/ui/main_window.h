@@ -15,6 +15,7 @@
 #include "app/app_settings.h"
 #include "app/commands.h"
 #include "app/window_layout.h"
+#include "catalog/catalog_compare.h"
 #include "catalog/catalog_sources.h"
 #include "qt_listing/listing_pane.h"
 #include "settings/settings_store.h"
@@ -110,6 +111,15 @@ class MainWindow : public QMainWindow {
   // The node menu's "Catalog Drive..." / "Catalog Folder...": the current
   // node scanned into a new catalog of the catalogs file.
   void CatalogCurrentNode();
+  // The node menu's "Compare With Disc..." on a catalog's node and
+  // "Compare With Catalog..." on a drive: what is compared asked, then
+  // ShowComparison.
+  void CompareWithDisc();
+  void CompareWithCatalog();
+  // Compares the catalog `name` with the target, with the progress window,
+  // and puts what changed into the listing pane; nothing changes when
+  // cancelled, and a message says when there is no difference.
+  void ShowComparison(const std::string& name, const CompareTarget& target);
   // File > "Catalogs File...".
   void ChooseCatalogsFile();
   // Puts these catalogs of the catalogs file under the "Catalogs" node.

@@ -109,7 +109,8 @@ std::intptr_t QtDialogs::DialogBox(int resource_id,
   return RunDialogResource(owner_, resource_id, procedure);
 }
 
-QMenu* QtDialogs::BuildNodeMenu(QWidget* parent, const char* catalog_item) {
+QMenu* QtDialogs::BuildNodeMenu(QWidget* parent,
+                                const std::vector<ExtraItem>& extra) {
   auto* menu = new QMenu(parent);
   for (const NodeMenuItem& item : kNodeMenuItems) {
     if (item.command == kCmdCancel) menu->addSeparator();
@@ -120,18 +121,18 @@ QMenu* QtDialogs::BuildNodeMenu(QWidget* parent, const char* catalog_item) {
     action->setProperty(kCommandProperty, item.command);
   }
   // After the menu's own items, so theirs keep their places and letters.
-  if (catalog_item != nullptr) {
-    menu->addSeparator();
+  if (!extra.empty()) menu->addSeparator();
+  for (const ExtraItem& item : extra) {
     QAction* action =
-        menu->addAction(QCoreApplication::translate("NodeMenu", catalog_item));
-    action->setProperty(kCommandProperty, kCmdCatalogFolder);
+        menu->addAction(QCoreApplication::translate("NodeMenu", item.text));
+    action->setProperty(kCommandProperty, item.command);
   }
   return menu;
 }
 
 std::optional<std::uint32_t> QtDialogs::TrackNodeMenu() {
-  std::unique_ptr<QMenu> menu(
-      BuildNodeMenu(owner_, catalog_item_ ? catalog_item_() : nullptr));
+  std::unique_ptr<QMenu> menu(BuildNodeMenu(
+      owner_, extra_items_ ? extra_items_() : std::vector<ExtraItem>{}));
   // Where the pointer is now, after any loading the right click did.
   std::optional<QPoint> anchor = anchor_ ? anchor_() : std::nullopt;
   QAction* chosen = menu->exec(anchor.value_or(QCursor::pos()));

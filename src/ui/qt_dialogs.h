@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/dialogs.h"
 
@@ -37,10 +38,14 @@ class QtDialogs : public Dialogs {
   // place otherwise.
   using MenuAnchor = std::function<std::optional<QPoint>()>;
   void SetMenuAnchor(MenuAnchor anchor) { anchor_ = std::move(anchor); }
-  // The text of the node menu's last item, which makes a catalog of the
-  // node; null for no such item.
-  using CatalogItem = std::function<const char*()>;
-  void SetCatalogItem(CatalogItem item) { catalog_item_ = std::move(item); }
+  // The node menu's last items for the current node (making a catalog of
+  // it, comparing): their texts (in the "NodeMenu" context) and commands.
+  struct ExtraItem {
+    const char* text;
+    std::uint32_t command;
+  };
+  using ExtraItems = std::function<std::vector<ExtraItem>()>;
+  void SetExtraItems(ExtraItems items) { extra_items_ = std::move(items); }
 
   bool ChooseFont(LOGFONT& font, COLORREF& color) override;
   std::optional<std::string> GetSaveFileName(SaveFileRequest& request) override;
@@ -58,13 +63,13 @@ class QtDialogs : public Dialogs {
 
   // The node menu as TrackNodeMenu shows it; the caller owns it.
   static QMenu* BuildNodeMenu(QWidget* parent,
-                              const char* catalog_item = nullptr);
+                              const std::vector<ExtraItem>& extra = {});
 
  private:
   QPointer<QWidget> owner_;
   CommandSink sink_;
   MenuAnchor anchor_;
-  CatalogItem catalog_item_;
+  ExtraItems extra_items_;
 };
 
 inline constexpr char kProgramName[] = "Tabulon";

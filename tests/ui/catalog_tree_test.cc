@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +34,34 @@ namespace tabulon::ui {
 namespace {
 
 using testing::TempDrive;
+
+// Clicks Cancel in the window's progress window once started and the
+// window shows, which it does at once.
+class ProgressCanceller {
+ public:
+  explicit ProgressCanceller(MainWindow& window) {
+    window.progress().SetShowAfter(0);
+    window.progress().SetEventsEvery(0);
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
+      QDialog* shown = window.progress().Window();
+      if (shown == nullptr || cancelled_) return;
+      for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+        if (button->text() == "Cancel") {
+          cancelled_ = true;
+          button->click();
+        }
+      }
+    });
+  }
+  void Start() { timer_.start(); }
+  void Stop() { timer_.stop(); }
+  bool Cancelled() const { return cancelled_; }
+
+ private:
+  QTimer timer_;
+  bool cancelled_ = false;
+};
 
 class CatalogTreeTest : public ::testing::Test {
  protected:
@@ -83,22 +114,38 @@ class CatalogTreeTest : public ::testing::Test {
     QTest::mouseClick(window.windowHandle(), button, {}, point);
   }
 
-  // The last item of the node's menu, which is then closed.
-  static std::string LastMenuItem(MainWindow& window, TreeItem item) {
-    std::string last;
+  // Right-clicks the node and hands its menu to `use` once it shows; then
+  // waits for what was chosen to run.
+  static void WithNodeMenu(MainWindow& window, TreeItem node,
+                           const std::function<void(QMenu&)>& use) {
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (menu == nullptr) return;
       poll.stop();
-      last = menu->actions().back()->text().toStdString();
-      menu->close();
+      use(*menu);
     });
     poll.start();
-    Click(window, item, Qt::RightButton);
-    QTest::qWait(20);
+    Click(window, node, Qt::RightButton);
+    QTest::qWait(50);
+  }
+
+  // The last item of the node's menu, which is then closed.
+  static std::string LastMenuItem(MainWindow& window, TreeItem item) {
+    std::string last;
+    WithNodeMenu(window, item, [&](QMenu& menu) {
+      last = menu.actions().back()->text().toStdString();
+      menu.close();
+    });
     return last;
+  }
+
+  // The menu's item with the mnemonic `letter` chosen by its key.
+  static void ChooseFromNodeMenu(MainWindow& window, TreeItem node,
+                                 Qt::Key letter) {
+    WithNodeMenu(window, node,
+                 [letter](QMenu& menu) { QTest::keyClick(&menu, letter); });
   }
 
   std::vector<std::string> CatalogNames(const std::string& file) const {
@@ -255,30 +302,16 @@ TEST_F(CatalogTreeTest, TheNodeMenuCatalogsADriveOrAFolder) {
       tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
   Click(*window, drive);
   const TreeItem music = Child(tree, drive, "Music");
-  EXPECT_EQ(LastMenuItem(*window, drive), "Catalo&g Drive...");
+  EXPECT_EQ(LastMenuItem(*window, drive), "Compare &With Catalog...");
   EXPECT_EQ(LastMenuItem(*window, music), "Catalo&g Folder...");
   EXPECT_EQ(
       LastMenuItem(*window, Child(tree, app.tree_state.CatalogsNode, "Backup")),
-      "&Cancel");
+      "Compare With &Disc...");
 
   // Cancelled from the progress window: the file keeps what it had.
-  window->progress().SetShowAfter(0);
-  window->progress().SetEventsEvery(0);
+  ProgressCanceller cancel(*window);
   Click(*window, Child(tree, drive, "big"));
-  bool cancelled = false;
-  QTimer cancel;
-  cancel.setInterval(1);
-  QObject::connect(&cancel, &QTimer::timeout, [&] {
-    QDialog* shown = window->progress().Window();
-    if (shown == nullptr || cancelled) return;
-    for (QPushButton* button : shown->findChildren<QPushButton*>()) {
-      if (button->text() == "Cancel") {
-        cancelled = true;
-        button->click();
-      }
-    }
-  });
-  cancel.start();
+  cancel.Start();
   {
     ModalDriver name([](QWidget* modal) {
       modal->findChild<QLineEdit*>("name")->setText("Big");
@@ -287,8 +320,8 @@ TEST_F(CatalogTreeTest, TheNodeMenuCatalogsADriveOrAFolder) {
     window->Dispatch(kCmdCatalogFolder);
     EXPECT_TRUE(name.Ran());
   }
-  cancel.stop();
-  EXPECT_TRUE(cancelled);
+  cancel.Stop();
+  EXPECT_TRUE(cancel.Cancelled());
   EXPECT_EQ(CatalogNames(CatalogsFile()), std::vector<std::string>{"Backup"});
   EXPECT_EQ(ShownCatalogs(app), std::vector<std::string>{"Backup"});
 
@@ -383,6 +416,116 @@ TEST_F(CatalogTreeTest, TheCatalogsFileChosenIsTheOneTheTreeShows) {
   EXPECT_EQ(CatalogNames(fresh), std::vector<std::string>{"Photos"});
   EXPECT_EQ(ShownCatalogs(app), std::vector<std::string>{"Photos"});
   EXPECT_EQ(CatalogNames(CatalogsFile()), std::vector<std::string>{"Backup"});
+}
+
+// The lines of the listing pane, each as its text.
+std::vector<std::string> PaneLines(MainWindow& window) {
+  std::vector<std::string> lines;
+  for (const Paragraph& paragraph :
+       window.listing_pane()->Content().paragraphs) {
+    std::string line;
+    for (const TextRun& run : paragraph.runs) line += run.text;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(CatalogTreeTest, TheNodeMenuComparesACatalogWithItsDiscOrAnother) {
+  using testing::ModalDriver;
+  for (int i = 0; i < 300; ++i) {
+    std::filesystem::create_directories(disk_.Root() + "big/f" +
+                                        std::to_string(i));
+  }
+  AddCatalog("Music", Music());
+  AddCatalog("Copy", Music());
+  // The disc changes after the scan: a file added, one removed, one grown,
+  // one moved up a folder, a folder added and one removed.
+  disk_.Make({"Music/new.mp3", "Music/Fresh/"});
+  std::filesystem::remove(Music() + "a.mp3");
+  std::filesystem::remove(Music() + "Empty");
+  const auto time = std::filesystem::last_write_time(Music() + "Live/c.mp3");
+  std::filesystem::resize_file(Music() + "Live/c.mp3", 100);
+  std::filesystem::last_write_time(Music() + "Live/c.mp3", time);
+  std::filesystem::rename(Music() + "Live/Deep/d.mp3", Music() + "d.mp3");
+  std::unique_ptr<MainWindow> window = OpenWindow(true);
+  App& app = window->app();
+  TreePane& tree = *window->tree_pane();
+  const TreeItem catalog = Child(tree, app.tree_state.CatalogsNode, "Music");
+  Click(*window, catalog);
+
+  // Its disc is found where it was; the dialog offers it.
+  std::string offered;
+  {
+    ModalDriver compare([&](QWidget* modal) {
+      offered = modal->findChild<QLineEdit*>("folder")->text().toStdString();
+      testing::KeepPicture(modal, "compare-with-disc");
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    ChooseFromNodeMenu(*window, catalog, Qt::Key_D);
+    EXPECT_TRUE(compare.Ran());
+    EXPECT_FALSE(compare.SawAnother());
+  }
+  EXPECT_EQ(offered, Music());
+  const std::vector<std::string> changes = {
+      Music(),
+      "- Empty/",
+      "+ Fresh/",
+      "- a.mp3",
+      "> d.mp3\tfrom " + Music() + "Live/Deep/",
+      "+ new.mp3",
+      "",
+      Music() + "Live/",
+      "~ c.mp3\tsize 0 → 100",
+  };
+  const std::vector<std::string> shown = PaneLines(*window);
+  EXPECT_EQ(shown, changes);
+  testing::KeepPicture(window.get(), "compare-listing");
+  EXPECT_FALSE(window->listing_pane()->HasUnsavedEdits());
+
+  // A drive compares with a catalog of its own folder, the same way.
+  window->listing_pane()->Clear();
+  const TreeItem drive =
+      tree.GetNextItem(app.tree_state.RootNode, Relation::kChild);
+  Click(*window, drive);
+  {
+    ModalDriver compare([&](QWidget* modal) {
+      auto* catalogs = modal->findChild<QComboBox*>("catalog");
+      catalogs->setCurrentIndex(catalogs->findText("Music"));
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    ChooseFromNodeMenu(*window, drive, Qt::Key_W);
+    EXPECT_TRUE(compare.Ran());
+  }
+  EXPECT_EQ(PaneLines(*window), shown);
+
+  // Two catalogs of the same folder are the same: a message says so and
+  // the listing stays.
+  Click(*window, catalog);
+  {
+    ModalDriver compare([&](QWidget* modal) {
+      modal->findChild<QRadioButton*>("other")->click();
+      modal->findChild<QComboBox*>("catalog")->setCurrentText("Copy");
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    ChooseFromNodeMenu(*window, catalog, Qt::Key_D);
+    EXPECT_TRUE(compare.SawAnother());
+  }
+  EXPECT_EQ(PaneLines(*window), shown);
+
+  // Cancelled in the progress window during a long walk: the listing too.
+  ProgressCanceller cancel(*window);
+  {
+    ModalDriver compare([&](QWidget* modal) {
+      modal->findChild<QLineEdit*>("folder")->setText(
+          QString::fromStdString(disk_.Root() + "big"));
+      cancel.Start();
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    ChooseFromNodeMenu(*window, catalog, Qt::Key_D);
+  }
+  cancel.Stop();
+  EXPECT_TRUE(cancel.Cancelled());
+  EXPECT_EQ(PaneLines(*window), shown);
 }
 
 }  // namespace

@@ -118,14 +118,18 @@ TEST_F(WindowLanguage, MenusAndTreeSpeakTheLanguageWithUniqueMnemonics) {
         window.menuBar()->actions().front()->menu()->actions().front()->text(),
         QString::fromUtf8(c.first_file_item));
 
-    std::unique_ptr<QMenu> node_menu(
-        QtDialogs::BuildNodeMenu(&window, "Catalo&g Folder..."));
+    std::unique_ptr<QMenu> node_menu(QtDialogs::BuildNodeMenu(
+        &window, {{"Catalo&g Folder...", kCmdCatalogFolder}}));
     EXPECT_EQ(node_menu->actions().front()->text(),
               QString::fromUtf8(c.first_node_item));
     ExpectMnemonicsDiffer(node_menu->actions(), "node menu");
-    std::unique_ptr<QMenu> drive_menu(
-        QtDialogs::BuildNodeMenu(&window, "Catalo&g Drive..."));
+    std::unique_ptr<QMenu> drive_menu(QtDialogs::BuildNodeMenu(
+        &window, {{"Catalo&g Drive...", kCmdCatalogFolder},
+                  {"Compare &With Catalog...", kCmdCompareWithCatalog}}));
     ExpectMnemonicsDiffer(drive_menu->actions(), "node menu of a drive");
+    std::unique_ptr<QMenu> catalog_menu(QtDialogs::BuildNodeMenu(
+        &window, {{"Compare With &Disc...", kCmdCompareWithDisc}}));
+    ExpectMnemonicsDiffer(catalog_menu->actions(), "node menu of a catalog");
 
     // The root shows in the language; the tree keeps its own name for it.
     auto* tree = window.findChild<TreePane*>();
