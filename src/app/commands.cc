@@ -13,6 +13,7 @@
 #include "output/save_listing.h"
 #include "output/text_styles.h"
 #include "state/app.h"
+#include "text/messages.h"
 #include "tree/folder_tree.h"
 #include "tree/listed_marks.h"
 #include "tree/open_folders.h"
@@ -30,9 +31,8 @@ bool MarkOpened(App& app, TreeItem node) {
 }
 
 std::string UnopenedMessage(const std::vector<std::string>& failed) {
-  std::string text = failed.size() == 1
-                         ? "This folder could not be opened:\n"
-                         : "These folders could not be opened:\n";
+  std::string text = TrN("This folder could not be opened:\n",
+                         "These folders could not be opened:\n", failed.size());
   for (const std::string& path : failed) {
     text += "\n" + path + " " + UnopenedReason(path);
   }
@@ -50,9 +50,9 @@ class UnreadFolders : public Progress {
   ~UnreadFolders() override {
     app_.progress = &inner_;
     if (folders_.empty()) return;
-    std::string text = folders_.size() == 1
-                           ? "This folder could not be read:\n"
-                           : "These folders could not be read:\n";
+    std::string text =
+        TrN("This folder could not be read:\n",
+            "These folders could not be read:\n", folders_.size());
     for (const std::string& path : folders_) text += "\n" + path;
     app_.dialogs.ShowError("Tabulon", text);
   }
@@ -201,8 +201,8 @@ std::vector<std::string> OpenFolderPlaces(
       failed.push_back(place.path + " " +
                        (place.catalog == kNullItem
                             ? UnopenedReason(place.path)
-                            : "is not in the catalog '" +
-                                  app.tree.GetText(place.catalog) + "'"));
+                            : Fill(Tr("is not in the catalog '%s'"),
+                                   {app.tree.GetText(place.catalog)})));
       continue;
     }
     marked = MarkOpened(app, node) || marked;
@@ -211,9 +211,9 @@ std::vector<std::string> OpenFolderPlaces(
   if (marked) RebuildListing(app);
   if (last != kNullItem) app.tree.SelectItem(last);
   if (!failed.empty()) {
-    std::string text = failed.size() == 1
-                           ? "This folder could not be opened:\n"
-                           : "These folders could not be opened:\n";
+    std::string text =
+        TrN("This folder could not be opened:\n",
+            "These folders could not be opened:\n", failed.size());
     for (const std::string& line : failed) text += "\n" + line;
     app.dialogs.ShowError("Tabulon", text);
   }

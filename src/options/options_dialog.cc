@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "options/extension_store.h"
+#include "text/messages.h"
 #include "text/pattern_list.h"
 #include "text/utf8.h"
 
@@ -54,11 +55,11 @@ constexpr std::pair<int, std::int32_t ListingOptions::*> kLaterBoxes[] = {
 
 // The question is asked in the body as well: some desktops show no title.
 std::string AddQuestionText(std::string_view pattern) {
-  return "Add " + std::string(pattern) + " to the list?";
+  return Fill(Tr("Add %s to the list?"), {pattern});
 }
 
 std::string RemoveQuestionText(std::string_view pattern) {
-  return "Remove " + std::string(pattern) + " from the list?";
+  return Fill(Tr("Remove %s from the list?"), {pattern});
 }
 
 void OptionsDialog::OnInitDialog(DialogControls& controls) {
@@ -164,13 +165,14 @@ void OptionsDialog::Ok(DialogControls& controls) {
   // A refused text changes nothing and the dialog stays open to mend it.
   const std::string skip = controls.GetText(kSkipBox);
   if (const PatternList list = SplitPatternList(skip); list.error) {
-    ctx_.dialogs.ShowError(kOptionsCaption, "Skip: " + *list.error + ".");
+    ctx_.dialogs.ShowError(kOptionsCaption,
+                           Fill(Tr("Skip: %s."), {*list.error}));
     return;
   }
   const std::string skip_folders = controls.GetText(kSkipFoldersBox);
   if (const PatternList list = SplitPatternList(skip_folders); list.error) {
     ctx_.dialogs.ShowError(kOptionsCaption,
-                           "Skip folders: " + *list.error + ".");
+                           Fill(Tr("Skip folders: %s."), {*list.error}));
     return;
   }
   if (ctx_.options_dialog.TypedEntryPending == 1) {

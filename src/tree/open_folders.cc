@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/file_system.h"
+#include "text/messages.h"
 #include "tree/folder_tree.h"
 
 namespace tabulon {
@@ -113,13 +114,13 @@ std::string UnopenedReason(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(PathOf(path), error);
-  if (status.type() == fs::file_type::not_found) return "does not exist";
+  if (status.type() == fs::file_type::not_found) return Tr("does not exist");
   if (!error && status.type() != fs::file_type::directory) {
-    return "is not a folder";
+    return Tr("is not a folder");
   }
   if (!error) fs::directory_iterator(PathOf(path), error);
-  if (!error) return "cannot be read";
-  return "cannot be read: " + error.message();
+  if (!error) return Tr("cannot be read");
+  return Fill(Tr("cannot be read: %s"), {error.message()});
 }
 
 std::string ResolveFolder(const std::string& folder) {

@@ -37,8 +37,7 @@ QStringList UserLanguages() {
   QByteArray messages = qgetenv("LC_ALL");
   if (messages.isEmpty()) messages = qgetenv("LC_MESSAGES");
   if (messages.isEmpty()) messages = qgetenv("LANG");
-  if (messages.isEmpty() || messages == "C" || messages == "POSIX" ||
-      messages.startsWith("C.")) {
+  if (messages.isEmpty() || messages == "C" || messages == "POSIX") {
     return {};
   }
   return QLocale::system().uiLanguages();
@@ -52,7 +51,6 @@ QString InstallTranslations(const QStringList& languages) {
     const QString base = language.section(QLatin1Char('-'), 0, 0)
                              .section(QLatin1Char('_'), 0, 0)
                              .toLower();
-    if (base == QLatin1String("en") || base == QLatin1String("c")) break;
     if (QFile::exists(QStringLiteral(":/i18n/tabulon_%1.qm").arg(base))) {
       chosen = base;
       break;

@@ -10,13 +10,15 @@ namespace tabulon::ui {
 
 // The user's languages, most wanted first, as Qt reads them (LANGUAGE,
 // then LC_ALL, LC_MESSAGES, LANG); none under the C or POSIX locale, where
-// LANGUAGE does not count, as GNU programs have it.
+// the C library's catalogs ignore LANGUAGE too, so that the window's texts
+// and the logic's messages are in one language.
 QStringList UserLanguages();
 
 // Installs the translations of the first of `languages` that Tabulon has
 // ("de-DE" finds "de") and Qt's own for it, in place of any installed
-// before; an English one before them keeps the English source. Returns the
-// language used ("de", "fr"), or "" for English.
+// before. English, the source, has none: "en:fr" is French, as it is for
+// the C library's catalogs. Returns the language used ("de", "fr"), or ""
+// for English.
 QString InstallTranslations(const QStringList& languages);
 
 }  // namespace tabulon::ui

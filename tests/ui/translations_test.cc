@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTranslator>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/dialogs.h"
 #include "platform/memory/null_key_store.h"
 #include "support/temp_drive.h"
+#include "text/messages.h"
 #include "ui/find_window.h"
 #include "ui/main_window.h"
 #include "ui/modal_driver.h"
@@ -378,31 +380,46 @@ TEST_F(WindowLanguage, ReportsTheLanguageChosen) {
   if (qEnvironmentVariableIsEmpty("TABULON_REPORT_LANGUAGE")) {
     GTEST_SKIP() << "run by FollowsTheEnvironment";
   }
-  std::printf("chosen=%s;\n",
-              InstallTranslations(UserLanguages()).toUtf8().constData());
+  // The logic's messages through the C library's catalog, as the program
+  // opens it.
+  UseMessageCatalog();
+  std::printf("chosen=%s; question=%s;\n",
+              InstallTranslations(UserLanguages()).toUtf8().constData(),
+              AddQuestionText("*.flac").c_str());
 }
 
 TEST_F(WindowLanguage, FollowsTheEnvironment) {
   struct Case {
     QStringList environment;
     const char* chosen;
+    // The logic's message in the same language; none where the locale is
+    // one the build does not make.
+    const char* question;
   };
+  const char* const english = "Add *.flac to the list?";
+  const char* const german = "*.flac in die Liste aufnehmen?";
+  const char* const french = "Ajouter *.flac à la liste\u202f?";
   const Case cases[] = {
-      {{"LANG=de_DE.UTF-8"}, "de"},
-      {{"LANG=fr_FR.UTF-8"}, "fr"},
-      {{"LANGUAGE=fr:de", "LANG=de_DE.UTF-8"}, "fr"},
-      {{"LC_ALL=de_DE.UTF-8", "LANG=fr_FR.UTF-8"}, "de"},
-      {{"LC_MESSAGES=fr_FR.UTF-8", "LANG=de_DE.UTF-8"}, "fr"},
+      {{"LANG=de_DE.UTF-8"}, "de", german},
+      {{"LANG=fr_FR.UTF-8"}, "fr", french},
+      {{"LANGUAGE=fr:de", "LANG=de_DE.UTF-8"}, "fr", french},
+      {{"LC_ALL=de_DE.UTF-8", "LANG=fr_FR.UTF-8"}, "de", german},
+      {{"LC_MESSAGES=fr_FR.UTF-8", "LANG=de_DE.UTF-8"}, "fr", french},
       // A language Tabulon lacks gives way to the next one asked for.
-      {{"LANGUAGE=es:fr", "LANG=es_ES.UTF-8"}, "fr"},
-      {{"LANG=es_ES.UTF-8"}, ""},
-      // English asked for first is English, not the next language.
-      {{"LANGUAGE=en:fr", "LANG=fr_FR.UTF-8"}, ""},
-      // The C locale is English whatever LANGUAGE says, as in GNU programs.
-      {{"LANGUAGE=fr:de", "LANG=C"}, ""},
-      {{"LANGUAGE=de", "LC_ALL=C.UTF-8", "LANG=fr_FR.UTF-8"}, ""},
-      {{}, ""},
+      {{"LANGUAGE=es:fr", "LANG=es_ES.UTF-8"}, "fr", nullptr},
+      {{"LANG=es_ES.UTF-8"}, "", nullptr},
+      // English has no catalog, so the next language is taken, as the C
+      // library's catalogs do.
+      {{"LANGUAGE=en:fr", "LANG=fr_FR.UTF-8"}, "fr", french},
+      // The C locale is English whatever LANGUAGE says; C.UTF-8 is a
+      // locale of its own, where LANGUAGE counts.
+      {{"LANGUAGE=fr:de", "LANG=C"}, "", english},
+      {{"LANGUAGE=fr:de", "LC_ALL=POSIX", "LANG=de_DE.UTF-8"}, "", english},
+      {{"LANGUAGE=de", "LC_ALL=C.UTF-8", "LANG=fr_FR.UTF-8"}, "de", german},
+      {{}, "", english},
   };
+  const bool locales = std::filesystem::exists(
+      std::filesystem::path(TABULON_TEST_LOCALES) / "de_DE.UTF-8");
   QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
   for (const QString& name : base.keys()) {
     if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_")) {
@@ -410,6 +427,7 @@ TEST_F(WindowLanguage, FollowsTheEnvironment) {
     }
   }
   base.insert("TABULON_REPORT_LANGUAGE", "1");
+  base.insert("LOCPATH", TABULON_TEST_LOCALES);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment.join(' ').toStdString());
     QProcessEnvironment environment = base;
@@ -424,6 +442,11 @@ TEST_F(WindowLanguage, FollowsTheEnvironment) {
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     EXPECT_TRUE(output.contains(QStringLiteral("chosen=%1;").arg(c.chosen)))
         << output.toStdString();
+    if (c.question != nullptr && locales) {
+      EXPECT_TRUE(output.contains(
+          QStringLiteral("question=%1;").arg(QString::fromUtf8(c.question))))
+          << output.toStdString();
+    }
   }
 }
 
