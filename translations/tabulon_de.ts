@@ -777,7 +777,7 @@
     </message>
     <message>
         <source>&amp;Volume Details in Headers</source>
-        <translation>Datenträgerangaben in &amp;Kopfzeilen</translation>
+        <translation>Datenträgerangaben in &amp;Überschriften</translation>
     </message>
     <message>
         <source>Save changes to the listing?</source>
