@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -120,11 +122,15 @@ void CompactView::UpdateScrollBars() {
        ++line) {
     Lay(line);
   }
-  across->setRange(
-      0, std::max(0, static_cast<int>(std::ceil(widest_ + 2 * margin_ + 1 -
-                                                viewport()->width()))));
+  // As the plain-text layout measures its widest line.
+  across->setRange(0, std::max(0, static_cast<int>(widest_ + 2 * margin_) -
+                                      viewport()->width()));
   across->setPageStep(viewport()->width());
   across->setSingleStep(20);
+  // The bars come and go now rather than at the next turn of the event
+  // loop, as the pane's own do after a rebuild.
+  QEvent layout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(this, &layout);
 }
 
 void CompactView::paintEvent(QPaintEvent*) {
@@ -148,7 +154,9 @@ void CompactView::paintEvent(QPaintEvent*) {
       selected.setBackground(palette().brush(QPalette::Highlight));
       selected.setForeground(palette().brush(QPalette::HighlightedText));
       const int begin = std::max(from, start) - start;
-      selections.append({begin, std::min(to, end) - start - begin, selected});
+      // A selected line break shows as the plain-text view shows it.
+      selections.append(
+          {begin, std::min(to, end + 1) - start - begin, selected});
     }
     layout->draw(&painter, QPointF(x, y), selections);
     if (hasFocus() && position_ >= start && position_ <= end) {

@@ -633,11 +633,11 @@ void ListingPane::ShowCompactView(bool show) {
         compact_view_->viewport()->installEventFilter(watcher);
     }
   }
+  compact_view_->setGeometry(rect());
   const QTextDocument& shown = *document();
   compact_view_->Show(store_, shown.defaultFont(), shown.defaultTextOption(),
                       shown.documentMargin());
   compact_view_->SetSelectionHidden(hidden_selection_.has_value());
-  compact_view_->setGeometry(rect());
   const bool focused = hasFocus();
   compact_view_->show();
   compact_view_->raise();

@@ -565,6 +565,53 @@ TEST(ListingPaneTest, AHugeListingScrolledToItsEndPaintsItsLastLine) {
   }
 }
 
+// The long listing's view looks as the pane's own: fonts, colours, tab
+// stops, empty lines and the selection.
+TEST(ListingPaneTest, TheCompactViewShowsTheListingAsThePaneDoes) {
+  const auto shown = [](int compact_lines, int scroll) {
+    ListingPane pane;
+    pane.SetCompactLines(compact_lines);
+    pane.resize(320, 240);
+    pane.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    pane.BeginRebuild();
+    pane.Clear();
+    pane.SetTabStops({{2400, false}, {4200, true}});
+    for (int i = 0; i < 300; ++i) {
+      if (i % 40 == 0) {
+        pane.SetInsertionFormat(
+            Format("DejaVu Serif", 280, CFE_BOLD, 0x000000FF));
+        pane.Insert("\r\r    Folder " + std::to_string(i));
+      }
+      pane.SetInsertionFormat(
+          Format("DejaVu Sans", 180, i % 3 ? 0 : CFE_ITALIC, 0x00336699));
+      pane.Insert("\rtrack " + std::to_string(i) + "\t3:0" +
+                  std::to_string(i % 10) + "\t" + std::to_string(i * 37));
+    }
+    pane.EndRebuild();
+    EXPECT_EQ(pane.IsCompact(), compact_lines < 300);
+    pane.ShownView().verticalScrollBar()->setValue(scroll);
+    pane.SetSelection({scroll * 14 + 30, scroll * 14 + 75});
+    pane.ShownView().verticalScrollBar()->setValue(scroll);
+    return pane.ShownView().viewport()->grab().toImage().convertToFormat(
+        QImage::Format_RGB32);
+  };
+  for (const int scroll : {0, 37}) {
+    const QImage compact = shown(100, scroll);
+    const QImage document = shown(ListingPane::kCompactLines, scroll);
+    ASSERT_EQ(compact.size(), document.size()) << scroll;
+    // Where the selection ends inside an italic letter the two draw its
+    // edge a shade apart; nothing else may differ.
+    int differ = 0;
+    for (int y = 0; y < compact.height(); ++y) {
+      for (int x = 0; x < compact.width(); ++x) {
+        differ += compact.pixel(x, y) != document.pixel(x, y);
+      }
+    }
+    EXPECT_LE(differ, 40) << scroll;
+  }
+}
+
 // The long listing's view selects, copies and moves as the pane's own.
 TEST(ListingPaneTest, TheCompactViewSelectsAndCopiesAsThePaneDoes) {
   const auto keys_and_mouse = [](int compact_lines) {
