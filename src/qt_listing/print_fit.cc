@@ -210,6 +210,8 @@ DetailFit FitDetails(const LineStore& store, const QTextDocument& like,
   Fonts fonts(like, device);
   std::vector<double> widths;
   const QList<QTextOption::Tab> stops = store.BlockFormat().tabPositions();
+  // As HasCells: without the listing's tab stops no line is one of details.
+  if (stops.isEmpty()) return fit;
   for (int line = store.LineAt(start);
        line < store.LineCount() && store.LineStart(line) < end; ++line) {
     const int from = store.LineStart(line);
