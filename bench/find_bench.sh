@@ -2,11 +2,13 @@
 # Find figures as ratios in one run: tabulon-list catalog find of a rare, a
 # medium and a common part of a name over CATALOGS generated catalogs of
 # FILES files in all, against plocate -d over a plocate database of the
-# same paths.
+# same paths; and, given FIND_WINDOW_BENCH, the Find window's first row of
+# the rare query against catalog find of it.
 #
-#   sh bench/find_bench.sh TABULON_LIST MAKE_CATALOGS [CATALOGS FILES REPETITIONS]
+#   sh bench/find_bench.sh TABULON_LIST MAKE_CATALOGS [CATALOGS FILES REPETITIONS [FIND_WINDOW_BENCH]]
 set -eu
 list=$1 make=$2 catalogs=${3:-50} files=${4:-5000000} repetitions=${5:-5}
+window_bench=${6:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tabulon-find-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -49,3 +51,6 @@ for query in Qzxvkj Moonlight Love; do
   echo "find $query: $found found in $ours s; plocate $located in $theirs s; ratio $ratio (target 3)"
 done
 echo "find: $verdict"
+if [ -n "$window_bench" ]; then
+  "$window_bench" "$work/catalogs.db" Qzxvkj "$repetitions" "$list" 2>/dev/null
+fi
