@@ -9,6 +9,7 @@
 #include "details/detail_options.h"
 #include "formats/format_table.h"
 #include "output/page_layout.h"
+#include "text/messages.h"
 #include "text/pattern_list.h"
 #include "text/utf8.h"
 
@@ -75,7 +76,7 @@ Key SwitchKey(std::string_view section, std::string_view name,
       section, name, [get](const Settings& s) { return BoolText(get(s)); },
       [set](std::string_view text, Settings& s) -> std::optional<std::string> {
         const std::optional<bool> value = ParseBool(text);
-        if (!value) return "must be true or false";
+        if (!value) return Tr("must be true or false");
         set(s, *value);
         return std::nullopt;
       }};
@@ -108,8 +109,8 @@ Key NumberKey(std::string_view section, std::string_view name,
         const std::optional<std::int64_t> value =
             ParseNumber(text, least, most);
         if (!value) {
-          return "must be a whole number from " + std::to_string(least) +
-                 " to " + std::to_string(most);
+          return Fill(Tr("must be a whole number from %s to %s"),
+                      {std::to_string(least), std::to_string(most)});
         }
         set(s, *value);
         return std::nullopt;
@@ -128,10 +129,11 @@ Key TextKey(
       [field, check](std::string_view text,
                      Settings& s) -> std::optional<std::string> {
         if (text.size() > kLongestValue) {
-          return "is longer than " + std::to_string(kLongestValue) + " bytes";
+          return Fill(Tr("is longer than %s bytes"),
+                      {std::to_string(kLongestValue)});
         }
         if (!IsWellFormedText(text)) {
-          return "is not text (UTF-8 without control characters)";
+          return Tr("is not text (UTF-8 without control characters)");
         }
         if (check) {
           if (std::optional<std::string> error = check(text)) return error;
@@ -149,10 +151,10 @@ std::function<std::optional<std::string>(std::string_view)> PatternCheck(
   return [may_be_empty](std::string_view text) -> std::optional<std::string> {
     if (text.empty()) {
       if (may_be_empty) return std::nullopt;
-      return std::optional<std::string>("must not be empty");
+      return std::optional<std::string>(Tr("must not be empty"));
     }
     if (IsSingleWildcard(text)) {
-      if (text.size() > kWildcardLimit) return "is too long for a wildcard";
+      if (text.size() > kWildcardLimit) return Tr("is too long for a wildcard");
       return std::nullopt;
     }
     const PatternList list = SplitPatternList(text);
@@ -195,8 +197,9 @@ void AddFontKeys(std::vector<Key>& keys, std::string_view section,
       section, "face",
       [=](Settings& s) -> std::string& { return font(s).lfFaceName; },
       [](std::string_view text) -> std::optional<std::string> {
-        if (text.empty()) return "must not be empty";
-        if (text.size() > 255) return "is longer than 255 bytes";
+        if (text.empty()) return Tr("must not be empty");
+        if (text.size() > 255)
+          return Fill(Tr("is longer than %s bytes"), {"255"});
         return std::nullopt;
       }));
   // LOGFONT heights: negative for the character's height, as the font
@@ -239,7 +242,7 @@ void AddFontKeys(std::vector<Key>& keys, std::string_view section,
        [=](const Settings& s) { return ColorText((s.*choice).color); },
        [=](std::string_view text, Settings& s) -> std::optional<std::string> {
          const std::optional<COLORREF> color = ParseColor(text);
-         if (!color) return "must be a colour as #rrggbb";
+         if (!color) return Tr("must be a colour as #rrggbb");
          (s.*choice).color = *color;
          return std::nullopt;
        }});
@@ -261,7 +264,7 @@ std::optional<std::string> ParseDetailsText(std::string_view text,
     if (comma == std::string_view::npos) comma = text.size();
     const std::string_view name = text.substr(start, comma - start);
     const std::optional<DetailColumn> column = DetailColumnFromName(name);
-    if (!column) return "names an unknown detail " + Quoted(name);
+    if (!column) return Fill(Tr("names an unknown detail %s"), {Quoted(name)});
     if (std::find(columns.begin(), columns.end(), *column) == columns.end()) {
       columns.push_back(*column);
     }
@@ -359,7 +362,7 @@ const std::vector<Key>& Keys() {
                comma == std::string_view::npos ? "" : text.substr(comma + 1);
            if (!key || (order != "" && order != "desc")) {
              return std::optional<std::string>(
-                 "must be a sort key, then ',desc' if need be");
+                 Tr("must be a sort key, then ',desc' if need be"));
            }
            s.details.sort = {*key, order == "desc"};
            return std::nullopt;
@@ -372,7 +375,7 @@ const std::vector<Key>& Keys() {
          [](std::string_view text, Settings& s) -> std::optional<std::string> {
            const std::optional<SizeUnits> units = SizeUnitsFromName(text);
            if (!units) {
-             return std::optional<std::string>("must be si, iec or bytes");
+             return std::optional<std::string>(Tr("must be si, iec or bytes"));
            }
            s.details.units = *units;
            return std::nullopt;
@@ -400,14 +403,14 @@ const std::vector<Key>& Keys() {
           if (text.empty() || text == "a4" || text == "letter") {
             return std::nullopt;
           }
-          return std::optional<std::string>("must be a4, letter or empty");
+          return std::optional<std::string>(Tr("must be a4, letter or empty"));
         }));
     k.push_back(TextKey(
         "output", "format",
         [](Settings& s) -> std::string& { return s.format; },
         [](std::string_view text) -> std::optional<std::string> {
           if (!text.empty() && FormatNamed(text) == nullptr) {
-            return "names an unknown format " + Quoted(text);
+            return Fill(Tr("names an unknown format %s"), {Quoted(text)});
           }
           return std::nullopt;
         }));
@@ -441,12 +444,13 @@ SettingsRead ParseSettings(std::string_view text, std::string_view file) {
     read.messages.push_back(where + ": " + message);
   };
   if (text.size() > kLongestSettingsFile) {
-    complain("larger than " + std::to_string(kLongestSettingsFile >> 10) +
-             " KB, not read; every setting takes its default");
+    complain(Fill(Tr("larger than %s KB, not read; every setting takes its "
+                     "default"),
+                  {std::to_string(kLongestSettingsFile >> 10)}));
     return read;
   }
   if (text.find('\0') != std::string_view::npos) {
-    complain("not a text file, not read; every setting takes its default");
+    complain(Tr("not a text file, not read; every setting takes its default"));
     return read;
   }
   // The version first, wherever it stands, so that keys of a later version
@@ -467,8 +471,9 @@ SettingsRead ParseSettings(std::string_view text, std::string_view file) {
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']') {
-        complain("line " + std::to_string(line_number) +
-                 ": a section's name must end with ']'; its keys are ignored");
+        complain(Fill(Tr("line %s: a section's name must end with ']'; its "
+                         "keys are ignored"),
+                      {std::to_string(line_number)}));
         section = kBadSection;
         continue;
       }
@@ -477,8 +482,8 @@ SettingsRead ParseSettings(std::string_view text, std::string_view file) {
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      complain("line " + std::to_string(line_number) +
-               ": not a \"key = value\" line");
+      complain(Fill(Tr("line %s: not a \"key = value\" line"),
+                    {std::to_string(line_number)}));
       continue;
     }
     if (section == kBadSection) continue;
@@ -490,9 +495,9 @@ SettingsRead ParseSettings(std::string_view text, std::string_view file) {
       if (number) {
         version = static_cast<int>(*number);
       } else {
-        complain("key tabulon.version: " + Quoted(value) +
-                 " is not a version; read as version " +
-                 std::to_string(kSettingsVersion));
+        complain(Fill(Tr("key tabulon.version: %s is not a version; read as "
+                         "version %s"),
+                      {Quoted(value), std::to_string(kSettingsVersion)}));
       }
       continue;
     }
@@ -501,8 +506,9 @@ SettingsRead ParseSettings(std::string_view text, std::string_view file) {
   }
   const bool newer = version > kSettingsVersion;
   if (newer) {
-    complain("written by a later Tabulon (version " + std::to_string(version) +
-             "); the keys this version does not know are ignored");
+    complain(Fill(Tr("written by a later Tabulon (version %s); the keys this "
+                     "version does not know are ignored"),
+                  {std::to_string(version)}));
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto& [key, value] = entries[i];
@@ -516,14 +522,15 @@ SettingsRead ParseSettings(std::string_view text, std::string_view file) {
     }
     if (found == nullptr) {
       if (!newer) {
-        complain("line " + std::to_string(lines[i]) + ": unknown key " + key);
+        complain(Fill(Tr("line %s: unknown key %s"),
+                      {std::to_string(lines[i]), key}));
       }
       continue;
     }
     if (std::optional<std::string> error = found->read(value, read.settings)) {
       // The key keeps its default, not a half-read value.
-      complain("key " + key + ": " + Quoted(CapBytes(value, 80)) + " " +
-               *error + "; its default is used");
+      complain(Fill(Tr("key %s: %s %s; its default is used"),
+                    {key, Quoted(CapBytes(value, 80)), *error}));
     }
   }
   return read;

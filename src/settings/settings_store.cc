@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "text/messages.h"
 #include "text/name_order.h"
 
 #ifndef _WIN32
@@ -94,8 +95,8 @@ SettingsRead ReadSettingsFile(const std::string& path) {
   if (!in) {
     SettingsRead read;
     read.found = true;
-    read.messages.push_back(
-        path + ": cannot be read; every setting takes its default");
+    read.messages.push_back(Fill(
+        Tr("%s: cannot be read; every setting takes its default"), {path}));
     return read;
   }
   // One byte past the bound tells a file that is too large.
@@ -130,20 +131,21 @@ const std::vector<BuiltInPreset>& BuiltInPresets() {
 }
 
 std::optional<std::string> PresetNameError(std::string_view name) {
-  if (name.empty()) return "A preset needs a name.";
+  if (name.empty()) return Tr("A preset needs a name.");
   if (name.size() > kLongestPresetName) {
-    return "A preset's name may be at most " +
-           std::to_string(kLongestPresetName) + " bytes long.";
+    return Fill(Tr("A preset's name may be at most %s bytes long."),
+                {std::to_string(kLongestPresetName)});
   }
   if (name.front() == '.' || name.front() == ' ' || name.back() == ' ' ||
       name.back() == '.') {
-    return "A preset's name may not begin or end with a dot or a space.";
+    return Tr("A preset's name may not begin or end with a dot or a space.");
   }
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
         std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
-      return "A preset's name may not hold / \\ : * ? \" < > | or a control "
-             "character.";
+      return Tr(
+          "A preset's name may not hold / \\ : * ? \" < > | or a control "
+          "character.");
     }
   }
   return std::nullopt;
@@ -202,7 +204,7 @@ std::optional<std::string> RenamePreset(const std::string& presets_folder,
   const std::filesystem::path target = PathOf(PresetPath(presets_folder, to));
   std::error_code error;
   if (from != to && std::filesystem::exists(target, error)) {
-    return "There is a preset \"" + std::string(to) + "\" already.";
+    return Fill(Tr("There is a preset \"%s\" already."), {to});
   }
   std::filesystem::rename(PathOf(PresetPath(presets_folder, from)), target,
                           error);
@@ -215,7 +217,8 @@ std::optional<std::string> DeletePreset(const std::string& presets_folder,
   std::error_code error;
   if (!std::filesystem::remove(PathOf(PresetPath(presets_folder, name)),
                                error)) {
-    return error ? error.message() : "There is no such preset.";
+    return error ? error.message()
+                 : std::string(Tr("There is no such preset."));
   }
   return std::nullopt;
 }

@@ -207,6 +207,21 @@ TEST_F(Languages, CatalogDiffSaysWhatChangedInTheLanguage) {
       << result.out;
 }
 
+// A bad value of a preset file, named in German as it is passed by.
+TEST_F(Languages, SettingsMessagesSpeakTheLanguage) {
+  TempTree tree;
+  tree.MakeFile("bad.ini", "[page]\ncolumns = 9\n");
+  tree.MakeDir("Music");
+  const RunResult result =
+      RunIn("de_DE.UTF-8", ListProgram(),
+            {"--preset", tree.Root() + "bad.ini", tree.Root() + "Music"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "tabulon-list: " + tree.Root() +
+                            "bad.ini: Schl\u00fcssel page.columns: '9' muss "
+                            "eine ganze Zahl von 1 bis 3 sein; sein Standard "
+                            "gilt\n");
+}
+
 class LocaleListing : public Languages {
  protected:
   void SetUp() override {
