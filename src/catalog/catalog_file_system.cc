@@ -5,6 +5,7 @@
 
 #include "platform/posix/wildcard.h"
 #include "platform/sorted_search.h"
+#include "text/messages.h"
 
 namespace tabulon {
 namespace {
@@ -76,7 +77,9 @@ CatalogFileSystem::CatalogFileSystem(CatalogStore& store,
       session_(store.Begin(CatalogStore::Access::kRead)),
       audio_(std::make_unique<CatalogAudio>(*this)) {
   std::optional<CatalogInfo> info = session_->Find(name);
-  if (!info) throw CatalogError("there is no catalog named '" + name + "'");
+  if (!info) {
+    throw CatalogError(Fill(Tr("there is no catalog named '%s'"), {name}));
+  }
   info_ = std::move(*info);
   for (const CatalogFolderRow& row : session_->Folders(info_.id)) {
     Folder& folder = folders_[row.path];

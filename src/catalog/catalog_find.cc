@@ -4,6 +4,7 @@
 #include <map>
 
 #include "text/find_key.h"
+#include "text/messages.h"
 #include "text/pattern_list.h"
 
 namespace tabulon {
@@ -64,7 +65,7 @@ std::optional<std::string> NameMatcher::Set(
   for (const std::string& text : patterns) {
     const PatternList list = SplitPatternList(text);
     if (list.error) return list.error;
-    if (list.wildcards.empty()) return "the pattern is empty";
+    if (list.wildcards.empty()) return Tr("the pattern is empty");
     for (const std::string& pattern : list.wildcards) {
       if (IsWildcard(pattern)) {
         wildcards_.emplace_back(pattern);
@@ -104,7 +105,9 @@ bool FindInCatalogs(CatalogSession& session, const FindRequest& request,
   } else {
     for (const std::string& name : request.catalogs) {
       std::optional<CatalogInfo> info = session.Find(name);
-      if (!info) throw CatalogError("there is no catalog named '" + name + "'");
+      if (!info) {
+        throw CatalogError(Fill(Tr("there is no catalog named '%s'"), {name}));
+      }
       query.catalogs.push_back(info->id);
       catalogs.emplace(info->id, std::move(*info));
     }

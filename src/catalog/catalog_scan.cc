@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "details/file_details.h"
+#include "text/messages.h"
 #include "tree/folder_tree.h"
 #include "tree/open_folders.h"
 
@@ -50,7 +51,7 @@ void ReadFolder(FileSystem& fs, DetailsReader& reader, ScannedFolder& folder,
   if (!search) {
     progress.CannotRead(full_path);
     folder.state = FolderState::kNotSearched;
-    folder.reason = UnopenedReason(full_path);
+    folder.reason = UnopenedReason(full_path, ReasonLanguage::kEnglish);
     return;
   }
   std::vector<std::string> names;
@@ -164,7 +165,7 @@ std::optional<Scan> ScanFolders(FileSystem& fs, AudioTagReader* audio,
     if (!fs.SetCurrentDirectory(full_path)) {
       progress.CannotRead(full_path);
       folder.state = FolderState::kNotEntered;
-      folder.reason = UnopenedReason(full_path);
+      folder.reason = UnopenedReason(full_path, ReasonLanguage::kEnglish);
       scan.folders.push_back(std::move(folder));
       top = false;
       continue;
@@ -213,7 +214,8 @@ std::int64_t WriteNewCatalog(CatalogStore& store, CatalogInfo info,
   std::unique_ptr<CatalogSession> session =
       store.Begin(CatalogStore::Access::kWrite);
   if (session->Find(info.name)) {
-    throw CatalogError("there is a catalog named '" + info.name + "' already");
+    throw CatalogError(
+        Fill(Tr("there is a catalog named '%s' already"), {info.name}));
   }
   info.root = scan.root;
   info.drive = scan.drive;
@@ -243,7 +245,9 @@ UpdateCounts WriteUpdatedCatalog(CatalogStore& store, const CatalogInfo& info,
     read_before = &*read_now;
   }
   const std::optional<CatalogInfo>& old = read_before->info;
-  if (!old) throw CatalogError("there is no catalog named '" + info.name + "'");
+  if (!old) {
+    throw CatalogError(Fill(Tr("there is no catalog named '%s'"), {info.name}));
+  }
   std::unordered_map<std::string_view, const StoredCatalog::Folder*> rows;
   rows.reserve(read_before->folders.size());
   for (const StoredCatalog::Folder& folder : read_before->folders) {

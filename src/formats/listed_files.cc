@@ -144,7 +144,8 @@ std::vector<FolderRecord> CollectListedFiles(const ListedFilesContext& ctx) {
       job.record.files.clear();
       SelectSourceOf(ctx, job.node);
       job.record.error = ctx.fs.KnownUnreadableReason(job.record.path)
-                             .value_or(UnopenedReason(job.record.path));
+                             .value_or(UnopenedReason(
+                                 job.record.path, ReasonLanguage::kEnglish));
     }
     if (job.outcome == Outcome::kFromInside) {
       for (FileRecord& file : job.record.files) {

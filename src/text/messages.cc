@@ -4,6 +4,8 @@
 
 #if __has_include(<libintl.h>) && !defined(_WIN32)
 #include <libintl.h>
+#include <locale.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -62,6 +64,17 @@ const char* TrN(const char* one, const char* many, std::uint64_t count) {
 #else
   return count == 1 ? one : many;
 #endif
+}
+
+std::string EnglishMessage(const std::error_code& error) {
+#ifdef TABULON_WITH_GETTEXT
+  if (error.category() == std::system_category() ||
+      error.category() == std::generic_category()) {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (c_locale != locale_t{}) return strerror_l(error.value(), c_locale);
+  }
+#endif
+  return error.message();
 }
 
 std::string Fill(std::string_view pattern,

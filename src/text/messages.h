@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Marks a text for the catalog where it is defined; Tr() translates it
 // where it is shown.
@@ -25,6 +26,10 @@ void UseMessageCatalog();
 const char* Tr(const char* text);
 // The form for `count` in the user's language ("1 file", "2 files").
 const char* TrN(const char* one, const char* many, std::uint64_t count);
+
+// What the system says of `error`, in English whatever the locale (the C
+// library translates its own messages too), for data.
+std::string EnglishMessage(const std::error_code& error);
 
 // `pattern` with each "%s" replaced by the next value, or "%N$s" by the
 // Nth, and "%%" by "%": the C form, so msgfmt checks the translations'

@@ -110,17 +110,23 @@ std::string TextOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string UnopenedReason(const std::string& path) {
+std::string UnopenedReason(const std::string& path, ReasonLanguage language) {
   namespace fs = std::filesystem;
+  const bool english = language == ReasonLanguage::kEnglish;
+  const auto say = [english](const char* text) {
+    return std::string(english ? text : Tr(text));
+  };
   std::error_code error;
   const fs::file_status status = fs::status(PathOf(path), error);
-  if (status.type() == fs::file_type::not_found) return Tr("does not exist");
+  if (status.type() == fs::file_type::not_found)
+    return say(N_("does not exist"));
   if (!error && status.type() != fs::file_type::directory) {
-    return Tr("is not a folder");
+    return say(N_("is not a folder"));
   }
   if (!error) fs::directory_iterator(PathOf(path), error);
-  if (!error) return Tr("cannot be read");
-  return Fill(Tr("cannot be read: %s"), {error.message()});
+  if (!error) return say(N_("cannot be read"));
+  return Fill(say(N_("cannot be read: %s")),
+              {english ? EnglishMessage(error) : error.message()});
 }
 
 std::string ResolveFolder(const std::string& folder) {

@@ -33,8 +33,12 @@ TreeItem OpenCatalogFolder(const TreeContext& ctx, TreeItem catalog,
                            const std::string& path);
 
 // Why the folder at `path` cannot be opened, to follow its name: "does not
-// exist", "is not a folder", "cannot be read: Permission denied".
-std::string UnopenedReason(const std::string& path);
+// exist", "is not a folder", "cannot be read: Permission denied"; in the
+// user's language, or in English whatever the locale where the reason goes
+// into data (a JSON listing, a catalog).
+enum class ReasonLanguage { kUsers, kEnglish };
+std::string UnopenedReason(const std::string& path,
+                           ReasonLanguage language = ReasonLanguage::kUsers);
 
 }  // namespace tabulon
 

@@ -4,14 +4,20 @@
 // locales are the ones the build made with localedef.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/run_program.h"
 #include "support/format_readers.h"
 #include "support/temp_tree.h"
+#include "text/messages.h"
+#include "tree/open_folders.h"
 
 namespace tabulon::testing {
 namespace {
@@ -220,6 +226,27 @@ TEST_F(Languages, SettingsMessagesSpeakTheLanguage) {
                             "bad.ini: Schl\u00fcssel page.columns: '9' muss "
                             "eine ganze Zahl von 1 bis 3 sein; sein Standard "
                             "gilt\n");
+}
+
+// Reasons that go into data (a JSON listing's "error", a catalog) are
+// English in every locale, though the C library speaks German there.
+TEST_F(Languages, ReasonsInDataStayEnglish) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  setenv("LOCPATH", TABULON_TEST_LOCALES, 1);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  const std::error_code missing(ENOENT, std::generic_category());
+  const std::string english = EnglishMessage(missing);
+  const std::string users = missing.message();
+  const std::string reason =
+      UnopenedReason("/no/such/folder", ReasonLanguage::kEnglish);
+  std::setlocale(LC_ALL, before.c_str());
+  unsetenv("LOCPATH");
+  EXPECT_EQ(english, "No such file or directory");
+  EXPECT_EQ(reason, "does not exist");
+  // Where the C library has its German messages, they differ.
+  if (std::filesystem::exists("/usr/share/locale/de/LC_MESSAGES/libc.mo")) {
+    EXPECT_NE(users, english);
+  }
 }
 
 class LocaleListing : public Languages {
