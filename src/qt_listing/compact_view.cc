@@ -360,9 +360,27 @@ void CompactView::mousePressEvent(QMouseEvent* event) {
   if (!store_ || event->button() != Qt::LeftButton) return;
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   position_ = PositionAt(event->position().toPoint());
-  if (!shift) anchor_ = position_;
   wanted_x_ = -1;
+  // A third click soon after a double click selects the whole line.
+  if (!shift && double_clicked_.isValid() &&
+      double_clicked_.elapsed() < QApplication::doubleClickInterval()) {
+    const int line = store_->LineAt(position_);
+    anchor_ = store_->LineStart(line);
+    position_ = std::min(store_->LineEnd(line) + 1, store_->Length());
+  } else if (!shift) {
+    anchor_ = position_;
+  }
+  double_clicked_.invalidate();
   viewport()->update();
+}
+
+void CompactView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!store_ || event->button() != Qt::LeftButton) return;
+  // What the mouse selects is the X11 selection, as in any text field.
+  QClipboard* clipboard = QApplication::clipboard();
+  if (anchor_ != position_ && clipboard->supportsSelection()) {
+    clipboard->setText(SelectedText(), QClipboard::Selection);
+  }
 }
 
 void CompactView::mouseMoveEvent(QMouseEvent* event) {
@@ -381,18 +399,26 @@ void CompactView::mouseMoveEvent(QMouseEvent* event) {
 
 void CompactView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!store_ || event->button() != Qt::LeftButton) return;
+  // The word under the pointer, as the text cursor takes it: up to white
+  // space or a separator on either side.
+  static const QString kSeparators =
+      QStringLiteral(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\");
+  const auto in_word = [this](int position) {
+    const QChar c = store_->Text(position, position + 1).at(0);
+    return !c.isSpace() && c != QChar::ParagraphSeparator &&
+           !kSeparators.contains(c);
+  };
   const int at = PositionAt(event->position().toPoint());
   const int line = store_->LineAt(at);
   const int start = store_->LineStart(line);
-  const std::unique_ptr<QTextLayout> layout = Lay(line);
-  const int in_line = at - start;
-  const int end = layout->nextCursorPosition(in_line, QTextLayout::SkipWords);
-  int begin = in_line;
-  if (in_line < store_->LineEnd(line) - start) {
-    begin = layout->previousCursorPosition(in_line + 1, QTextLayout::SkipWords);
-  }
-  anchor_ = start + begin;
-  position_ = start + std::max(begin, end);
+  const int end = store_->LineEnd(line);
+  int begin = at;
+  while (begin > start && in_word(begin - 1)) --begin;
+  int stop = at;
+  while (stop < end && in_word(stop)) ++stop;
+  anchor_ = begin;
+  position_ = stop;
+  double_clicked_.start();
   viewport()->update();
 }
 

@@ -7,6 +7,7 @@
 #define TABULON_QT_LISTING_COMPACT_VIEW_H_
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QTextLayout>
 #include <QTextOption>
@@ -49,6 +50,7 @@ class CompactView : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -77,6 +79,8 @@ class CompactView : public QAbstractScrollArea {
   // The x the caret keeps going up and down.
   double wanted_x_ = -1;
   mutable double widest_ = 0;
+  // Since the last double click, for a triple one.
+  QElapsedTimer double_clicked_;
 };
 
 }  // namespace tabulon::ui

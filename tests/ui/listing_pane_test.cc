@@ -651,15 +651,21 @@ TEST(ListingPaneTest, TheCompactViewSelectsAndCopiesAsThePaneDoes) {
     QApplication::sendEvent(viewport, &move);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(40, 75));
     look();
+    // A word, then its line.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(12, 60));
+    look();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(12, 60));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(12, 60));
+    look();
     QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier);
     look();
     return seen;
   };
   const auto shown = keys_and_mouse(100);
   EXPECT_EQ(shown, keys_and_mouse(ListingPane::kCompactLines));
-  ASSERT_EQ(shown.size(), 4u);
+  ASSERT_EQ(shown.size(), 6u);
   EXPECT_EQ(shown[0], "2-21 ine 0\nline 1\nline 2");
-  EXPECT_EQ(shown[3].substr(0, 7), "0-2590 ");
+  EXPECT_EQ(shown[5].substr(0, 7), "0-2590 ");
 }
 
 }  // namespace
