@@ -879,7 +879,7 @@
     </message>
     <message>
         <source>Its disc is here, %1.</source>
-        <translation>Son disque est là : %1.</translation>
+        <translation>Son disque est là&#xa0;: %1.</translation>
     </message>
 </context>
 <context>
