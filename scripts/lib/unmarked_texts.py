@@ -36,6 +36,10 @@ def unquote(text):
 
 # Two words in a row: a message, not a name, a key or a format.
 PROSE = re.compile(r"[A-Za-z]{2,}[,;:]? +[a-z]{2,}")
+# SQL, and lists of column names, read as words but are none.
+SQL = re.compile(r"\b(SELECT|INSERT|UPDATE|DELETE|CREATE|ALTER|PRAGMA|WHERE|"
+                 r"FROM|ORDER BY|VALUES|JOIN|BEGIN|COMMIT|ROLLBACK)\b")
+COLUMNS = re.compile(r"^\s*[\w.]+(, [\w.]+)+\s*$")
 
 
 def main():
@@ -47,7 +51,8 @@ def main():
         if line and not line.startswith("#"):
             kept.add(unquote('"' + line.replace('"', '\\"') + '"'))
     left = [text for text in msgids(everything)
-            if PROSE.search(text) and text not in marked_ids
+            if PROSE.search(text) and not SQL.search(text)
+            and not COLUMNS.match(text) and text not in marked_ids
             and text not in kept]
     for text in left:
         print("not marked for translation: " + repr(text))

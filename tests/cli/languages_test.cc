@@ -105,6 +105,12 @@ TEST_F(Languages, HelpAndMessagesSpeakTheLocalesLanguage) {
        "",
        "tabulon: option inconnue '--nope'\n"
        "Essayez \u00ab tabulon --help \u00bb pour plus d'informations.\n"},
+      {"de_DE.UTF-8",
+       false,
+       {"--catalogs", "/no/such.db", "--catalog", "X"},
+       2,
+       "",
+       "tabulon-list: es gibt keine Katalogdatei '/no/such.db'\n"},
       // Neither English nor the C locale changes a byte.
       {"C",
        false,

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/sqlite/sqlite_find_index.h"
+#include "text/messages.h"
 
 namespace tabulon {
 namespace {
@@ -72,36 +73,44 @@ std::string Explain(sqlite3* db, int code, const std::string& path) {
   switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return "the catalogs file " + Quoted(path) +
-             " is in use by another program; try again once it is done";
+      return Fill(Tr("the catalogs file %s is in use by another program; try "
+                     "again once it is done"),
+                  {Quoted(path)});
     case SQLITE_NOTADB:
-      return Quoted(path) + " is not a catalogs file";
+      return Fill(Tr("%s is not a catalogs file"), {Quoted(path)});
     case SQLITE_CORRUPT:
-      return "the catalogs file " + Quoted(path) +
-             " is damaged (cut short or overwritten)";
+      return Fill(Tr("the catalogs file %s is damaged (cut short or "
+                     "overwritten)"),
+                  {Quoted(path)});
     case SQLITE_FULL:
-      return "the disk that holds " + Quoted(path) + " is full";
+      return Fill(Tr("the disk that holds %s is full"), {Quoted(path)});
     case SQLITE_READONLY:
-      return "cannot write the catalogs file " + Quoted(path) +
-             ": it or its folder is read-only";
+      return Fill(Tr("cannot write the catalogs file %s: it or its folder is "
+                     "read-only"),
+                  {Quoted(path)});
     case SQLITE_CANTOPEN: {
       // Its journal beside it is made in the folder too.
       const std::string folder =
           std::filesystem::path(path).parent_path().string();
       if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
-        return "cannot open the catalogs file " + Quoted(path) +
-               ": its folder is read-only";
+        return Fill(Tr("cannot open the catalogs file %s: its folder is "
+                       "read-only"),
+                    {Quoted(path)});
       }
       const int error = db ? sqlite3_system_errno(db) : 0;
-      return "cannot open the catalogs file " + Quoted(path) +
-             (error != 0 ? ": " + std::string(std::strerror(error)) : "");
+      return error != 0
+                 ? Fill(Tr("cannot open the catalogs file %s: %s"),
+                        {Quoted(path), std::strerror(error)})
+                 : Fill(Tr("cannot open the catalogs file %s"), {Quoted(path)});
     }
     case SQLITE_IOERR:
-      return "cannot read or write the catalogs file " + Quoted(path) + ": " +
-             (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+      return Fill(
+          Tr("cannot read or write the catalogs file %s: %s"),
+          {Quoted(path), db ? sqlite3_errmsg(db) : sqlite3_errstr(code)});
     default:
-      return "the catalogs file " + Quoted(path) + ": " +
-             (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+      return Fill(
+          Tr("the catalogs file %s: %s"),
+          {Quoted(path), db ? sqlite3_errmsg(db) : sqlite3_errstr(code)});
   }
 }
 
@@ -425,8 +434,8 @@ class SqliteSession : public CatalogSession {
     BindCatalog(add, info);
     const int code = add.StepCode();
     if ((code & 0xFF) == SQLITE_CONSTRAINT) {
-      throw CatalogError("there is a catalog named '" + info.name +
-                         "' already");
+      throw CatalogError(
+          Fill(Tr("there is a catalog named '%s' already"), {info.name}));
     }
     if (code != SQLITE_DONE) connection_.Fail(code);
     const std::int64_t id = sqlite3_last_insert_rowid(connection_.db());
@@ -444,8 +453,8 @@ class SqliteSession : public CatalogSession {
     update.Bind(info.id);
     const int code = update.StepCode();
     if ((code & 0xFF) == SQLITE_CONSTRAINT) {
-      throw CatalogError("there is a catalog named '" + info.name +
-                         "' already");
+      throw CatalogError(
+          Fill(Tr("there is a catalog named '%s' already"), {info.name}));
     }
     if (code != SQLITE_DONE) connection_.Fail(code);
     touched_.insert(info.id);
@@ -615,10 +624,10 @@ void Migrate(const Connection& connection) {
   // Reading the header is where a file that is no database shows it.
   int version = static_cast<int>(QueryInt(connection, "PRAGMA user_version"));
   if (version > kNewest) {
-    throw CatalogError("the catalogs file '" + connection.path() +
-                       "' was written by a newer Tabulon (layout " +
-                       std::to_string(version) + "; this one reads up to " +
-                       std::to_string(kNewest) + ")");
+    throw CatalogError(Fill(
+        Tr("the catalogs file '%s' was written by a newer "
+           "Tabulon (layout %s; this one reads up to %s)"),
+        {connection.path(), std::to_string(version), std::to_string(kNewest)}));
   }
   if (version == kNewest) return;
   connection.Execute("BEGIN IMMEDIATE");
@@ -629,9 +638,9 @@ void Migrate(const Connection& connection) {
     const std::int64_t tables =
         QueryInt(connection, "SELECT count(*) FROM sqlite_schema");
     if (version == 0 && (tables > 0 || (id != 0 && id != kApplicationId))) {
-      throw CatalogError("'" + connection.path() +
-                         "' is not a catalogs file (another program's "
-                         "database)");
+      throw CatalogError(Fill(Tr("'%s' is not a catalogs file (another "
+                                 "program's database)"),
+                              {connection.path()}));
     }
     for (int step = version; step < kNewest; ++step) {
       connection.Execute(kMigrations[step]);
@@ -657,7 +666,7 @@ std::unique_ptr<CatalogStore> OpenSqliteCatalogStore(const std::string& path,
         std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
   } else if (!std::filesystem::exists(path, error)) {
-    throw CatalogError("there is no catalogs file '" + path + "'");
+    throw CatalogError(Fill(Tr("there is no catalogs file '%s'"), {path}));
   }
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
