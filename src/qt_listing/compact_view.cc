@@ -17,6 +17,7 @@ namespace tabulon::ui {
 
 CompactView::CompactView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
@@ -420,6 +421,10 @@ void CompactView::mouseDoubleClickEvent(QMouseEvent* event) {
   position_ = stop;
   double_clicked_.start();
   viewport()->update();
+}
+
+void CompactView::inputMethodEvent(QInputMethodEvent* event) {
+  if (on_input_method) on_input_method(*event);
 }
 
 void CompactView::contextMenuEvent(QContextMenuEvent* event) {

@@ -27,6 +27,7 @@ class CompactView : public QAbstractScrollArea {
   // What the owner does for events that edit or ask for its menu.
   std::function<void(QKeyEvent&)> on_edit_key;
   std::function<void(QContextMenuEvent&)> on_context_menu;
+  std::function<void(QInputMethodEvent&)> on_input_method;
 
   void Show(std::shared_ptr<const LineStore> store, const QFont& font,
             const QTextOption& option, double margin);
@@ -53,6 +54,8 @@ class CompactView : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Text from an input method is an edit.
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;

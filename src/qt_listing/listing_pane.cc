@@ -628,6 +628,13 @@ void ListingPane::ShowCompactView(bool show) {
     compact_view_->on_context_menu = [this](QContextMenuEvent& event) {
       CompactMenu(event);
     };
+    compact_view_->on_input_method = [this](QInputMethodEvent& event) {
+      if (isReadOnly()) return;
+      const bool focused = compact_view_->hasFocus();
+      Materialize();
+      if (focused) setFocus();
+      inputMethodEvent(&event);
+    };
     for (QObject* watcher : watchers_) {
       if (watcher != nullptr)
         compact_view_->viewport()->installEventFilter(watcher);

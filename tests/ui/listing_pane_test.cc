@@ -612,6 +612,24 @@ TEST(ListingPaneTest, TheCompactViewShowsTheListingAsThePaneDoes) {
   }
 }
 
+// Text an input method commits into the long listing's view goes in as
+// typed text does.
+TEST(ListingPaneTest, AnInputMethodTypesIntoAListingKeptCompactly) {
+  ListingPane pane;
+  pane.SetCompactLines(100);
+  pane.show();
+  Rebuild(pane, Format("DejaVu Sans", 200, 0, 0), 300);
+  ASSERT_TRUE(pane.IsCompact());
+  pane.setFocus();
+  QTest::keyClick(&pane, Qt::Key_Down);
+  QInputMethodEvent commit(QString(), {});
+  commit.setCommitString(QStringLiteral("\u65e5\u672c"));
+  QApplication::sendEvent(&pane.ShownView(), &commit);
+  EXPECT_FALSE(pane.IsCompact());
+  EXPECT_EQ(Lines(pane.Content())[1], "\xE6\x97\xA5\xE6\x9C\xACline 0");
+  EXPECT_TRUE(pane.HasUnsavedEdits());
+}
+
 // The long listing's view selects, copies and moves as the pane's own.
 TEST(ListingPaneTest, TheCompactViewSelectsAndCopiesAsThePaneDoes) {
   const auto keys_and_mouse = [](int compact_lines) {
