@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/messages.h"
 #include "text/utf8.h"
 
 namespace tabulon {
@@ -50,7 +51,7 @@ class Reader {
   explicit Reader(std::string_view text) : text_(text) {}
 
   [[noreturn]] void Refuse(const std::string& why) const {
-    throw Refusal{"line " + std::to_string(line_) + ": " + why};
+    throw Refusal{Fill(Tr("line %s: %s"), {std::to_string(line_), why})};
   }
 
   void SkipSpace() {
@@ -70,9 +71,11 @@ class Reader {
   }
   void Expect(char c) {
     if (Peek() != c) {
-      Refuse(at_ < text_.size()
-                 ? std::string("'") + c + "' expected"
-                 : std::string("the text ends where '") + c + "' was expected");
+      const std::string expected(1, c);
+      Refuse(
+          at_ < text_.size()
+              ? Fill(Tr("'%s' expected"), {expected})
+              : Fill(Tr("the text ends where '%s' was expected"), {expected}));
     }
     ++at_;
   }
@@ -87,20 +90,20 @@ class Reader {
     Expect('"');
     std::string out;
     for (;;) {
-      if (at_ >= text_.size()) Refuse("a text is not closed");
+      if (at_ >= text_.size()) Refuse(Tr("a text is not closed"));
       const char c = text_[at_++];
       if (c == '"') break;
       if (static_cast<unsigned char>(c) < 0x20) {
-        Refuse("a control character inside a text");
+        Refuse(Tr("a control character inside a text"));
       }
       if (c != '\\') {
         out += c;
       } else {
         Escape(out);
       }
-      if (out.size() > kLongestText) Refuse("a text too long for a name");
+      if (out.size() > kLongestText) Refuse(Tr("a text too long for a name"));
     }
-    if (!IsUtf8(out)) Refuse("a text that is not UTF-8");
+    if (!IsUtf8(out)) Refuse(Tr("a text that is not UTF-8"));
     return out;
   }
 
@@ -111,15 +114,16 @@ class Reader {
     const char* end = text_.data() + text_.size();
     std::uint64_t value = 0;
     const std::from_chars_result read = std::from_chars(begin, end, value);
-    if (read.ec == std::errc::result_out_of_range) Refuse("a number too large");
+    if (read.ec == std::errc::result_out_of_range)
+      Refuse(Tr("a number too large"));
     if (read.ec != std::errc() || read.ptr == begin) {
-      Refuse("a whole number expected");
+      Refuse(Tr("a whole number expected"));
     }
     if (read.ptr < end && (*read.ptr == '.' || *read.ptr == 'e' ||
                            *read.ptr == 'E' || *read.ptr == '-')) {
-      Refuse("a whole number expected");
+      Refuse(Tr("a whole number expected"));
     }
-    if (value > most) Refuse("a number too large");
+    if (value > most) Refuse(Tr("a number too large"));
     at_ += static_cast<std::size_t>(read.ptr - begin);
     return value;
   }
@@ -132,7 +136,7 @@ class Reader {
         begin, text_.data() + text_.size(), value, std::chars_format::fixed);
     if (read.ec != std::errc() || read.ptr == begin || value < 0 ||
         value > 1e9) {
-      Refuse("a playing time in seconds expected");
+      Refuse(Tr("a playing time in seconds expected"));
     }
     at_ += static_cast<std::size_t>(read.ptr - begin);
     return value;
@@ -140,7 +144,7 @@ class Reader {
 
   bool Null() {
     if (Peek() != 'n') return false;
-    if (text_.substr(at_, 4) != "null") Refuse("a value expected");
+    if (text_.substr(at_, 4) != "null") Refuse(Tr("a value expected"));
     at_ += 4;
     return true;
   }
@@ -152,7 +156,8 @@ class Reader {
     if (!Take(']')) {
       do {
         bytes += static_cast<char>(Whole(255));
-        if (bytes.size() > kLongestText) Refuse("a text too long for a name");
+        if (bytes.size() > kLongestText)
+          Refuse(Tr("a text too long for a name"));
       } while (Take(','));
       Expect(']');
     }
@@ -161,7 +166,7 @@ class Reader {
 
  private:
   void Escape(std::string& out) {
-    if (at_ >= text_.size()) Refuse("a text is not closed");
+    if (at_ >= text_.size()) Refuse(Tr("a text is not closed"));
     const char c = text_[at_++];
     switch (c) {
       case '"':
@@ -187,24 +192,24 @@ class Reader {
       case 'u':
         break;
       default:
-        Refuse(std::string("an unknown escape '\\") + c + "'");
+        Refuse(Fill(Tr("an unknown escape '\\%s'"), {std::string(1, c)}));
     }
     char32_t code = Hex4();
     if (code >= 0xD800 && code < 0xDC00) {
-      if (text_.substr(at_, 2) != "\\u") Refuse("half a surrogate pair");
+      if (text_.substr(at_, 2) != "\\u") Refuse(Tr("half a surrogate pair"));
       at_ += 2;
       const char32_t low = Hex4();
-      if (low < 0xDC00 || low >= 0xE000) Refuse("half a surrogate pair");
+      if (low < 0xDC00 || low >= 0xE000) Refuse(Tr("half a surrogate pair"));
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     } else if (code >= 0xDC00 && code < 0xE000) {
-      Refuse("half a surrogate pair");
+      Refuse(Tr("half a surrogate pair"));
     }
-    if (code == 0) Refuse("a NUL character inside a text");
+    if (code == 0) Refuse(Tr("a NUL character inside a text"));
     AppendUtf8(out, code);
   }
 
   char32_t Hex4() {
-    if (at_ + 4 > text_.size()) Refuse("a \\u escape cut short");
+    if (at_ + 4 > text_.size()) Refuse(Tr("a \\u escape cut short"));
     char32_t value = 0;
     for (int i = 0; i < 4; ++i) {
       const char c = text_[at_++];
@@ -216,7 +221,7 @@ class Reader {
       } else if (c >= 'A' && c <= 'F') {
         value |= static_cast<char32_t>(c - 'A' + 10);
       } else {
-        Refuse("a \\u escape that is not hexadecimal");
+        Refuse(Tr("a \\u escape that is not hexadecimal"));
       }
     }
     return value;
@@ -236,9 +241,11 @@ void Object(Reader& in, Value value) {
   if (in.Take('}')) return;
   do {
     const std::string key = in.String();
-    if (!seen.insert(key).second) in.Refuse("the key '" + key + "' twice");
+    if (!seen.insert(key).second) {
+      in.Refuse(Fill(Tr("the key '%s' twice"), {key}));
+    }
     in.Expect(':');
-    if (!value(key)) in.Refuse("an unknown key '" + key + "'");
+    if (!value(key)) in.Refuse(Fill(Tr("an unknown key '%s'"), {key}));
   } while (in.Take(','));
   in.Expect('}');
 }
@@ -252,8 +259,7 @@ struct TextField {
   std::optional<std::string> Value(Reader& in, const char* key) const {
     if (!bytes) return text;
     if (!text || AsWritten(*bytes) != *text || IsUtf8(*bytes)) {
-      in.Refuse(std::string("'") + key + "_bytes' does not match '" + key +
-                "'");
+      in.Refuse(Fill(Tr("'%1$s_bytes' does not match '%1$s'"), {key}));
     }
     return bytes;
   }
@@ -281,12 +287,12 @@ std::int64_t ParseTime(Reader& in, const std::string& text) {
                   &hour, &minute, &second, &tail) != 7 ||
       tail != 'Z' || text.back() != 'Z' || hour > 23 || minute > 59 ||
       second > 59) {
-    in.Refuse("a time as 2024-05-01T12:03:09Z expected");
+    in.Refuse(Tr("a time as 2024-05-01T12:03:09Z expected"));
   }
   const std::chrono::year_month_day date{std::chrono::year(year),
                                          std::chrono::month(month),
                                          std::chrono::day(day)};
-  if (!date.ok()) in.Refuse("a date that is not in the calendar");
+  if (!date.ok()) in.Refuse(Tr("a date that is not in the calendar"));
   const auto seconds = std::chrono::sys_days(date).time_since_epoch() +
                        std::chrono::hours(hour) + std::chrono::minutes(minute) +
                        std::chrono::seconds(second);
@@ -330,17 +336,17 @@ CatalogFile ReadFile(Reader& in) {
   });
   CatalogFile file;
   std::optional<std::string> bytes = name.Value(in, "name");
-  if (!bytes || bytes->empty()) in.Refuse("a file without a name");
+  if (!bytes || bytes->empty()) in.Refuse(Tr("a file without a name"));
   if (bytes->find('/') != std::string::npos) {
-    in.Refuse("a file name with a '/'");
+    in.Refuse(Tr("a file name with a '/'"));
   }
   file.name = std::move(*bytes);
   if (extension.Value(in, "extension").value_or("") != ExtensionOf(file.name)) {
-    in.Refuse("the extension is not the name's");
+    in.Refuse(Tr("the extension is not the name's"));
   }
   const std::optional<std::string> time = modified.Value(in, "modified");
   if (size.has_value() != time.has_value()) {
-    in.Refuse("a size without a time, or a time without a size");
+    in.Refuse(Tr("a size without a time, or a time without a size"));
   }
   if (size) {
     file.size = *size;
@@ -351,7 +357,7 @@ CatalogFile ReadFile(Reader& in) {
     audio.duration_seconds = duration;
     if (bitrate) audio.bitrate_kbps = static_cast<std::int32_t>(*bitrate);
     audio.track = static_cast<std::uint32_t>(track.value_or(0));
-    if (track && *track == 0) in.Refuse("a track number 0");
+    if (track && *track == 0) in.Refuse(Tr("a track number 0"));
     audio.title = title.Value(in, "title").value_or("");
     audio.artist = artist.Value(in, "artist").value_or("");
     audio.album = album.Value(in, "album").value_or("");
@@ -376,8 +382,8 @@ ScannedFolder ReadFolder(Reader& in) {
     do {
       CatalogFile file = ReadFile(in);
       if (!names.insert(file.name).second) {
-        in.Refuse("the file name '" + AsWritten(file.name) +
-                  "' twice in one folder");
+        in.Refuse(Fill(Tr("the file name '%s' twice in one folder"),
+                       {AsWritten(file.name)}));
       }
       folder.files.push_back(std::move(file));
     } while (in.Take(','));
@@ -385,18 +391,19 @@ ScannedFolder ReadFolder(Reader& in) {
     return true;
   });
   std::optional<std::string> full = path.Value(in, "path");
-  if (!full || !files_seen) in.Refuse("a folder needs a path and its files");
+  if (!full || !files_seen)
+    in.Refuse(Tr("a folder needs a path and its files"));
   if (full->size() < 1 || full->front() != '/' || full->back() != '/' ||
       full->find("//") != std::string::npos ||
       full->find("/./") != std::string::npos ||
       full->find("/../") != std::string::npos) {
-    in.Refuse("a folder path that is not a full path ending in '/'");
+    in.Refuse(Tr("a folder path that is not a full path ending in '/'"));
   }
   folder.path = full->substr(1);
   // A folder the listing could not read: why, and no files.
   if (std::optional<std::string> why = error.Value(in, "error")) {
     if (why->empty() || !folder.files.empty()) {
-      in.Refuse("a folder that could not be read holds no files");
+      in.Refuse(Tr("a folder that could not be read holds no files"));
     }
     folder.state = FolderState::kNotEntered;
     folder.reason = std::move(*why);
@@ -409,8 +416,8 @@ ScannedFolder ReadFolder(Reader& in) {
 std::optional<std::string> ParseJsonListing(std::string_view text,
                                             ImportedListing& listing) {
   if (text.size() > kLargestImport) {
-    return "larger than any listing this program reads (" +
-           std::to_string(kLargestImport >> 20) + " MiB)";
+    return Fill(Tr("larger than any listing this program reads (%s MiB)"),
+                {std::to_string(kLargestImport >> 20)});
   }
   listing = ImportedListing();
   listing.scan.root = "/";
@@ -429,17 +436,18 @@ std::optional<std::string> ParseJsonListing(std::string_view text,
       do {
         ScannedFolder folder = ReadFolder(in);
         if (!paths.insert(folder.path).second) {
-          in.Refuse("the folder '/" + AsWritten(folder.path) + "' twice");
+          in.Refuse(
+              Fill(Tr("the folder '/%s' twice"), {AsWritten(folder.path)}));
         }
         listing.scan.folders.push_back(std::move(folder));
       } while (in.Take(','));
       in.Expect(']');
       return true;
     });
-    if (!in.AtEnd()) in.Refuse("more after the listing's end");
+    if (!in.AtEnd()) in.Refuse(Tr("more after the listing's end"));
     std::optional<std::string> bytes = pattern.Value(in, "pattern");
     if (!bytes || bytes->empty() || !folders_seen) {
-      in.Refuse("not a listing: it needs a pattern and its folders");
+      in.Refuse(Tr("not a listing: it needs a pattern and its folders"));
     }
     listing.pattern = std::move(*bytes);
   } catch (const Refusal& refusal) {
