@@ -48,7 +48,7 @@ double RunFind(const std::string& program, const std::string& file,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> words = {program, "--catalogs", file,
+  std::vector<std::string> words = {program,   "--catalogs", file,
                                     "catalog", "find",       query};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
