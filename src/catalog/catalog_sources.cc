@@ -51,6 +51,10 @@ std::uint32_t CatalogSources::GetDriveType(const std::string& root) const {
 VolumeFacts CatalogSources::ReadVolume(const std::string& root) const {
   TABULON_READ(ReadVolume(root));
 }
+std::function<VolumeFacts()> CatalogSources::ReadVolumeLater(
+    const std::string& root) const {
+  TABULON_READ(ReadVolumeLater(root));
+}
 std::unique_ptr<DriveWatch> CatalogSources::WatchDrives(
     std::function<void()> changed) const {
   return live_.WatchDrives(std::move(changed));

@@ -56,6 +56,8 @@ class CatalogSources final : public FileSystem,
   std::vector<std::string> LogicalDriveStrings() const override;
   std::uint32_t GetDriveType(const std::string& root) const override;
   VolumeFacts ReadVolume(const std::string& root) const override;
+  std::function<VolumeFacts()> ReadVolumeLater(
+      const std::string& root) const override;
   // The disks' drives come and go; a catalog's never do.
   std::unique_ptr<DriveWatch> WatchDrives(
       std::function<void()> changed) const override;

@@ -14,6 +14,7 @@
 #include "details/file_details.h"
 #include "listing/file_order.h"
 #include "listing/listed_file_search.h"
+#include "listing/volume_reading.h"
 #include "platform/file_system.h"
 #include "text/messages.h"
 #include "tree/folder_tree.h"
@@ -63,7 +64,10 @@ void InsertHeaderLine(const ListingContext& ctx, const std::string& text,
   // Only a drive's text ends in a separator.
   if (ctx.tree_state.VolumeDetails && !text.empty() &&
       text.back() == ctx.fs.Separator()) {
-    const std::string details = VolumeDetailsText(ctx.fs.ReadVolume(text));
+    const std::optional<VolumeFacts> facts =
+        ReadVolumeWithin(ctx.fs, text, kVolumeWait);
+    const std::string details =
+        facts ? VolumeDetailsText(*facts) : kVolumeUnavailable;
     if (!details.empty()) ctx.listing.Insert("  (" + details + ")");
   }
 }

@@ -93,14 +93,20 @@ class FileSystem {
   // one separator.
   virtual std::vector<std::string> LogicalDriveStrings() const = 0;
   virtual std::uint32_t GetDriveType(const std::string& root) const = 0;
-  // Calls `changed`, from a thread of its own, whenever the drives may have
-  // changed, until the watch is destroyed; null where they never change.
   // The label, file system and space of the drive at `root`; what is not
-  // known stays empty.
+  // known stays empty. It may wait on a drive that does not answer.
   virtual VolumeFacts ReadVolume(const std::string& root) const {
     (void)root;
     return {};
   }
+  // ReadVolume(root) to be called on another thread, while this one goes
+  // on: which file system answers is chosen now.
+  virtual std::function<VolumeFacts()> ReadVolumeLater(
+      const std::string& root) const {
+    return [this, root] { return ReadVolume(root); };
+  }
+  // Calls `changed`, from a thread of its own, whenever the drives may have
+  // changed, until the watch is destroyed; null where they never change.
   virtual std::unique_ptr<DriveWatch> WatchDrives(
       std::function<void()> changed) const {
     (void)changed;

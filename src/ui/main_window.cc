@@ -32,6 +32,7 @@
 #include "app/commands.h"
 #include "app/tree_interaction.h"
 #include "catalog/catalog_scan.h"
+#include "listing/volume_reading.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
 #include "platform/volume_facts.h"
 #include "settings/settings_store.h"
@@ -129,7 +130,7 @@ MainWindow::MainWindow(FileSystem& file_system, KeyStore& key_store,
   // client area (the listing's text area keeps its own text cursor).
   tree_pane_->setCursor(Qt::ArrowCursor);
   tree_pane_->SetDriveLabels([&file_system](const std::string& root) {
-    return file_system.ReadVolume(root).label;
+    return ReadVolumeLabel(file_system, root);
   });
   listing_pane_->setCursor(Qt::ArrowCursor);
   MakeListingPaper();

@@ -3,8 +3,12 @@
 // Only on POSIX: mounts and mount namespaces are Linux's.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fuse.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/eventfd.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -19,13 +23,17 @@
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/commands.h"
 #include "details/audio_fixture.h"
 #include "details/detail_format.h"
 #include "platform/posix/posix_file_system.h"
@@ -54,6 +62,153 @@ class ModalCloser {
 
  private:
   QTimer timer_;
+};
+
+// A FUSE file system of one empty folder, served by a thread here, that
+// answers everything but the question of its space, as a network server half
+// gone does: a listing of it works, statvfs on it waits for ever.
+class SilentSpaceServer {
+ public:
+  ~SilentSpaceServer() { Stop(); }
+
+  // Mounts it at `at` (a folder) as `type`; false where FUSE is not here.
+  bool Mount(const std::string& at, const char* type) {
+    fuse_ = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fuse_ < 0) return false;
+    const std::string options =
+        "fd=" + std::to_string(fuse_) + ",rootmode=40000,user_id=0,group_id=0";
+    if (mount("tabulon", at.c_str(), type, 0, options.c_str()) != 0) {
+      return false;
+    }
+    at_ = at;
+    stop_ = eventfd(0, EFD_CLOEXEC);
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+  }
+
+  // Unmounts it; a statvfs still waiting returns then.
+  void Stop() {
+    if (!at_.empty()) umount2(at_.c_str(), MNT_DETACH);
+    at_.clear();
+    if (thread_.joinable()) {
+      const std::uint64_t one = 1;
+      (void)!write(stop_, &one, sizeof one);
+      thread_.join();
+    }
+    if (fuse_ >= 0) close(fuse_);
+    if (stop_ >= 0) close(stop_);
+    fuse_ = stop_ = -1;
+  }
+
+ private:
+  void Reply(const fuse_in_header& in, int error, const void* out = nullptr,
+             std::size_t size = 0) {
+    std::vector<char> reply(sizeof(fuse_out_header) + size);
+    fuse_out_header header{static_cast<std::uint32_t>(reply.size()), -error,
+                           in.unique};
+    std::memcpy(reply.data(), &header, sizeof header);
+    if (size) std::memcpy(reply.data() + sizeof header, out, size);
+    (void)!write(fuse_, reply.data(), reply.size());
+  }
+
+  void Serve() {
+    std::vector<char> buffer(FUSE_MIN_READ_BUFFER + (1 << 20));
+    // A request the server has taken cannot be interrupted, even by
+    // SIGKILL: the space is refused after a long while, so that a window
+    // that waits for it (the fault this test is for) is slow, not stuck.
+    std::vector<
+        std::pair<fuse_in_header, std::chrono::steady_clock::time_point>>
+        unanswered;
+    for (;;) {
+      pollfd waits[] = {{fuse_, POLLIN, 0}, {stop_, POLLIN, 0}};
+      if (poll(waits, 2, 200) < 0 || waits[1].revents) return;
+      const auto now = std::chrono::steady_clock::now();
+      std::erase_if(unanswered, [&](const auto& asked) {
+        if (now - asked.second < std::chrono::seconds(20)) return false;
+        Reply(asked.first, EIO);
+        return true;
+      });
+      if (!(waits[0].revents & POLLIN)) continue;
+      const ssize_t got = read(fuse_, buffer.data(), buffer.size());
+      if (got < static_cast<ssize_t>(sizeof(fuse_in_header))) {
+        if (got < 0 && errno == EINTR) continue;
+        return;
+      }
+      fuse_in_header in;
+      std::memcpy(&in, buffer.data(), sizeof in);
+      switch (in.opcode) {
+        case FUSE_INIT: {
+          fuse_init_in asked;
+          std::memcpy(&asked, buffer.data() + sizeof in, sizeof asked);
+          fuse_init_out out{};
+          out.major = FUSE_KERNEL_VERSION;
+          out.minor = FUSE_KERNEL_MINOR_VERSION;
+          out.max_readahead = asked.max_readahead;
+          out.max_write = 4096;
+          Reply(in, 0, &out, sizeof out);
+          break;
+        }
+        case FUSE_GETATTR: {
+          fuse_attr_out out{};
+          out.attr.ino = in.nodeid;
+          out.attr.mode = S_IFDIR | 0755;
+          out.attr.nlink = 2;
+          out.attr.blksize = 4096;
+          Reply(in, 0, &out, sizeof out);
+          break;
+        }
+        case FUSE_OPENDIR: {
+          fuse_open_out out{};
+          Reply(in, 0, &out, sizeof out);
+          break;
+        }
+        case FUSE_READDIR: {
+          // "." and "..", then the end.
+          fuse_read_in asked;
+          std::memcpy(&asked, buffer.data() + sizeof in, sizeof asked);
+          std::vector<char> entries;
+          if (asked.offset == 0) {
+            for (const char* name : {".", ".."}) {
+              fuse_dirent entry{};
+              entry.ino = 1;
+              entry.off = entries.empty() ? 1 : 2;
+              entry.namelen = static_cast<std::uint32_t>(std::strlen(name));
+              entry.type = S_IFDIR >> 12;
+              const std::size_t at = entries.size();
+              entries.resize(at + FUSE_DIRENT_SIZE(&entry));
+              std::memcpy(entries.data() + at, &entry, FUSE_NAME_OFFSET);
+              std::memcpy(entries.data() + at + FUSE_NAME_OFFSET, name,
+                          entry.namelen);
+            }
+          }
+          Reply(in, 0, entries.data(), entries.size());
+          break;
+        }
+        case FUSE_RELEASEDIR:
+        case FUSE_ACCESS:
+          Reply(in, 0);
+          break;
+        case FUSE_LOOKUP:
+          Reply(in, ENOENT);
+          break;
+        case FUSE_STATFS:
+          unanswered.emplace_back(in, std::chrono::steady_clock::now());
+          break;
+        case FUSE_FORGET:
+        case FUSE_BATCH_FORGET:
+        case FUSE_INTERRUPT:
+          break;
+        default:
+          Reply(in, ENOSYS);
+          break;
+      }
+    }
+  }
+
+  int fuse_ = -1;
+  int stop_ = -1;
+  std::string at_;
+  std::thread thread_;
 };
 
 class DrivesLive : public ::testing::Test {
@@ -357,6 +512,43 @@ TEST_F(DrivesLive, EachVolumeIsNamedInItsTooltipAndOnRequestInItsHeader) {
     EXPECT_FALSE(details->isChecked());
     EXPECT_EQ(ListingText(), plain);
   }
+}
+
+// A network drive that lists but never says how full it is: its header
+// says its details are unavailable once the wait is over, a rebuild while
+// the first question still waits says so again, and the window goes on.
+TEST_F(DrivesLive, ADriveThatNeverAnswersForItsSpaceIsUnavailable) {
+  const std::string share = tree_.Root() + "share";
+  tree_.MakeDir("share");
+  SilentSpaceServer server;
+  if (!server.Mount(share, "fuse.sshfs")) GTEST_SKIP() << "no FUSE here";
+  QAction* all = ViewItem("&All Drives");
+  ASSERT_NE(all, nullptr);
+  all->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(DriveNode(share + "/") != kNullItem, 5000);
+  window_->app().options.IncludeEmptyFolders = 1;
+  const auto refused = window_->OpenFolders({share + "/"});
+  ASSERT_TRUE(refused.empty()) << refused.front();
+  const std::string header = "    " + share + "/\n";
+  ASSERT_NE(ListingText().find(header), std::string::npos) << ListingText();
+
+  QAction* details = ViewItem("&Volume Details in Headers");
+  ASSERT_NE(details, nullptr);
+  details->trigger();
+  const std::string unavailable = "    " + share + "/  (unavailable)\n";
+  EXPECT_NE(ListingText().find(unavailable), std::string::npos)
+      << ListingText();
+  // Off and on again: a rebuild while the first read still waits.
+  window_->Dispatch(kCmdVolumeDetails);
+  EXPECT_EQ(ListingText().find(unavailable), std::string::npos);
+  window_->Dispatch(kCmdVolumeDetails);
+  EXPECT_NE(ListingText().find(unavailable), std::string::npos)
+      << ListingText();
+  // Its tooltip does not wait for it either.
+  EXPECT_EQ(window_->tree_pane()->ToolTipOf(DriveNode(share + "/")), "");
+
+  window_.reset();
+  server.Stop();
 }
 
 }  // namespace

@@ -139,17 +139,12 @@ VolumeFacts PosixFileSystem::ReadVolume(const std::string& root) const {
   std::string text;
   if (root.empty() || !ReadWholeFile(mountinfo_path_, text)) return {};
   const std::string key = WithOneSlash(root);
-  bool mounted = false;
+  // A network or FUSE drive is asked too: the window reads the facts on a
+  // thread of their own and waits only a while.
   for (const MountEntry& entry : ParseMountInfo(text)) {
-    if (WithOneSlash(entry.mount_point) != key) continue;
-    // Asking a server that is gone would hang the program.
-    if (ClassifyMount(entry, sysfs_root_) == DRIVE_REMOTE ||
-        entry.fs_type.starts_with("fuse.")) {
-      return {};
-    }
-    mounted = true;
+    if (WithOneSlash(entry.mount_point) == key) return ReadVolumeFacts(key);
   }
-  return mounted ? ReadVolumeFacts(key) : VolumeFacts{};
+  return {};
 }
 
 std::unique_ptr<DriveWatch> PosixFileSystem::WatchDrives(

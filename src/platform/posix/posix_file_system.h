@@ -27,7 +27,8 @@ class PosixFileSystem : public FileSystem {
   // last LogicalDriveStrings keeps the type read with it, so a listing of
   // the drives reads the mount table once, not once per drive.
   std::uint32_t GetDriveType(const std::string& root) const override;
-  // None for a network drive, whose server may never answer.
+  // Only for a mount point. A network drive whose server is gone makes it
+  // wait: the window asks on a thread of its own (listing/volume_reading).
   VolumeFacts ReadVolume(const std::string& root) const override;
   // By the change events of its mount table.
   std::unique_ptr<DriveWatch> WatchDrives(
