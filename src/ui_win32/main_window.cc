@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/tree_interaction.h"
 #include "app/window_layout.h"
+#include "listing/volume_reading.h"
 #include "platform/native_file_system.h"
 #include "platform/win32/win32_key_store.h"
 #include "settings/settings_store.h"
@@ -21,6 +22,9 @@
 #include "ui_win32/win32_tree_view.h"
 #include "ui_win32/windows_api.h"
 
+// After the Win32 headers, which it needs.
+#include <dbt.h>
+
 namespace tabulon::win32 {
 namespace {
 
@@ -31,6 +35,10 @@ constexpr DWORD kWindowStyle = 0x10CF0000;
 constexpr int kMenuBitmapCount = 12;
 // Posted once the window shows: open the folders of the command line.
 constexpr UINT kOpenFoldersMessage = WM_APP + 1;
+// The timer that tries again to follow the drives while something held the
+// tree's nodes.
+constexpr UINT_PTR kFollowDrivesTimer = 1;
+constexpr UINT kFollowDrivesRetry = 250;  // ms
 // Virtual keys beside those of the ports.
 constexpr WPARAM kKeyTab = 0x09;
 constexpr WPARAM kKeyF4 = 0x73;
@@ -81,6 +89,10 @@ struct MainWindow {
   // %APPDATA%\Velmont\settings.ini, read at the start and kept at the end.
   std::unique_ptr<SettingsSession> settings;
   bool closing = false;
+  // Commands and tree handlers running, and menus open: the drives are
+  // followed after them, so no node is deleted under them.
+  int running = 0;
+  int menus = 0;
 };
 
 MainWindow* state = nullptr;
@@ -140,7 +152,12 @@ void OnCreate(HWND window) {
   // Folders dropped from Explorer, on either pane.
   DragAcceptFiles(window, TRUE);
   state->tree->SetNotificationSink([](const TreeNotification& note) {
+    ++state->running;
     HandleTreeNotification(*state->app, note);
+    --state->running;
+  });
+  state->tree->SetDriveLabels([](const std::string& root) {
+    return ReadVolumeLabel(*state->file_system, root);
   });
 
   SetFocus(state->tree->Handle());
@@ -207,7 +224,32 @@ bool HandlePaneKey(const MSG& message) {
   return false;
 }
 
+// Follows the drives now, or once nothing holds the tree's nodes.
+void FollowDrivesWhenFree() {
+  if (!state->app || state->closing) return;
+  if (state->running > 0 || state->menus > 0 || state->progress->Busy() ||
+      !IsWindowEnabled(state->window)) {
+    SetTimer(state->window, kFollowDrivesTimer, kFollowDrivesRetry, nullptr);
+    return;
+  }
+  KillTimer(state->window, kFollowDrivesTimer);
+  ++state->running;
+  FollowDriveChanges(*state->app);
+  --state->running;
+}
+
+// The View menu's check marks, as the tree's state has them.
+void CheckViewItems(HMENU menu) {
+  const TreeState& tree = state->app->tree_state;
+  CheckMenuItem(menu, kCmdAllDrives,
+                MF_BYCOMMAND | (tree.AllDrives ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(
+      menu, kCmdVolumeDetails,
+      MF_BYCOMMAND | (tree.VolumeDetails ? MF_CHECKED : MF_UNCHECKED));
+}
+
 void OnDestroy() {
+  KillTimer(state->window, kFollowDrivesTimer);
   state->tree->SetNotificationSink({});
   state->app->progress = &Progress::None();
   for (HBITMAP bitmap : state->menu_bitmaps) DeleteObject(bitmap);
@@ -249,6 +291,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       if (!state->app) return 0;
       // The whole word: a pane's notification has a code in the high word;
       // an accelerator's is 1, and its command is the low word.
+      ++state->running;
       if (HIWORD(wparam) == 1 && lparam == 0) {
         const WORD key = LOWORD(wparam);
         DispatchCommand(*state->app, key == IDA_PRINT
@@ -257,6 +300,29 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       } else {
         DispatchCommand(*state->app, static_cast<std::uint32_t>(wparam));
       }
+      --state->running;
+      return 0;
+    case WM_DEVICECHANGE: {
+      // A volume came or went (a disc, a stick, a network drive mapped):
+      // the drive letters are read again.
+      const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
+      if ((wparam == DBT_DEVICEARRIVAL || wparam == DBT_DEVICEREMOVECOMPLETE) &&
+          header && header->dbch_devicetype == DBT_DEVTYP_VOLUME) {
+        FollowDrivesWhenFree();
+      }
+      return TRUE;
+    }
+    case WM_TIMER:
+      if (wparam == kFollowDrivesTimer) FollowDrivesWhenFree();
+      return 0;
+    case WM_ENTERMENULOOP:
+      ++state->menus;
+      return 0;
+    case WM_EXITMENULOOP:
+      if (state->menus > 0) --state->menus;
+      return 0;
+    case WM_INITMENUPOPUP:
+      if (state->app) CheckViewItems(reinterpret_cast<HMENU>(wparam));
       return 0;
     case kOpenFoldersMessage:
       OpenFolders(*state->app, std::exchange(state->folders, {}));

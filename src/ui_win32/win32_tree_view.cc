@@ -1,5 +1,7 @@
 #include "ui_win32/win32_tree_view.h"
 
+#include <algorithm>
+
 #include "ui_win32/wide_text.h"
 
 namespace tabulon::win32 {
@@ -9,8 +11,9 @@ HTREEITEM ToHandle(TreeItem item) { return reinterpret_cast<HTREEITEM>(item); }
 TreeItem Item(HTREEITEM handle) { return reinterpret_cast<TreeItem>(handle); }
 
 // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | TVS_NONEVENHEIGHT |
-// TVS_SHOWSELALWAYS | TVS_HASLINES: no buttons, no lines at the root.
-constexpr DWORD kTreeStyle = 0x54804022;
+// TVS_SHOWSELALWAYS | TVS_HASLINES: no buttons, no lines at the root; and
+// TVS_INFOTIP, for a drive's label as its tooltip.
+constexpr DWORD kTreeStyle = 0x54804022 | TVS_INFOTIP;
 
 }  // namespace
 
@@ -41,11 +44,37 @@ LRESULT Win32TreeView::OnNotify(const NMHDR& header) {
     case static_cast<int>(NM_RCLICK):
       note.code = kNmRClick;
       break;
+    case static_cast<int>(TVN_GETINFOTIPW): {
+      auto& tip = const_cast<NMTVGETINFOTIPW&>(
+          reinterpret_cast<const NMTVGETINFOTIPW&>(header));
+      FillDriveTip(tip);
+      return 0;
+    }
     default:
       return 0;
   }
   Notify(note);
   return 0;
+}
+
+// A drive node (a child of a top node whose text ends in a separator)
+// shows its label; any other node, and a drive without one, nothing.
+void Win32TreeView::FillDriveTip(NMTVGETINFOTIPW& tip) const {
+  if (tip.cchTextMax <= 0 || !tip.pszText) return;
+  tip.pszText[0] = L'\0';
+  const TreeItem item = Item(tip.hItem);
+  const TreeItem parent = GetNextItem(item, Relation::kParent);
+  if (!drive_labels_ || parent == kNullItem ||
+      GetNextItem(parent, Relation::kParent) != kNullItem) {
+    return;
+  }
+  const std::string text = GetText(item);
+  if (text.empty() || text.back() != '\\') return;
+  const std::wstring label = Widen(drive_labels_(text));
+  const std::size_t room = static_cast<std::size_t>(tip.cchTextMax) - 1;
+  const std::size_t length = std::min(label.size(), room);
+  label.copy(tip.pszText, length);
+  tip.pszText[length] = L'\0';
 }
 
 TreeItem Win32TreeView::Insert(TreeItem parent, HTREEITEM after,

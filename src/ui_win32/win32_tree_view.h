@@ -2,7 +2,10 @@
 #ifndef TABULON_UI_WIN32_WIN32_TREE_VIEW_H_
 #define TABULON_UI_WIN32_WIN32_TREE_VIEW_H_
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/tree_view.h"
 #include "ui_win32/windows_api.h"
@@ -47,8 +50,15 @@ class Win32TreeView : public TreeView {
   // Where the node menu opens on the screen while the keyboard opens it.
   std::optional<POINT> MenuAnchor() const { return menu_anchor_; }
 
+  // The label of the drive at a root, read when the pointer rests on its
+  // node: the node's tooltip.
+  void SetDriveLabels(std::function<std::string(const std::string&)> labels) {
+    drive_labels_ = std::move(labels);
+  }
+
  private:
   bool GetItem(TreeItem item, UINT mask, TVITEMW& out) const;
+  void FillDriveTip(NMTVGETINFOTIPW& tip) const;
   TreeItem Insert(TreeItem parent, HTREEITEM after, std::string_view text,
                   int image, int selected_image);
 
@@ -57,6 +67,7 @@ class Win32TreeView : public TreeView {
   // for the pointer's, in the client area, and the menu's on the screen.
   std::optional<POINT> pointer_;
   std::optional<POINT> menu_anchor_;
+  std::function<std::string(const std::string&)> drive_labels_;
 };
 
 }  // namespace tabulon::win32

@@ -218,6 +218,34 @@ std::uint32_t Win32FileSystem::GetDriveType(const std::string& root) const {
   return GetDriveTypeA(root.c_str());
 }
 
+VolumeFacts Win32FileSystem::ReadVolume(const std::string& root) const {
+  VolumeFacts facts;
+  if (root.empty() || root.find('\0') != std::string::npos) return facts;
+  const std::wstring wide = Widen(root);
+  wchar_t label[MAX_PATH + 1] = {};
+  wchar_t file_system[MAX_PATH + 1] = {};
+  DWORD serial = 0;
+  if (GetVolumeInformationW(wide.c_str(), label, MAX_PATH + 1, &serial, nullptr,
+                            nullptr, file_system, MAX_PATH + 1)) {
+    facts.label = Narrow(label);
+    facts.fs_type = Narrow(file_system);
+    char serial_text[10];
+    std::snprintf(serial_text, sizeof serial_text, "%04lX-%04lX",
+                  static_cast<unsigned long>(serial >> 16),
+                  static_cast<unsigned long>(serial & 0xFFFF));
+    facts.uuid = serial_text;
+  }
+  ULARGE_INTEGER free_to_caller{};
+  ULARGE_INTEGER total{};
+  if (GetDiskFreeSpaceExW(wide.c_str(), &free_to_caller, &total, nullptr) &&
+      total.QuadPart > 0) {
+    facts.capacity = total.QuadPart;
+    facts.free = free_to_caller.QuadPart;
+  }
+  facts.mount_point = root;
+  return facts;
+}
+
 std::string Win32FileSystem::Absolute(std::string_view path) const {
   if (IsAbsolute(path)) return std::string(path);
   std::string base = current_;

@@ -24,6 +24,9 @@ class Win32FileSystem : public FileSystem {
  public:
   std::vector<std::string> LogicalDriveStrings() const override;
   std::uint32_t GetDriveType(const std::string& root) const override;
+  // GetVolumeInformationW and GetDiskFreeSpaceExW; a drive without a disc
+  // or a network drive whose server is gone may make them wait.
+  VolumeFacts ReadVolume(const std::string& root) const override;
   bool SetCurrentDirectory(const std::string& path) override;
   std::unique_ptr<DirectorySearch> FindFirst(std::string_view pattern) override;
   // By the joined paths; one folder at a time, as everything here.
