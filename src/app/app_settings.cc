@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "settings/settings_store.h"
+#include "tree/folder_tree.h"
 
 namespace tabulon {
 
@@ -10,6 +11,7 @@ Settings CurrentSettings(const App& app) {
   settings.remember = app.options_dialog.RememberSettings != 0;
   settings.options = app.options;
   settings.walk = app.walk;
+  settings.all_drives = app.tree_state.AllDrives;
   settings.folder_font = app.fonts.FolderFont;
   settings.item_font = app.fonts.ItemFont;
   settings.details = app.details;
@@ -23,6 +25,11 @@ void ApplySettings(App& app, const Settings& settings) {
   app.options_dialog.RememberSettings = settings.remember ? 1 : 0;
   app.options = settings.options;
   app.walk = settings.walk;
+  if (app.tree_state.AllDrives != settings.all_drives) {
+    app.tree_state.AllDrives = settings.all_drives;
+    // The tree as the choice has it; drives with listed folders stay.
+    FollowDrives(app, true);
+  }
   app.fonts.FolderFont = settings.folder_font;
   app.fonts.ItemFont = settings.item_font;
   SetStyleFromFont(settings.folder_font.font, settings.folder_font.color,

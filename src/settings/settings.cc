@@ -333,6 +333,10 @@ const std::vector<Key>& Keys() {
         [](Settings& s, std::int64_t v) {
           s.walk.MaxDepth = static_cast<std::int32_t>(v);
         }));
+    // The drives of this machine alone, so not in a preset.
+    k.push_back(BoolKey("folders", "all-drives",
+                        [](Settings& s) -> bool& { return s.all_drives; }));
+    k.back().machine = true;
     k.push_back(
         {"details", "columns",
          [](const Settings& s) { return DetailsText(s.details.columns); },
@@ -559,6 +563,7 @@ Settings ApplyPreset(const Settings& base, const Settings& preset) {
   Settings result = preset;
   result.remember = base.remember;
   result.last_save_folder = base.last_save_folder;
+  result.all_drives = base.all_drives;
   return result;
 }
 

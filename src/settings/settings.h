@@ -28,6 +28,8 @@ struct Settings {
   bool remember = false;
   ListingOptions options;
   FolderWalkOptions walk;
+  // View > "All Drives"; never part of a preset.
+  bool all_drives = false;
   FontChoice folder_font{DefaultLogFont(FW_BOLD), 0};
   FontChoice item_font{DefaultLogFont(FW_NORMAL), 0};
   DetailOptions details;
@@ -57,7 +59,8 @@ enum class SettingsKind { kSettings, kPreset };
 std::string SerializeSettings(const Settings& settings, SettingsKind kind);
 
 // A preset applied over `base`: the preset's settings (a key it lacks takes
-// its default), the machine's own (remember, the save folder) as they were.
+// its default), the machine's own (remember, the save folder, All Drives) as
+// they were.
 Settings ApplyPreset(const Settings& base, const Settings& preset);
 
 }  // namespace tabulon

@@ -269,6 +269,9 @@ void MainWindow::AddViewToggle(std::uint32_t command, const char* text,
     Dispatch(command);
     action->setChecked(state());
   });
+  // The settings file may have set it before the menu first shows.
+  connect(view, &QMenu::aboutToShow, action,
+          [action, state] { action->setChecked(state()); });
 }
 
 void MainWindow::AddCloseShortcuts() {

@@ -29,6 +29,7 @@ Settings Changed() {
   s.walk.SkipFolders = ".git;tmp";
   s.walk.IncludeHiddenFolders = 1;
   s.walk.MaxDepth = 7;
+  s.all_drives = true;
   s.options.IndentByDepth = 1;
   s.options.FileLimit = 25;
   s.folder_font.font.lfFaceName = "DejaVu Serif = Book";
@@ -66,9 +67,12 @@ TEST(SettingsFile, EverySettingComesBack) {
   EXPECT_TRUE(preset.messages.empty());
   EXPECT_FALSE(preset.settings.remember);
   EXPECT_EQ(preset.settings.last_save_folder, "");
+  EXPECT_FALSE(preset.settings.all_drives);
   EXPECT_EQ(preset.settings.walk.MaxDepth, 7);
+  EXPECT_TRUE(read.settings.all_drives);
   const Settings applied = ApplyPreset(Settings{}, preset.settings);
   EXPECT_EQ(applied.last_save_folder, "");
+  EXPECT_TRUE(ApplyPreset(changed, Settings{}).all_drives);
   EXPECT_EQ(applied.page, changed.page);
 }
 

@@ -5,10 +5,13 @@
 // Only on POSIX: the pattern store is PosixKeyStore.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/commands.h"
 #include "options/options_dialog.h"
 #include "platform/posix/posix_key_store.h"
 #include "settings/settings_store.h"
@@ -91,12 +95,24 @@ TEST_F(SettingsWindowTest, OffKeepsNothingOnBringsEveryChoiceBack) {
     window->app().details.totals = true;
     window->app().page_setup.columns = 3;
     window->app().fonts.ItemFont.font.lfHeight = -20;
+    window->Dispatch(kCmdAllDrives);
     window->close();
   }
   ASSERT_TRUE(std::filesystem::exists(File()));
   {
     std::unique_ptr<MainWindow> window = Start();
     const App& app = window->app();
+    EXPECT_TRUE(app.tree_state.AllDrives);
+    // And the View menu shows it chosen.
+    QMenu* view = window->menuBar()->actions().at(1)->menu();
+    view->popup(window->mapToGlobal(QPoint(0, 0)));
+    QAction* all = nullptr;
+    for (QAction* action : view->actions()) {
+      if (action->text() == "&All Drives") all = action;
+    }
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(all->isChecked());
+    view->close();
     EXPECT_EQ(app.options.IncludeExtensions, 1);
     EXPECT_EQ(app.options_dialog.RememberSettings, 1);
     EXPECT_TRUE(app.details.totals);
@@ -109,6 +125,7 @@ TEST_F(SettingsWindowTest, OffKeepsNothingOnBringsEveryChoiceBack) {
   std::unique_ptr<MainWindow> window = Start();
   EXPECT_EQ(window->app().options.IncludeExtensions, 0);
   EXPECT_EQ(window->app().page_setup.columns, 1);
+  EXPECT_FALSE(window->app().tree_state.AllDrives);
 }
 
 TEST_F(SettingsWindowTest, ABadFileIsNamedAndKeptUntilASettingChanges) {
