@@ -67,7 +67,7 @@ void InsertHeaderLine(const ListingContext& ctx, const std::string& text,
     const std::optional<VolumeFacts> facts =
         ReadVolumeWithin(ctx.fs, text, kVolumeWait);
     const std::string details =
-        facts ? VolumeDetailsText(*facts) : kVolumeUnavailable;
+        facts ? VolumeDetailsText(*facts) : Tr("unavailable");
     if (!details.empty()) ctx.listing.Insert("  (" + details + ")");
   }
 }

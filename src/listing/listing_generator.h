@@ -35,8 +35,6 @@ std::string MoreFilesText(std::uint64_t more);
 
 // "Music, ext4, 931 GB, 12.3 GB free", without what is not known.
 std::string VolumeDetailsText(const VolumeFacts& volume);
-// In their place when the drive did not answer in time.
-inline constexpr char kVolumeUnavailable[] = "unavailable";
 
 // PathRemoveExtensionA: cut at the last '.', unless a space follows it.
 std::string PathRemoveExtension(const std::string& name);
