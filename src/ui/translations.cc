@@ -51,6 +51,9 @@ QString InstallTranslations(const QStringList& languages) {
     const QString base = language.section(QLatin1Char('-'), 0, 0)
                              .section(QLatin1Char('_'), 0, 0)
                              .toLower();
+    // English, the source, holds only the singulars of texts with a count,
+    // so "en:fr" stays French, as it is for the C library's catalogs.
+    if (base == QLatin1String("en")) continue;
     if (QFile::exists(QStringLiteral(":/i18n/tabulon_%1.qm").arg(base))) {
       chosen = base;
       break;
@@ -58,7 +61,8 @@ QString InstallTranslations(const QStringList& languages) {
   }
   if (chosen.isEmpty()) {
     Replace(0, nullptr);
-    Replace(1, nullptr);
+    // "1 folder listed", not "1 folders listed".
+    Replace(1, Load(QStringLiteral("tabulon_en"), QStringLiteral(":/i18n")));
     return chosen;
   }
   Replace(0, Load(QStringLiteral("qtbase_") + chosen,

@@ -16,9 +16,10 @@ QStringList UserLanguages();
 
 // Installs the translations of the first of `languages` that Tabulon has
 // ("de-DE" finds "de") and Qt's own for it, in place of any installed
-// before. English, the source, has none: "en:fr" is French, as it is for
-// the C library's catalogs. Returns the language used ("de", "fr"), or ""
-// for English.
+// before. English, the source, has only the singulars of texts with a
+// count, installed when no other language is chosen: "en:fr" is French, as
+// it is for the C library's catalogs. Returns the language used ("de",
+// "fr"), or "" for English.
 QString InstallTranslations(const QStringList& languages);
 
 }  // namespace tabulon::ui

@@ -181,7 +181,10 @@ TEST_F(WindowLanguage, PluralsFollowEachLanguagesRule) {
   };
   // French counts 0 as one; German and English do not.
   const Case cases[] = {
-      {"", 1, "1 results saved"},
+      {"", 0, "0 results saved"},
+      {"", 1, "1 result saved"},
+      {"", 2, "2 results saved"},
+      {"en", 1, "1 result saved"},
       {"de", 0, "0 Ergebnisse gespeichert"},
       {"de", 1, "1 Ergebnis gespeichert"},
       {"de", 2, "2 Ergebnisse gespeichert"},
@@ -195,6 +198,30 @@ TEST_F(WindowLanguage, PluralsFollowEachLanguagesRule) {
               QString::fromUtf8(c.text))
         << c.language << " " << c.count;
   }
+}
+
+// Find's status line in English, one and many, as the window shows it
+// under the C locale.
+TEST_F(WindowLanguage, EnglishCountsAreSingularForOne) {
+  struct Case {
+    const char* source;
+    const char* one;
+    const char* two;
+  };
+  const Case cases[] = {
+      {"%n folders listed", "1 folder listed", "2 folders listed"},
+      {"; %n results are in catalogs that the tree does not show",
+       "; 1 result is in a catalog that the tree does not show",
+       "; 2 results are in catalogs that the tree does not show"},
+      {"Finding... %n found", "Finding... 1 found", "Finding... 2 found"},
+  };
+  InstallTranslations({});
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindWindow::tr(c.source, nullptr, 1), QString::fromUtf8(c.one));
+    EXPECT_EQ(FindWindow::tr(c.source, nullptr, 2), QString::fromUtf8(c.two));
+  }
+  // Texts without a count are the source's own.
+  EXPECT_EQ(FindWindow::tr("Finding..."), QStringLiteral("Finding..."));
 }
 
 // Widgets whose text does not fit them, or that reach past the window:
