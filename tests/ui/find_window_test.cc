@@ -178,6 +178,12 @@ TEST_F(FindWindowTest, FindsSortsAndOpensTheFolders) {
   EXPECT_TRUE(csv.starts_with("catalog,path,name,size,modified\r\nMusic," +
                               disk_.Root() + "Music/Rock/,Help.mp3,0,"))
       << csv;
+
+  // One folder is "1 folder listed", in English too.
+  find->results()->clearSelection();
+  find->results()->selectRow(0);
+  find->list_folders()->click();
+  EXPECT_EQ(find->status()->text().toStdString(), "1 folder listed");
 }
 
 TEST_F(FindWindowTest, FindsFoldersOnTheLiveDriveToo) {

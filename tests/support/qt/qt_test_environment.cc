@@ -1,6 +1,6 @@
 // One QApplication for every test of this program, made before the first
-// test and gone after the last; and a last guard against a modal window
-// that no helper answered.
+// test and gone after the last, in the English the program shows; and a
+// last guard against a modal window that no helper answered.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+
+#include "ui/translations.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ class QtEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (QApplication::instance()) return;
     application_ = std::make_unique<QApplication>(argc_, argv_);
+    // The English the window shows under the C locale, singulars and all.
+    tabulon::ui::InstallTranslations({});
     watchdog_ = std::make_unique<ModalWatchdog>();
   }
   void TearDown() override {
