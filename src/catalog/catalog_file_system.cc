@@ -62,9 +62,9 @@ class CatalogFolder : public FolderHandle {
   CatalogFileSystem::Place place_;
 };
 
-std::string WithSlash(std::string_view path) {
+std::string WithSlash(std::string_view path, char separator) {
   std::string with(path);
-  if (with.empty() || with.back() != '/') with += '/';
+  if (with.empty() || with.back() != separator) with += separator;
   return with;
 }
 
@@ -81,6 +81,8 @@ CatalogFileSystem::CatalogFileSystem(CatalogStore& store,
     throw CatalogError(Fill(Tr("there is no catalog named '%s'"), {name}));
   }
   info_ = std::move(*info);
+  // The system it was scanned on: its root ends in that one's separator.
+  if (!info_.root.empty() && info_.root.back() == '\\') separator_ = '\\';
   for (const CatalogFolderRow& row : session_->Folders(info_.id)) {
     Folder& folder = folders_[row.path];
     folder.path = row.path;
@@ -94,7 +96,7 @@ CatalogFileSystem::CatalogFileSystem(CatalogStore& store,
   for (const auto& [path, folder] : folders_) {
     if (path.empty()) continue;
     const std::size_t end = path.size() - 1;
-    const std::size_t slash = path.rfind('/', end - 1);
+    const std::size_t slash = path.rfind(separator_, end - 1);
     const std::string parent =
         slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
@@ -112,7 +114,8 @@ std::vector<std::string> CatalogFileSystem::LogicalDriveStrings() const {
 }
 
 std::uint32_t CatalogFileSystem::GetDriveType(const std::string& root) const {
-  return WithSlash(root) == info_.drive ? info_.drive_type : DRIVE_NO_ROOT_DIR;
+  return WithSlash(root, separator_) == info_.drive ? info_.drive_type
+                                                    : DRIVE_NO_ROOT_DIR;
 }
 
 const CatalogFileSystem::Folder* CatalogFileSystem::Lookup(
@@ -127,8 +130,8 @@ const CatalogFileSystem::Folder* CatalogFileSystem::Lookup(
       continue;
     }
     bool followed = false;
-    for (std::size_t end = relative.find('/'); end != std::string::npos;
-         end = relative.find('/', end + 1)) {
+    for (std::size_t end = relative.find(separator_); end != std::string::npos;
+         end = relative.find(separator_, end + 1)) {
       auto part = folders_.find(relative.substr(0, end + 1));
       if (part == folders_.end()) return nullptr;
       if (part->second.alias) {
@@ -146,14 +149,17 @@ CatalogFileSystem::Place CatalogFileSystem::Resolve(
     std::string_view path) const {
   Place place;
   if (path.empty() || path.find('\0') != std::string_view::npos) return place;
-  if (path.front() != '/') {
+  // Full: from the top ("/", "\\\\server") or from a drive ("C:\\").
+  const bool full = path.front() == separator_ ||
+                    (separator_ == '\\' && path.size() >= 2 && path[1] == ':');
+  if (!full) {
     // Relative: below the current directory, as the system would take it.
     if (!current_.found || current_.folder == nullptr) return place;
     return Resolve(info_.root +
                    static_cast<const Folder*>(current_.folder)->path +
                    std::string(path));
   }
-  const std::string with = WithSlash(path);
+  const std::string with = WithSlash(path, separator_);
   if (with.starts_with(info_.root)) {
     place.folder = Lookup(with.substr(info_.root.size()));
     place.found = place.folder != nullptr;
@@ -188,7 +194,7 @@ std::unique_ptr<DirectorySearch> CatalogFileSystem::Search(
     // Above the root: the way down, and nothing else.
     add(".", true);
     add("..", true);
-    const std::size_t end = info_.root.find('/', place.above);
+    const std::size_t end = info_.root.find(separator_, place.above);
     add(std::string_view(info_.root).substr(place.above, end - place.above),
         true);
     return SortedSearch::Of(std::move(entries));
@@ -270,14 +276,14 @@ const CatalogFile* CatalogFileSystem::FileAt(const Place& place,
 }
 
 const CatalogFile* CatalogFileSystem::FileOf(std::string_view path) const {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.rfind(separator_);
   if (slash == std::string_view::npos) return FileAt(current_, path);
   return FileAt(Resolve(path.substr(0, slash + 1)), path.substr(slash + 1));
 }
 
 std::optional<FileStatus> CatalogFileSystem::GetFileStatus(
     const std::string& path) const {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = path.rfind(separator_);
   CatalogFolder folder(*this, slash == std::string::npos
                                   ? current_
                                   : Resolve(path.substr(0, slash + 1)));

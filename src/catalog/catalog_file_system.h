@@ -51,7 +51,7 @@ class CatalogFileSystem : public FileSystem {
   bool ConcurrentFileStatus() const override { return false; }
   std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path,
                                                std::string& error) override;
-  char Separator() const override { return '/'; }
+  char Separator() const override { return separator_; }
   std::string ToUpper(std::string_view text) const override;
   std::string ToLower(std::string_view text) const override;
 
@@ -88,6 +88,7 @@ class CatalogFileSystem : public FileSystem {
   const FolderFiles& FilesOf(const Folder& folder) const;
 
   FileSystem& native_;
+  char separator_ = '/';
   std::unique_ptr<CatalogSession> session_;
   CatalogInfo info_;
   std::unordered_map<std::string, Folder> folders_;  // by relative path

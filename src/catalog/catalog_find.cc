@@ -46,10 +46,11 @@ std::vector<std::string> FragmentsOf(std::string_view pattern) {
 
 // The name of the folder at `path` (a full path ending in a separator),
 // and where the folder that holds it begins.
-std::string_view LastPart(std::string_view path, std::size_t& parent_end) {
+std::string_view LastPart(std::string_view path, char separator,
+                          std::size_t& parent_end) {
   std::string_view trimmed = path;
   if (!trimmed.empty()) trimmed.remove_suffix(1);
-  const std::size_t slash = trimmed.rfind('/');
+  const std::size_t slash = trimmed.rfind(separator);
   parent_end = slash == std::string_view::npos ? 0 : slash + 1;
   return trimmed.substr(parent_end);
 }
@@ -146,7 +147,9 @@ bool FindInCatalogs(CatalogSession& session, const FindRequest& request,
         const CatalogInfo& info = catalogs.at(catalog);
         const std::string path = info.root + row.path;
         std::size_t parent_end = 0;
-        const std::string_view name = LastPart(path, parent_end);
+        // The separator of the system it was scanned on ends its root.
+        const char separator = info.root.empty() ? '/' : info.root.back();
+        const std::string_view name = LastPart(path, separator, parent_end);
         if (name.empty() || !matcher.Matches(name)) return true;
         item.catalog = info.name;
         item.folder = path.substr(0, parent_end);

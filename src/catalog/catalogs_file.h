@@ -6,7 +6,8 @@
 
 namespace tabulon {
 
-// $XDG_DATA_HOME/Tabulon/catalogs.db, ~/.local/share without it.
+// $XDG_DATA_HOME/Tabulon/catalogs.db, ~/.local/share without it;
+// %APPDATA%\Tabulon\catalogs.db on Windows.
 std::string DefaultCatalogsFile();
 
 }  // namespace tabulon

@@ -4,7 +4,12 @@
 
 #include "text/utf8.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <locale.h>
 #include <wctype.h>
 #endif
@@ -35,8 +40,14 @@ char32_t MapCodePoint(char32_t cp, bool upper) {
   }
 #if defined(_WIN32)
   if (cp > 0xFFFF) return cp;  // wchar_t holds one UTF-16 unit only
-  auto wc = static_cast<wint_t>(cp);
-  return static_cast<char32_t>(upper ? std::towupper(wc) : std::towlower(wc));
+  // Not towlower: the C library's "C" locale maps ASCII alone there.
+  const wchar_t in = static_cast<wchar_t>(cp);
+  wchar_t out = in;
+  if (LCMapStringW(LOCALE_INVARIANT, upper ? LCMAP_UPPERCASE : LCMAP_LOWERCASE,
+                   &in, 1, &out, 1) != 1) {
+    return cp;
+  }
+  return static_cast<char32_t>(out);
 #else
   locale_t locale = UnicodeLocale();
   if (locale == static_cast<locale_t>(0)) return cp;

@@ -31,6 +31,7 @@
 
 #include "app/commands.h"
 #include "app/tree_interaction.h"
+#include "app/window_catalogs.h"
 #include "catalog/catalog_scan.h"
 #include "listing/volume_reading.h"
 #include "platform/sqlite/sqlite_catalog_store.h"
@@ -450,83 +451,14 @@ void MainWindow::Dispatch(std::uint32_t command) {
 
 void MainWindow::OpenCatalogs(const std::string& file) {
   catalogs_file_ = file;
-  std::vector<std::string> names;
-  std::vector<CatalogSources::Catalog> catalogs;
-  std::error_code missing;
-  if (std::filesystem::exists(file, missing)) {
-    try {
-      const auto open = [file] { return OpenSqliteCatalogStore(file, false); };
-      for (const CatalogInfo& info :
-           open()->Begin(CatalogStore::Access::kRead)->Catalogs()) {
-        names.push_back(info.name);
-        catalogs.push_back(sources_->Read(open, info.name));
-      }
-    } catch (const CatalogError& error) {
-      app_->dialogs.ShowError("Tabulon", error.what());
-      return;
-    }
+  try {
+    OpenWindowCatalogs(*app_, *sources_, file);
+  } catch (const CatalogError& error) {
+    app_->dialogs.ShowError("Tabulon", error.what());
   }
-  RemoveCatalogs();
-  ShowCatalogs(std::move(names), std::move(catalogs));
-}
-
-void MainWindow::RemoveCatalogs() {
-  TreeState& state = app_->tree_state;
-  if (state.CatalogsNode == kNullItem) return;
-  bool listed = false;
-  ForEachListedFolder(*app_, [&](TreeItem node) {
-    listed = listed || CatalogOf(*app_, node) != kNullItem;
-  });
-  if (CatalogOf(*app_, state.CurrentNode) != kNullItem) {
-    state.CurrentNode = state.RootNode;
-  }
-  sources_->Select(kNullItem);
-  app_->tree.DeleteItem(state.CatalogsNode);
-  state.CatalogsNode = kNullItem;
-  sources_->Clear();
-  app_->sources = nullptr;
-  if (app_->audio_tags == sources_.get()) {
-    app_->audio_tags = sources_->LiveAudio();
-  }
-  if (app_->tree.GetSelection() == kNullItem) {
-    app_->tree.SelectItem(state.CurrentNode);
-  }
-  if (listed) RebuildListing(*app_);
-}
-
-void MainWindow::ShowCatalogs(std::vector<std::string> names,
-                              std::vector<CatalogSources::Catalog> catalogs) {
-  if (names.empty()) return;
-  std::vector<TreeItem> nodes;
-  if (app_->tree_state.CatalogsNode == kNullItem) {
-    nodes = InsertCatalogs(*app_, names);
-  } else {
-    for (const std::string& name : names) {
-      nodes.push_back(app_->tree.InsertItem(app_->tree_state.CatalogsNode,
-                                            InsertPosition::kLast, name,
-                                            kImageCatalog, kImageCatalog));
-    }
-  }
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    sources_->Add(nodes[i], std::move(catalogs[i]));
-  }
-  if (app_->audio_tags != sources_.get()) {
-    sources_->SetLiveAudio(app_->audio_tags);
-    app_->audio_tags = sources_.get();
-  }
-  app_->sources = sources_.get();
 }
 
 namespace {
-
-// A name a catalog may have: non-empty text with no control characters.
-bool FitsAsName(const std::string& name) {
-  if (name.empty()) return false;
-  if (QString::fromUtf8(name).toUtf8().toStdString() != name) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-  });
-}
 
 struct CatalogChoice {
   std::string name;
@@ -562,29 +494,20 @@ std::optional<CatalogChoice> AskCatalog(QWidget* owner, const QString& title,
 
 void MainWindow::CatalogCurrentNode() {
   const TreeItem node = app_->tree_state.CurrentNode;
-  if (node == kNullItem || IsTopNode(app_->tree_state, node) ||
-      CatalogOf(*app_, node) != kNullItem) {
-    return;
-  }
-  const bool drive = app_->tree.GetNextItem(node, Relation::kParent) ==
-                     app_->tree_state.RootNode;
+  const CatalogItem item = CatalogItemOf(*app_, node);
+  if (item == CatalogItem::kNone) return;
   const std::string folder = FolderPathOf(*app_, node);
   CatalogInfo info;
   info.volume = ReadVolumeFacts(folder);
-  std::string name = info.volume.label;
-  if (!FitsAsName(name)) {
-    std::string bare = folder;
-    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
-    name = std::filesystem::path(bare).filename().string();
-    if (!FitsAsName(name)) name = bare;
-  }
   const std::optional<CatalogChoice> choice = AskCatalog(
-      this, drive ? tr("Catalog Drive") : tr("Catalog Folder"), name);
+      this,
+      item == CatalogItem::kDrive ? tr("Catalog Drive") : tr("Catalog Folder"),
+      OfferedCatalogName(info.volume.label, folder, live_fs_.Separator()));
   if (!choice) return;
   info.name = choice->name;
   info.details =
       choice->details ? CatalogDetails::kTiming : CatalogDetails::kStatus;
-  if (!FitsAsName(info.name)) {
+  if (!FitsAsCatalogName(info.name)) {
     app_->dialogs.ShowError(
         kProgramName,
         tr("A catalog's name must be text without control characters.")
@@ -592,31 +515,13 @@ void MainWindow::CatalogCurrentNode() {
     return;
   }
   try {
-    std::unique_ptr<CatalogStore> store =
-        OpenSqliteCatalogStore(catalogs_file_, true);
-    // Before the walk, which may be long: a name taken fails at once.
-    if (store->Begin(CatalogStore::Access::kRead)->Find(info.name)) {
+    if (CatalogNodeFolder(*app_, *sources_, live_fs_, catalogs_file_, node,
+                          info) == CatalogOutcome::kNameTaken) {
       app_->dialogs.ShowError(kProgramName,
                               tr("There is a catalog named '%1' already.")
                                   .arg(QString::fromStdString(info.name))
                                   .toStdString());
-      return;
     }
-    AudioTagReader* audio = app_->audio_tags == sources_.get()
-                                ? sources_->LiveAudio()
-                                : app_->audio_tags;
-    info.scanned = static_cast<std::int64_t>(std::time(nullptr));
-    // The disk itself, whichever source the tree read last.
-    std::optional<Scan> scan =
-        ScanFolders(live_fs_, audio, folder, info.details, *app_->progress);
-    // Cancelled: nothing was written.
-    if (!scan) return;
-    WriteNewCatalog(*store, info, *scan);
-    const std::string file = catalogs_file_;
-    const auto open = [file] { return OpenSqliteCatalogStore(file, false); };
-    std::vector<CatalogSources::Catalog> catalogs;
-    catalogs.push_back(sources_->Read(open, info.name));
-    ShowCatalogs({info.name}, std::move(catalogs));
   } catch (const CatalogError& error) {
     app_->dialogs.ShowError("Tabulon", error.what());
   }
@@ -653,13 +558,7 @@ TreeItem MainWindow::CatalogNode(const std::string& name) const {
 
 bool MainWindow::ShowCatalogFolder(const std::string& name,
                                    const std::string& path) {
-  const TreeItem catalog = CatalogNode(name);
-  if (catalog == kNullItem) return false;
-  const TreeItem folder = OpenCatalogFolder(*app_, catalog, path);
-  if (folder == kNullItem) return false;
-  // The selection handler makes it the current node, as a click would.
-  app_->tree.SelectItem(folder);
-  return true;
+  return tabulon::ShowCatalogFolder(*app_, name, path);
 }
 
 std::vector<std::string> MainWindow::OpenFolderPlaces(

@@ -122,11 +122,6 @@ class MainWindow : public QMainWindow {
   void ShowComparison(const std::string& name, const CompareTarget& target);
   // File > "Catalogs File...".
   void ChooseCatalogsFile();
-  // Puts these catalogs of the catalogs file under the "Catalogs" node.
-  void ShowCatalogs(std::vector<std::string> names,
-                    std::vector<CatalogSources::Catalog> catalogs);
-  // Takes the "Catalogs" node and its catalogs away.
-  void RemoveCatalogs();
 
   ClientArea* client_ = nullptr;
   TreePane* tree_pane_ = nullptr;

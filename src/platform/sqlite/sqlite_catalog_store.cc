@@ -1,7 +1,9 @@
 #include "platform/sqlite/sqlite_catalog_store.h"
 
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -68,6 +70,27 @@ CREATE INDEX files_of_folder ON files(folder);
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
+// A path the library reads as the UTF-8 it is; on Windows a narrow path
+// would be read in the ANSI code page.
+std::filesystem::path FilePath(const std::string& path) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+  return std::filesystem::path(path);
+#endif
+}
+
+// The folder that holds the file, and its journal, is read-only.
+bool FolderIsReadOnly(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return false;
+#else
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return access(folder.empty() ? "." : folder.c_str(), W_OK) != 0;
+#endif
+}
+
 // Words for the user for what SQLite said of the file.
 std::string Explain(sqlite3* db, int code, const std::string& path) {
   switch (code & 0xFF) {
@@ -90,9 +113,7 @@ std::string Explain(sqlite3* db, int code, const std::string& path) {
                   {Quoted(path)});
     case SQLITE_CANTOPEN: {
       // Its journal beside it is made in the folder too.
-      const std::string folder =
-          std::filesystem::path(path).parent_path().string();
-      if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+      if (FolderIsReadOnly(path)) {
         return Fill(Tr("cannot open the catalogs file %s: its folder is "
                        "read-only"),
                     {Quoted(path)});
@@ -662,10 +683,9 @@ std::unique_ptr<CatalogStore> OpenSqliteCatalogStore(const std::string& path,
                                                      bool create) {
   std::error_code error;
   if (create) {
-    const std::filesystem::path folder =
-        std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = FilePath(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  } else if (!std::filesystem::exists(path, error)) {
+  } else if (!std::filesystem::exists(FilePath(path), error)) {
     throw CatalogError(Fill(Tr("there is no catalogs file '%s'"), {path}));
   }
   sqlite3* db = nullptr;

@@ -22,7 +22,11 @@ constexpr std::size_t kDriveEntrySize = 4;
 // room CreateDirectory keeps for an 8.3 name).
 constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
 
-std::wstring Widen(std::string_view text) {
+std::wstring Widen(std::string_view text) { return WidenUtf8(text); }
+
+}  // namespace
+
+std::wstring WidenUtf8(std::string_view text) {
   if (text.empty()) return {};
   const int length = MultiByteToWideChar(
       CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -31,6 +35,8 @@ std::wstring Widen(std::string_view text) {
                       wide.data(), length);
   return wide;
 }
+
+namespace {
 
 std::string Narrow(std::wstring_view text) {
   if (text.empty()) return {};

@@ -14,6 +14,9 @@
 
 namespace tabulon {
 
+// UTF-8 as the wide calls take it.
+std::wstring WidenUtf8(std::string_view text);
+
 // Pairs the n-th set bit of a GetLogicalDrives mask with the n-th 4-byte
 // entry ("C:\" and its null) of a GetLogicalDriveStringsA buffer, and returns
 // the paired entries. A bit past the last entry pairs with nothing.
