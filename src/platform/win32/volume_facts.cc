@@ -1,11 +1,12 @@
 #include "platform/volume_facts.h"
-
+// Before <windows.h>, whose DRIVE_ macros would clash with the port's.
+#include "platform/win32/win32_file_system.h"
+// clang-format off
 #include <windows.h>
+// clang-format on
 
 #include <cstdio>
 #include <string_view>
-
-#include "platform/win32/win32_file_system.h"
 
 namespace tabulon {
 namespace {
