@@ -44,6 +44,7 @@ struct SaveFileRequest {
   std::vector<std::pair<std::string, std::string>> filters;
   int filter_index = 1;  // 1-based, as the platform counts
   std::string default_extension;
+  std::string title;  // empty: the system's own
 };
 
 struct PrintChoice {

@@ -8,6 +8,8 @@
 #include "app/commands.h"
 #include "app/tree_interaction.h"
 #include "app/window_layout.h"
+#include "catalog/catalog_sources.h"
+#include "catalog/catalogs_file.h"
 #include "listing/volume_reading.h"
 #include "platform/native_file_system.h"
 #include "platform/win32/win32_key_store.h"
@@ -16,7 +18,9 @@
 #include "tree/open_folders.h"
 #include "ui_win32/resource_ids.h"
 #include "ui_win32/wide_text.h"
+#include "ui_win32/win32_catalogs.h"
 #include "ui_win32/win32_dialogs.h"
+#include "ui_win32/win32_find_window.h"
 #include "ui_win32/win32_progress.h"
 #include "ui_win32/win32_rich_text.h"
 #include "ui_win32/win32_tree_view.h"
@@ -66,6 +70,8 @@ constexpr MenuPicture kMenuPictures[] = {
     {0, kCmdPageSetup, 11},
     // The Options picture, as the Qt window's Details item has it.
     {1, kCmdDetails, 9},
+    // The Options picture, as the Qt window's Find item has it.
+    {0, IDM_FIND, 9},
 };
 
 // Everything the window owns from WM_CREATE to WM_DESTROY.
@@ -85,7 +91,11 @@ struct MainWindow {
   std::unique_ptr<Win32TreeView> tree;
   std::unique_ptr<Win32RichText> listing;
   std::unique_ptr<Win32Dialogs> dialogs;
+  // Before app: its file system, the disks and the catalogs.
+  std::unique_ptr<CatalogSources> sources;
   std::unique_ptr<App> app;
+  std::unique_ptr<Win32Catalogs> catalogs;
+  std::unique_ptr<Win32FindWindow> find;
   // %APPDATA%\Velmont\settings.ini, read at the start and kept at the end.
   std::unique_ptr<SettingsSession> settings;
   bool closing = false;
@@ -142,9 +152,18 @@ void OnCreate(HWND window) {
            rects.height});
   state->dialogs = std::make_unique<Win32Dialogs>(window, state->instance,
                                                   state->menu_bitmaps.data());
+  state->sources = std::make_unique<CatalogSources>(*state->file_system);
   state->app =
-      std::make_unique<App>(*state->tree, *state->listing, *state->file_system,
+      std::make_unique<App>(*state->tree, *state->listing, *state->sources,
                             *state->key_store, *state->dialogs);
+  state->catalogs =
+      std::make_unique<Win32Catalogs>(window, state->instance, *state->app,
+                                      *state->sources, *state->file_system);
+  state->find =
+      std::make_unique<Win32FindWindow>(window, state->instance, *state->app,
+                                        [] { return state->catalogs->file(); });
+  state->dialogs->SetCatalogItem(
+      [] { return state->catalogs->NodeMenuItem(); });
   state->progress = std::make_unique<Win32Progress>(window, state->instance);
   state->progress->HoldDrawing(state->tree->Handle());
   state->app->progress = state->progress.get();
@@ -169,6 +188,7 @@ void OnCreate(HWND window) {
     told += (told.empty() ? "" : "\n") + message;
   }
   if (!told.empty()) state->dialogs->ShowError("Tabulon", told);
+  state->catalogs->Open(DefaultCatalogsFile());
   if (!state->folders.empty()) {
     PostMessageW(window, kOpenFoldersMessage, 0, 0);
   }
@@ -248,8 +268,27 @@ void CheckViewItems(HMENU menu) {
       MF_BYCOMMAND | (tree.VolumeDetails ? MF_CHECKED : MF_UNCHECKED));
 }
 
+// The commands of this window alone, which the command layer leaves.
+bool RunWindowCommand(std::uint32_t command) {
+  switch (command) {
+    case kCmdCatalogFolder:
+      state->catalogs->CatalogCurrentNode();
+      return true;
+    case kCmdCatalogsFile:
+      state->catalogs->ChooseFile();
+      return true;
+    case IDM_FIND:
+      state->find->Show();
+      return true;
+    default:
+      return false;
+  }
+}
+
 void OnDestroy() {
   KillTimer(state->window, kFollowDrivesTimer);
+  // Its search stopped, while the logic it opens folders in is there.
+  state->find.reset();
   state->tree->SetNotificationSink({});
   state->app->progress = &Progress::None();
   for (HBITMAP bitmap : state->menu_bitmaps) DeleteObject(bitmap);
@@ -292,6 +331,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       // The whole word: a pane's notification has a code in the high word;
       // an accelerator's is 1, and its command is the low word.
       ++state->running;
+      if (lparam == 0 && HIWORD(wparam) <= 1 &&
+          RunWindowCommand(LOWORD(wparam))) {
+        --state->running;
+        return 0;
+      }
       if (HIWORD(wparam) == 1 && lparam == 0) {
         const WORD key = LOWORD(wparam);
         DispatchCommand(*state->app, key == IDA_PRINT
@@ -461,6 +505,7 @@ int RunMessages(HWND window) {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (HandlePaneKey(message)) continue;
+    if (state && state->find && state->find->TakeMessage(message)) continue;
     if (state && state->accelerators && IsWindowEnabled(window) &&
         TranslateAcceleratorW(window, state->accelerators, &message)) {
       continue;
@@ -470,7 +515,9 @@ int RunMessages(HWND window) {
   }
   // The panes are gone with the window; the logic's objects go after them.
   if (state) {
+    state->catalogs.reset();
     state->app.reset();
+    state->sources.reset();
     state->progress.reset();
   }
   return static_cast<int>(message.wParam);

@@ -32,5 +32,18 @@
 // The accelerator of Print, whose command number 0 an accelerator cannot
 // carry.
 #define IDA_PRINT 1402
+// File > Find..., which the Qt window has as an action without a number.
+#define IDM_FIND 1601
+#define IDD_CATALOG_NAME 1602
+#define IDC_CATALOG_NAME 1603
+#define IDC_CATALOG_DETAILS 1604
+#define IDD_FIND 1610
+#define IDC_FIND_PATTERN 1611
+#define IDC_FIND_KINDS 1612
+#define IDC_FIND_CATALOGS 1613
+#define IDC_FIND_GO 1  // IDOK: Enter finds
+#define IDC_FIND_STOP 1614
+#define IDC_FIND_RESULTS 1615
+#define IDC_FIND_STATUS 1616
 
 #endif  // TABULON_UI_WIN32_RESOURCE_IDS_H_

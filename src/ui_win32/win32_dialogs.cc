@@ -364,6 +364,8 @@ std::optional<std::string> Win32Dialogs::GetSaveFileName(
   // new name; an existing file is still replaced without a question.
   setup.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
   setup.lpstrDefExt = extension.c_str();
+  const std::wstring title = Widen(request.title);
+  setup.lpstrTitle = title.empty() ? nullptr : title.c_str();
   if (!GetSaveFileNameW(&setup)) return std::nullopt;
   // The filter the user left chosen decides the format.
   request.filter_index = static_cast<int>(setup.nFilterIndex);
@@ -433,6 +435,11 @@ std::optional<std::uint32_t> Win32Dialogs::TrackNodeMenu() {
   for (const NodeMenuPicture& picture : kNodeMenuPictures) {
     HBITMAP bitmap = menu_bitmaps_[picture.bitmap];
     SetMenuItemBitmaps(popup, picture.command, MF_BYCOMMAND, bitmap, bitmap);
+  }
+  // After the menu's own items, which keep their places and letters.
+  if (const wchar_t* item = catalog_item_ ? catalog_item_() : nullptr) {
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING, kCmdCatalogFolder, item);
   }
   POINT at{};
   std::optional<POINT> anchor = menu_anchor_ ? menu_anchor_() : std::nullopt;

@@ -35,6 +35,11 @@ class Win32Dialogs : public Dialogs {
   void SetMenuAnchor(std::function<std::optional<POINT>()> anchor) {
     menu_anchor_ = std::move(anchor);
   }
+  // The text of the node menu's last item, which makes a catalog of the
+  // node's folder; null for none.
+  void SetCatalogItem(std::function<const wchar_t*()> item) {
+    catalog_item_ = std::move(item);
+  }
 
  private:
   HWND owner_;
@@ -42,6 +47,7 @@ class Win32Dialogs : public Dialogs {
   // The menu pictures, 3000 first.
   const HBITMAP* menu_bitmaps_;
   std::function<std::optional<POINT>()> menu_anchor_;
+  std::function<const wchar_t*()> catalog_item_;
 };
 
 }  // namespace tabulon::win32
