@@ -458,6 +458,14 @@
         <source>all</source>
         <translation>alle</translation>
     </message>
+    <message>
+        <source>List at most this many files of each folder, then a line saying how many more there are; empty for all.</source>
+        <translation>Höchstens so viele Dateien je Ordner auflisten, dann eine Zeile, wie viele es noch sind; leer für alle.</translation>
+    </message>
+    <message>
+        <source>File li&amp;mit:</source>
+        <translation>&amp;Höchstzahl Dateien:</translation>
+    </message>
 </context>
 <context>
     <name>PageSetupDialog</name>

@@ -458,6 +458,14 @@
         <source>all</source>
         <translation>tous</translation>
     </message>
+    <message>
+        <source>List at most this many files of each folder, then a line saying how many more there are; empty for all.</source>
+        <translation>Lister au plus ce nombre de fichiers par dossier, puis une ligne disant combien il en reste&#x202f;; vide pour tous.</translation>
+    </message>
+    <message>
+        <source>File li&amp;mit:</source>
+        <translation>&amp;Limite de fichiers&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>PageSetupDialog</name>

@@ -51,6 +51,22 @@ constexpr std::pair<int, std::int32_t ListingOptions::*> kLaterBoxes[] = {
     {kIndentByDepthBox, &ListingOptions::IndentByDepth},
 };
 
+// The file limit box's text: nothing (or 0) for all files, else a whole
+// number up to kMaxFileLimit; nothing for what is neither.
+std::optional<std::int32_t> ReadFileLimit(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  if (text.size() > 9) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxFileLimit) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 // The question is asked in the body as well: some desktops show no title.
@@ -81,6 +97,9 @@ void OptionsDialog::OnInitDialog(DialogControls& controls) {
                                      ? ctx_.walk.MaxDepth
                                      : kLevelChoices);
   controls.SetText(kSkipFoldersBox, ctx_.walk.SkipFolders);
+  controls.SetText(kFileLimitBox, ctx_.options.FileLimit > 0
+                                      ? std::to_string(ctx_.options.FileLimit)
+                                      : std::string());
   controls.SetCheck(kIncludeHiddenFoldersBox, ctx_.walk.IncludeHiddenFolders
                                                   ? BST_CHECKED
                                                   : BST_UNCHECKED);
@@ -175,6 +194,16 @@ void OptionsDialog::Ok(DialogControls& controls) {
                            Fill(Tr("Skip folders: %s."), {*list.error}));
     return;
   }
+  const std::optional<std::int32_t> file_limit =
+      ReadFileLimit(controls.GetText(kFileLimitBox));
+  if (!file_limit) {
+    ctx_.dialogs.ShowError(
+        kOptionsCaption,
+        Fill(Tr("File limit: a whole number from 1 to %s, or nothing for all "
+                "files."),
+             {std::to_string(kMaxFileLimit)}));
+    return;
+  }
   if (ctx_.options_dialog.TypedEntryPending == 1) {
     const TypedEntry entry = EntryFromEditText(ReadEditText(controls));
     if (entry.error) {
@@ -198,6 +227,7 @@ void OptionsDialog::Ok(DialogControls& controls) {
   }
   ctx_.options.SkipPattern = skip;
   ctx_.walk.SkipFolders = skip_folders;
+  ctx_.options.FileLimit = *file_limit;
   ctx_.walk.MaxDepth = std::max(controls.GetCurSel(kLevelsBox), 0);
   ctx_.walk.IncludeHiddenFolders =
       controls.GetCheck(kIncludeHiddenFoldersBox) == BST_CHECKED;

@@ -41,6 +41,8 @@ enum OptionsControl : int {
   kRememberSettingsBox = 1019,
   // Above it, beside the hidden folders: headers indented by depth.
   kIndentByDepthBox = 1020,
+  // Beside the indent: at most this many files of a folder (empty: all).
+  kFileLimitBox = 1021,
 };
 
 // The choices of the Levels box: "all", then 1 to kLevelChoices levels; an

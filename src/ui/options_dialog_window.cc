@@ -107,6 +107,7 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   QLineEdit* Edit(int id) const {
     return id == kSkipBox          ? skip_
            : id == kSkipFoldersBox ? skip_folders_
+           : id == kFileLimitBox   ? file_limit_
                                    : nullptr;
   }
   void Send(int id, int code) { procedure_.OnCommand(*this, id, code); }
@@ -132,6 +133,7 @@ class OptionsDialogWindow : public QDialog, public DialogControls {
   QLineEdit* skip_ = nullptr;
   QComboBox* levels_ = nullptr;
   QLineEdit* skip_folders_ = nullptr;
+  QLineEdit* file_limit_ = nullptr;
   std::map<int, std::vector<QShortcut*>> hot_keys_;
   std::vector<QWidget*> tab_order_;
   bool ended_ = false;
@@ -309,6 +311,18 @@ QGridLayout* OptionsDialogWindow::MakeFolderWalkBoxes(
           [this] { Send(kIndentByDepthBox, BN_CLICKED); });
   rows->addWidget(indent, 2, 3);
 
+  file_limit_ = new QLineEdit(this);
+  file_limit_->setObjectName(QString::number(kFileLimitBox));
+  file_limit_->setPlaceholderText(tr("all"));
+  file_limit_->setMaxLength(9);
+  file_limit_->setToolTip(
+      tr("List at most this many files of each folder, then a line saying "
+         "how many more there are; empty for all."));
+  auto* file_limit_label = new QLabel(tr("File li&mit:"), this);
+  file_limit_label->setBuddy(file_limit_);
+  rows->addWidget(file_limit_label, 2, 0);
+  rows->addWidget(file_limit_, 2, 1);
+
   // Last of all, as it is about every choice of the program, not a listing.
   auto* remember = new QCheckBox(tr("&Remember settings between runs"), this);
   remember->setObjectName(QString::number(kRememberSettingsBox));
@@ -323,6 +337,7 @@ QGridLayout* OptionsDialogWindow::MakeFolderWalkBoxes(
   tab_order_.push_back(skip_folders_);
   tab_order_.push_back(levels_);
   tab_order_.push_back(hidden);
+  tab_order_.push_back(file_limit_);
   tab_order_.push_back(indent);
   tab_order_.push_back(remember);
   return rows;

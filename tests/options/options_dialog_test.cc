@@ -556,5 +556,37 @@ TEST_F(OptionsDialogTest, TheFolderWalkBoxesTakeEffectOnOkAndShowAgain) {
   EXPECT_EQ(again.GetCheck(kIncludeHiddenFoldersBox), BST_CHECKED);
 }
 
+TEST_F(OptionsDialogTest, TheFileLimitBoxTakesANumberOrNothing) {
+  EXPECT_EQ(Open().GetText(kFileLimitBox), "") << "all files";
+  const struct {
+    const char* text;
+    std::int32_t limit;  // -1: refused, the dialog stays open
+  } cases[] = {
+      {"25", 25},           {" 7 ", 7},          {"", 0},    {"0", 0},
+      {"1000000", 1000000}, {"1000001", -1},     {"-3", -1}, {"ten", -1},
+      {"2.5", -1},          {"99999999999", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    app_.options.FileLimit = 4;
+    dialogs_.errors.clear();
+    MemoryDialogControls dialog = Open();
+    EXPECT_EQ(dialog.GetText(kFileLimitBox), "4");
+    dialog.SetText(kFileLimitBox, c.text);
+    dialog.ClickButton(kOkButton);
+    if (c.limit < 0) {
+      ASSERT_EQ(dialogs_.errors.size(), 1u);
+      EXPECT_NE(dialogs_.errors[0].text.find("File limit: "), std::string::npos)
+          << dialogs_.errors[0].text;
+      EXPECT_FALSE(dialog.Ended());
+      EXPECT_EQ(app_.options.FileLimit, 4);
+    } else {
+      EXPECT_TRUE(dialogs_.errors.empty());
+      EXPECT_TRUE(dialog.Ended());
+      EXPECT_EQ(app_.options.FileLimit, c.limit);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tabulon

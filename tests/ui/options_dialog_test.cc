@@ -174,6 +174,7 @@ TEST_F(OptionsDialogUiTest, ShowsItsControlsInTheTemplatesArrangement) {
         {kSkipFoldersBox, nullptr},
         {kLevelsBox, nullptr},
         {kIncludeHiddenFoldersBox, "Include hidden folders"},
+        {kFileLimitBox, nullptr},
         {kIndentByDepthBox, "Indent by depth"},
         {kRememberSettingsBox, "&Remember settings between runs"},
     };
