@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -338,6 +339,7 @@ class SqliteSession : public CatalogSession {
   }
 
   std::vector<CatalogInfo> Catalogs() override {
+    WriteFiles();
     Statement all(connection_, (std::string(kCatalogColumns) +
                                 "ORDER BY name COLLATE NOCASE, name")
                                    .c_str());
@@ -347,6 +349,7 @@ class SqliteSession : public CatalogSession {
   }
 
   std::optional<CatalogInfo> Find(const std::string& name) override {
+    WriteFiles();
     Statement one(connection_,
                   (std::string(kCatalogColumns) + "WHERE name = ?").c_str());
     one.BindText(name);
@@ -355,6 +358,7 @@ class SqliteSession : public CatalogSession {
   }
 
   std::vector<CatalogFolderRow> Folders(std::int64_t catalog) override {
+    WriteFiles();
     Statement all(connection_,
                   "SELECT id, path, state, alias, reason FROM folders WHERE "
                   "catalog = ?");
@@ -371,6 +375,7 @@ class SqliteSession : public CatalogSession {
   }
 
   std::vector<CatalogFile> Files(std::int64_t folder) override {
+    WriteFiles();
     Statement& files = Prepared(files_, (std::string("SELECT ") + kFileColumns +
                                          " FROM files WHERE folder = ?")
                                             .c_str());
@@ -383,6 +388,7 @@ class SqliteSession : public CatalogSession {
   void EachFile(
       std::int64_t catalog,
       const std::function<void(std::int64_t, CatalogFile&&)>& each) override {
+    WriteFiles();
     Statement files(connection_,
                     (std::string("SELECT files.folder, ") + kFileColumns +
                      " FROM files JOIN folders ON files.folder = folders.id "
@@ -393,11 +399,13 @@ class SqliteSession : public CatalogSession {
   }
 
   std::int64_t Version() override {
+    WriteFiles();
     return QueryInt(connection_, "PRAGMA data_version");
   }
 
   bool FindFiles(const NameQuery& query,
                  const std::function<bool(const IndexedFile&)>& each) override {
+    WriteFiles();
     std::string sql =
         "SELECT folders.catalog, folders.id, folders.path, files.name, "
         "files.size, files.modified FROM ";
@@ -434,6 +442,7 @@ class SqliteSession : public CatalogSession {
   bool FindFolders(const NameQuery& query,
                    const std::function<bool(const CatalogFolderRow&,
                                             std::int64_t)>& each) override {
+    WriteFiles();
     const std::string sql = "SELECT id, path, state, catalog FROM folders" +
                             CatalogFilter(query, true);
     Statement rows(connection_, sql.c_str());
@@ -447,6 +456,7 @@ class SqliteSession : public CatalogSession {
   }
 
   std::int64_t AddCatalog(const CatalogInfo& info) override {
+    WriteFiles();
     Statement add(connection_,
                   "INSERT INTO catalogs(name, root, drive, drive_type, label, "
                   "uuid, fs_type, device, mount_point, capacity, free, "
@@ -465,6 +475,7 @@ class SqliteSession : public CatalogSession {
   }
 
   void UpdateCatalog(const CatalogInfo& info) override {
+    WriteFiles();
     Statement update(connection_,
                      "UPDATE catalogs SET name = ?, root = ?, drive = ?, "
                      "drive_type = ?, label = ?, uuid = ?, fs_type = ?, "
@@ -482,6 +493,7 @@ class SqliteSession : public CatalogSession {
   }
 
   void RemoveCatalog(std::int64_t catalog) override {
+    WriteFiles();
     Statement remove(connection_, "DELETE FROM catalogs WHERE id = ?");
     remove.Bind(catalog).Run();
     touched_.erase(catalog);
@@ -503,6 +515,7 @@ class SqliteSession : public CatalogSession {
   }
 
   void SetFolder(const CatalogFolderRow& row) override {
+    WriteFiles();
     Statement set(connection_,
                   "UPDATE folders SET state = ?, alias = ?, reason = ? WHERE "
                   "id = ?");
@@ -514,46 +527,32 @@ class SqliteSession : public CatalogSession {
   }
 
   void RemoveFolder(std::int64_t folder) override {
+    WriteFiles();
     Statement& remove =
         Prepared(remove_folder_, "DELETE FROM folders WHERE id = ?");
     remove.Reset().Bind(folder).Run();
   }
 
+  // Files wait and go in many rows a statement: the name index flushes what
+  // it holds at every statement, so a statement a file costs several times
+  // the rest of the scan.
   void AddFiles(std::int64_t folder,
                 const std::vector<CatalogFile>& files) override {
-    Statement& add = Prepared(
-        add_file_,
-        "INSERT INTO files(folder, name, size, modified, track, duration, "
-        "bitrate, title, artist, album) VALUES(?,?,?,?,?,?,?,?,?,?)");
     for (const CatalogFile& file : files) {
-      add.Reset().Bind(folder).BindBlob(file.name);
-      if (file.size) {
-        add.Bind(static_cast<std::int64_t>(*file.size)).Bind(file.modified_ns);
-      } else {
-        add.BindNull().BindNull();
-      }
-      if (file.audio) {
-        const AudioInfo& audio = *file.audio;
-        add.Bind(std::int64_t{audio.track})
-            .BindOptional(audio.duration_seconds)
-            .BindOptional(audio.bitrate_kbps
-                              ? std::optional<std::int64_t>(*audio.bitrate_kbps)
-                              : std::nullopt)
-            .BindTag(audio.title)
-            .BindTag(audio.artist)
-            .BindTag(audio.album);
-      }
-      add.Run();
+      waiting_.emplace_back(folder, file);
+      if (waiting_.size() == RowsAStatement()) WriteFiles();
     }
   }
 
   void RemoveFiles(std::int64_t folder) override {
+    WriteFiles();
     Statement& remove =
         Prepared(remove_files_, "DELETE FROM files WHERE folder = ?");
     remove.Reset().Bind(folder).Run();
   }
 
   void SetCounts(const CatalogInfo& info) override {
+    WriteFiles();
     Statement set(connection_,
                   "UPDATE catalogs SET folders = ?, files = ?, bytes = ? "
                   "WHERE id = ?");
@@ -563,6 +562,7 @@ class SqliteSession : public CatalogSession {
   }
 
   void Commit() override {
+    WriteFiles();
     Statement count(
         connection_,
         "UPDATE catalogs SET "
@@ -610,6 +610,56 @@ class SqliteSession : public CatalogSession {
         .Bind(static_cast<std::int64_t>(info.details))
         .BindBlob(info.pattern);
   }
+  std::size_t RowsAStatement() const {
+    constexpr std::size_t kRows = 200, kColumns = 10;
+    const int limit =
+        sqlite3_limit(connection_.db(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    return std::max<std::size_t>(
+        1, std::min(kRows, static_cast<std::size_t>(limit) / kColumns));
+  }
+  static std::string AddFilesSql(std::size_t rows) {
+    std::string sql =
+        "INSERT INTO files(folder, name, size, modified, track, duration, "
+        "bitrate, title, artist, album) VALUES";
+    for (std::size_t i = 0; i < rows; ++i) {
+      sql += i == 0 ? "(?,?,?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?,?,?)";
+    }
+    return sql;
+  }
+  // The files waiting, in the order they came, so their ids are as before.
+  void WriteFiles() {
+    if (waiting_.empty()) return;
+    std::unique_ptr<Statement> part;
+    Statement& add =
+        waiting_.size() == RowsAStatement()
+            ? Prepared(add_file_, AddFilesSql(waiting_.size()).c_str())
+            : *(part = std::make_unique<Statement>(
+                    connection_, AddFilesSql(waiting_.size()).c_str()));
+    add.Reset();
+    for (const auto& [folder, file] : waiting_) {
+      add.Bind(folder).BindBlob(file.name);
+      if (file.size) {
+        add.Bind(static_cast<std::int64_t>(*file.size)).Bind(file.modified_ns);
+      } else {
+        add.BindNull().BindNull();
+      }
+      if (file.audio) {
+        const AudioInfo& audio = *file.audio;
+        add.Bind(std::int64_t{audio.track})
+            .BindOptional(audio.duration_seconds)
+            .BindOptional(audio.bitrate_kbps
+                              ? std::optional<std::int64_t>(*audio.bitrate_kbps)
+                              : std::nullopt)
+            .BindTag(audio.title)
+            .BindTag(audio.artist)
+            .BindTag(audio.album);
+      } else {
+        add.BindNull().BindNull().BindNull().BindNull().BindNull().BindNull();
+      }
+    }
+    waiting_.clear();
+    add.Run();
+  }
   Statement& Prepared(std::unique_ptr<Statement>& kept, const char* sql) {
     if (!kept) kept = std::make_unique<Statement>(connection_, sql);
     return *kept;
@@ -620,6 +670,7 @@ class SqliteSession : public CatalogSession {
   std::set<std::int64_t> touched_;
   std::unique_ptr<Statement> add_folder_;
   std::unique_ptr<Statement> add_file_;
+  std::vector<std::pair<std::int64_t, CatalogFile>> waiting_;
   std::unique_ptr<Statement> remove_files_;
   std::unique_ptr<Statement> remove_folder_;
   std::unique_ptr<Statement> files_;
