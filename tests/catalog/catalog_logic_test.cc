@@ -3,6 +3,7 @@
 // and searched from the catalog, and the volume facts the system gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,68 @@ TEST_F(CatalogLogicTest, FindsByPartAndWildcardThroughTheIndex) {
                 live + "|b.mp3"}));
   EXPECT_EQ(find({"emp;liv"}, true),
             (std::vector<std::string>{Music() + "|Empty", Music() + "|Live"}));
+}
+
+// A folder of more files than one statement writes, audio and plain
+// mixed, so a plain file after an audio one must not take its tags; read
+// back in the same session, after the commit, and through the index.
+TEST(CatalogStore, KeepsEveryFileOfAFolderInOrderPastOneStatement) {
+  TempDrive disk;
+  const std::string file = Utf8(disk.ConfigHome() / "catalogs.db");
+  std::vector<CatalogFile> files;
+  for (int i = 0; i < 1010; ++i) {
+    CatalogFile one;
+    one.name = "track " + std::to_string(i) + (i % 2 ? ".mp3" : ".txt");
+    if (i % 7 != 3) {
+      one.size = static_cast<std::uint64_t>(i);
+      one.modified_ns = i * 1000;
+    }
+    if (i % 2) {
+      AudioInfo audio;
+      audio.track = static_cast<std::uint32_t>(i);
+      audio.title = "Title " + std::to_string(i);
+      if (i % 3) audio.duration_seconds = i / 4.0;
+      files.push_back(one);
+      files.back().audio = audio;
+    } else {
+      files.push_back(one);
+    }
+  }
+  std::int64_t first = 0, second = 0;
+  {
+    std::unique_ptr<CatalogStore> store = OpenSqliteCatalogStore(file, true);
+    std::unique_ptr<CatalogSession> session =
+        store->Begin(CatalogStore::Access::kWrite);
+    CatalogInfo info;
+    info.name = "Shelf";
+    info.id = session->AddCatalog(info);
+    first = session->AddFolder(info.id, {0, "", FolderState::kRead});
+    session->AddFiles(first, files);
+    second = session->AddFolder(info.id, {0, "b/", FolderState::kRead});
+    session->AddFiles(second, {files[0]});
+    EXPECT_EQ(session->Files(first), files);
+    // Removed before the commit, with files still waiting for its folder.
+    session->AddFiles(second, {files[1]});
+    session->RemoveFiles(second);
+    session->Commit();
+  }
+  std::unique_ptr<CatalogStore> store = OpenSqliteCatalogStore(file, false);
+  std::unique_ptr<CatalogSession> session =
+      store->Begin(CatalogStore::Access::kRead);
+  EXPECT_EQ(session->Files(first), files);
+  EXPECT_TRUE(session->Files(second).empty());
+  EXPECT_EQ(session->Catalogs().at(0).files, 1010);
+  std::vector<std::string> found;
+  session->FindFiles({{{"track 99"}}, {}}, [&](const IndexedFile& hit) {
+    found.push_back(hit.file.name);
+    return true;
+  });
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "track 99.mp3", "track 990.txt", "track 991.mp3",
+                       "track 992.txt", "track 993.mp3", "track 994.txt",
+                       "track 995.mp3", "track 996.txt", "track 997.mp3",
+                       "track 998.txt", "track 999.mp3"}));
 }
 
 TEST(VolumeFacts, NameTheVolumeThatHoldsAFolder) {
