@@ -21,10 +21,10 @@ bool Unread(FolderState state) {
 }
 
 // The parent of a relative folder path and the folder's own name.
-void SplitFolder(const std::string& path, std::string& parent,
+void SplitFolder(const std::string& path, char separator, std::string& parent,
                  std::string& name) {
   const std::string trimmed = path.substr(0, path.size() - 1);
-  const std::size_t slash = trimmed.rfind('/');
+  const std::size_t slash = trimmed.rfind(separator);
   parent = slash == std::string::npos ? "" : trimmed.substr(0, slash + 1);
   name = trimmed.substr(slash == std::string::npos ? 0 : slash + 1);
 }
@@ -102,7 +102,7 @@ void FindMoves(std::vector<DiffEntry>& entries) {
 
 // The order of the tree: folder by folder, each path part by the order of
 // names; in a folder, folders first, then files, each kind by name.
-void SortEntries(std::vector<DiffEntry>& entries) {
+void SortEntries(std::vector<DiffEntry>& entries, char separator) {
   const NameOrder order;
   std::unordered_map<std::string, std::string> keys;
   const auto key_of = [&](const std::string& path) -> const std::string& {
@@ -111,7 +111,7 @@ void SortEntries(std::vector<DiffEntry>& entries) {
     std::string key;
     std::size_t start = 0;
     while (start < path.size()) {
-      const std::size_t slash = path.find('/', start);
+      const std::size_t slash = path.find(separator, start);
       order.AppendKey(std::string_view(path).substr(start, slash - start), key);
       key += '\0';
       start = slash + 1;
@@ -211,6 +211,9 @@ Scan ReadCatalogScan(CatalogSession& session, const CatalogInfo& info) {
 }
 
 Diff CompareScans(const Scan& before, const Scan& after) {
+  // The separator of the system the paths come from, which ends the root.
+  const char separator =
+      !before.root.empty() && before.root.back() == '\\' ? '\\' : '/';
   Diff diff;
   const FolderMap old_folders = ByPath(before);
   const FolderMap new_folders = ByPath(after);
@@ -221,7 +224,7 @@ Diff CompareScans(const Scan& before, const Scan& after) {
     auto found = new_folders.find(path);
     if (found == new_folders.end()) {
       if (!path.empty()) {
-        SplitFolder(path, parent, name);
+        SplitFolder(path, separator, parent, name);
         diff.entries.push_back(
             {DiffChange::kFolderRemoved, parent, name, "", {}, {}});
       }
@@ -261,14 +264,14 @@ Diff CompareScans(const Scan& before, const Scan& after) {
     if (Unread(folder->state)) diff.unreadable.push_back(after.root + path);
     if (old_folders.count(path) != 0) continue;
     if (!path.empty()) {
-      SplitFolder(path, parent, name);
+      SplitFolder(path, separator, parent, name);
       diff.entries.push_back(
           {DiffChange::kFolderAdded, parent, name, "", {}, {}});
     }
     AddFiles(diff.entries, DiffChange::kAdded, *folder);
   }
   FindMoves(diff.entries);
-  SortEntries(diff.entries);
+  SortEntries(diff.entries, separator);
   return diff;
 }
 

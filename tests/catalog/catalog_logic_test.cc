@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "app/tree_interaction.h"
+#include "catalog/catalog_diff.h"
 #include "catalog/catalog_find.h"
 #include "catalog/catalog_scan.h"
 #include "catalog/catalog_sources.h"
@@ -281,6 +282,39 @@ TEST(CatalogStore, KeepsEveryFileOfAFolderInOrderPastOneStatement) {
                        "track 992.txt", "track 993.mp3", "track 994.txt",
                        "track 995.mp3", "track 996.txt", "track 997.mp3",
                        "track 998.txt", "track 999.mp3"}));
+}
+
+TEST_F(CatalogLogicTest, ComparesTheCatalogWithTheDiscFolderByFolder) {
+  const std::filesystem::path gone = FromUtf8(Music()) / "Live" / "Gone";
+  std::filesystem::create_directories(gone);
+  std::ofstream(gone / "g.mp3") << "g";
+  AddCatalog("Shelf", Music());
+  std::ofstream(FromUtf8(Music()) / "Live" / "new.mp3") << "new";
+  std::filesystem::remove(FromUtf8(Music()) / "Empty");
+  std::filesystem::remove_all(gone);
+  std::unique_ptr<CatalogStore> store =
+      OpenSqliteCatalogStore(CatalogsFile(), false);
+  std::unique_ptr<CatalogSession> session =
+      store->Begin(CatalogStore::Access::kRead);
+  const std::optional<CatalogInfo> info = session->Find("Shelf");
+  ASSERT_TRUE(info);
+  std::optional<Scan> disc = ScanFolders(
+      *fs_, nullptr, Music(), CatalogDetails::kStatus, Progress::None());
+  ASSERT_TRUE(disc);
+  std::vector<std::string> changes;
+  for (const DiffEntry& entry :
+       CompareScans(ReadCatalogScan(*session, *info), *disc).entries) {
+    changes.push_back(std::string(DiffChangeName(entry.change)) + " " +
+                      entry.folder + "|" + entry.name);
+  }
+  const std::string live = std::string("Live") + kSeparator;
+  const std::string removed = DiffChangeName(DiffChange::kFolderRemoved);
+  EXPECT_EQ(changes, (std::vector<std::string>{
+                         removed + " |Empty", removed + " " + live + "|Gone",
+                         std::string(DiffChangeName(DiffChange::kAdded)) + " " +
+                             live + "|new.mp3",
+                         std::string(DiffChangeName(DiffChange::kRemoved)) +
+                             " " + live + "Gone" + kSeparator + "|g.mp3"}));
 }
 
 TEST(VolumeFacts, NameTheVolumeThatHoldsAFolder) {
